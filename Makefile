@@ -1,0 +1,44 @@
+# The two entry points are `make run` and `make test`; both install what is missing first.
+BUILD_DIR ?= build
+JOBS ?= 2
+HAS_UI := $(wildcard ui/package.json)
+
+.PHONY: run test build bootstrap ui native test-native test-ui test-e2e bench clean
+
+bootstrap:
+	@scripts/bootstrap
+
+ui: bootstrap
+ifneq ($(HAS_UI),)
+	cd ui && npm run --silent build
+endif
+
+native: ui
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+build: native
+
+run: build
+	@scripts/run-desktop $(BUILD_DIR)/shell/vantu-desktop $(ARGS)
+
+test: build
+	$(MAKE) --no-print-directory test-native test-ui test-e2e
+
+test-native:
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+test-ui:
+ifneq ($(HAS_UI),)
+	cd ui && npm run --silent lint && npm run --silent typecheck && npm test
+endif
+
+test-e2e:
+	VANTU_DESKTOP=$(abspath $(BUILD_DIR)/shell/vantu-desktop) xvfb-run -a -s "-screen 0 1600x1000x24" \
+		node --test --test-concurrency=1 e2e/desktop/
+
+bench: build
+	bench/startup/run $(BUILD_DIR)/shell/vantu-desktop
+
+clean:
+	rm -rf $(BUILD_DIR) assets

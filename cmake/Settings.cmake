@@ -1,0 +1,22 @@
+# Reads config/settings.json, the one source of the deployment settings, into VANTU_* variables.
+set(VANTU_SETTINGS_FILE "${CMAKE_SOURCE_DIR}/config/settings.json")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${VANTU_SETTINGS_FILE}")
+file(READ "${VANTU_SETTINGS_FILE}" _vantu_settings)
+
+function(vantu_setting var)
+  string(JSON _value GET "${_vantu_settings}" ${ARGN})
+  set(${var} "${_value}" PARENT_SCOPE)
+endfunction()
+
+vantu_setting(VANTU_IDENTIFIER identifier)
+vantu_setting(VANTU_PRODUCT_NAME productName)
+vantu_setting(VANTU_DESCRIPTION description)
+vantu_setting(VANTU_VERSION version)
+vantu_setting(VANTU_REGION region)
+vantu_setting(VANTU_BUILD_MODE buildMode)
+vantu_setting(VANTU_TARGET target)
+vantu_setting(VANTU_ASSET_ORIGIN host assetOrigin)
+vantu_setting(VANTU_DEV_SERVER host devServer)
+vantu_setting(VANTU_SERVICE_PROFILE host serviceProfile)
+vantu_setting(VANTU_UPDATE_MANIFEST_URL update manifestUrl)
+vantu_setting(VANTU_UPDATE_PUBLIC_KEY update publicKey)
