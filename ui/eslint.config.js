@@ -1,0 +1,42 @@
+import js from '@eslint/js';
+import tseslint from 'typescript-eslint';
+import reactHooks from 'eslint-plugin-react-hooks';
+import globals from 'globals';
+
+export default tseslint.config(
+  { ignores: ['node_modules/'] },
+  js.configs.recommended,
+  ...tseslint.configs.recommended,
+  {
+    files: ['**/*.{ts,tsx}'],
+    languageOptions: { globals: globals.browser },
+    plugins: { 'react-hooks': reactHooks },
+    rules: {
+      ...reactHooks.configs.recommended.rules,
+      '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_' }],
+    },
+  },
+  {
+    // Views reach the service only through endpoint modules and the list store (DESIGN.md §9.7).
+    files: [
+      'workspace/**/*.{ts,tsx}',
+      'reader/**/*.{ts,tsx}',
+      'insight/**/*.{ts,tsx}',
+      'settings/**/*.{ts,tsx}',
+    ],
+    ignores: ['**/*.test.{ts,tsx}'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              group: ['**/client/http/*', '**/client/http'],
+              message: 'Views call endpoint modules, not the request clients.',
+            },
+          ],
+        },
+      ],
+    },
+  },
+);
