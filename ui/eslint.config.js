@@ -17,7 +17,7 @@ export default tseslint.config(
     },
   },
   {
-    // Views reach the service only through endpoint modules and the list store (DESIGN.md §9.7).
+    // Views reach the service only through endpoint modules and the list store.
     files: [
       'workspace/**/*.{ts,tsx}',
       'reader/**/*.{ts,tsx}',

@@ -39,7 +39,7 @@ function analyticsTag(measurementId: string): Plugin {
   };
 }
 
-/** Inlines the theme script of Part 9.1 as the body's first script, so it runs before paint. */
+/** Inlines the theme script as the body's first script, so it runs before paint. */
 function themeStartScript(): Plugin {
   return {
     name: 'vantu-theme-start-script',

@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
 
 /**
- * Stands in for the application shell of Part 4.1 until it is built. It removes the body's
+ * Stands in for the application shell until it is built. It removes the body's
  * "loading" class once rendered, which the start-up benchmark and end-to-end tests wait for.
  */
 export function StartPlaceholder() {

@@ -1,5 +1,5 @@
 /**
- * The start page's theme script (Part 9.1). It is inlined as the body's first script so the
+ * The start page's theme script. It is inlined as the body's first script so the
  * stored theme is on the root element before the first paint; it must stay plain ES5 with no
  * imports because it runs before any module loads.
  */
