@@ -1,0 +1,102 @@
+import deployment from '../../config/settings.json';
+
+export type Region = 'cn' | 'global';
+export type DeploymentSettings = typeof deployment;
+
+/** The addresses and switches one build of the interface runs with. */
+export interface Environment {
+  region: Region;
+  buildMode: string;
+  isProd: boolean;
+  target: string;
+  version: string;
+  serviceDomain: string;
+  /** The other region's (or this region's) domains, used to rewrite texts for "global". */
+  cnDomain: string;
+  globalDomain: string;
+  serviceOrigin: string;
+  webAppURL: string;
+  socketOrigin: string;
+  imageHost: string;
+  resourceHost: string;
+  fileHost: string;
+  uploadHost: string;
+  updateManifestURL: string;
+  helpURL: string;
+  analyticsId: string;
+  changelogAppId: string;
+  captchaAppId: string;
+}
+
+/** Input limits published beside the addresses for the views (characters). */
+export const folderMaxLength = 30;
+export const tagMaxLength = 30;
+export const searchMaxLength = 50;
+
+/**
+ * Accepts only an http(s) origin from the host's hand-over; anything else is ignored so a bad
+ * value cannot point the interface at a non-web scheme.
+ */
+function runtimeOrigin(runtime: VantuRuntime | undefined): string | undefined {
+  const value = runtime?.serviceOrigin;
+  if (!value) return undefined;
+  try {
+    const url = new URL(value);
+    return url.protocol === 'http:' || url.protocol === 'https:' ? url.origin : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+/** Derives the environment from the deployment settings and the host's run-time hand-over. */
+export function resolveEnvironment(
+  settings: DeploymentSettings,
+  runtime?: VantuRuntime,
+): Environment {
+  const region: Region = settings.region === 'global' ? 'global' : 'cn';
+  const isProd = settings.buildMode === 'prod';
+  const { service } = settings;
+  const domain = region === 'global' ? service.globalDomain : service.cnDomain;
+  const serviceDomain = isProd ? domain : `test.${domain}`;
+  const serviceOrigin = runtimeOrigin(runtime) ?? `https://${serviceDomain}`;
+  return {
+    region,
+    buildMode: settings.buildMode,
+    isProd,
+    target: settings.target,
+    version: settings.version,
+    serviceDomain,
+    cnDomain: service.cnDomain,
+    globalDomain: service.globalDomain,
+    serviceOrigin,
+    webAppURL: `${serviceOrigin}/my`,
+    socketOrigin: region === 'global' ? service.globalSocketHost : service.cnSocketHost,
+    imageHost: service.imageHost,
+    resourceHost: service.resourceHost,
+    fileHost: service.fileHost,
+    uploadHost: service.uploadHost,
+    updateManifestURL: settings.update.manifestUrl,
+    helpURL: settings.help[region],
+    analyticsId: settings.analytics.measurementId,
+    changelogAppId: settings.changelog.appId,
+    captchaAppId: settings.captcha.appId,
+  };
+}
+
+/** The environment of this page, fixed when the page loads. */
+export const environment: Environment = resolveEnvironment(
+  deployment,
+  typeof window === 'undefined' ? undefined : window.__VANTU_RUNTIME__,
+);
+
+/**
+ * The API base URL. Outside production builds a non-empty local `test_api` replaces it, so it is
+ * read on every request rather than once.
+ */
+export function apiBaseURL(env: Environment = environment): string {
+  if (!env.isProd) {
+    const override = localStorage.getItem('test_api');
+    if (override) return override.replace(/\/$/, '');
+  }
+  return `${env.serviceOrigin}/c/api`;
+}

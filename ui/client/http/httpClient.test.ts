@@ -1,0 +1,72 @@
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { clearToasts, fakeService, shownToasts } from '../../test/api';
+import { setLanguage } from '../../presentation/i18n/translate';
+import { RequestError } from './errors';
+import { createHttpClient } from './httpClient';
+import { setupRequestClient } from './setup';
+
+beforeAll(() => setLanguage('en'));
+afterEach(clearToasts);
+
+function installed() {
+  const client = createHttpClient();
+  client.install({ baseURL: 'http://svc/c/api', headers: { Authorization: 'tok' } });
+  return client;
+}
+
+describe('httpClient', () => {
+  it('resolves with data on code 200, sending form bodies and the installed token', async () => {
+    const sent = fakeService(() => ({ body: { code: 200, data: { token: 'n' } } }));
+    await expect(installed().post('/api/login', { email: 'a@b', remember: true })).resolves.toEqual(
+      { token: 'n' },
+    );
+    expect(sent[0]).toMatchObject({
+      url: 'http://svc/c/api/api/login',
+      body: 'email=a%40b&remember=true',
+      headers: { Authorization: 'tok', 'Content-Type': 'application/x-www-form-urlencoded' },
+    });
+  });
+
+  it.each([
+    // code, toast
+    [-4242, ['error', '-4242 System error']],
+    [-2006, ['error', 'Incorrect account or password']],
+    [-70003, ['warning', '请您先阅读并同意条款']],
+    [-1006, undefined],
+  ])('code %i throws RequestError after the handler ran', async (code, toast) => {
+    fakeService(() => ({ body: { code, message: 'service text' } }));
+    const failure = installed().get('/user/info', { a: 1 });
+    await expect(failure).rejects.toEqual(new RequestError(code, 'service text'));
+    expect(shownToasts()).toEqual(toast ? [toast] : []);
+  });
+
+  it('reports a time-out as RequestTimeout with the limit in seconds', async () => {
+    fakeService(() => 'hang');
+    const failure = installed().post('/api/login', {}, { timeout: 0.02 });
+    await expect(failure).rejects.toMatchObject({ code: -80001, message: 'timeout 0.02' });
+    expect(shownToasts()).toEqual([['error', 'Network error']]);
+  });
+
+  it('reads the envelope of an error status', async () => {
+    fakeService(() => ({ status: 400, body: { code: -5000, message: 'bad' } }));
+    await expect(installed().get('/x')).rejects.toMatchObject({ code: -5000 });
+    expect(shownToasts()).toEqual([['error', 'Invalid input, please try again']]);
+  });
+});
+
+describe('setupRequestClient', () => {
+  it.each([
+    ['local', 'tok', { Authorization: 'tok' }],
+    ['none', null, {}],
+  ])('installs the %s token', async (_, token, headers) => {
+    if (token) localStorage.setItem('token', token);
+    setupRequestClient({ baseURL: 'http://svc/c/api', interceptLink: () => {} });
+    const sent = fakeService(() => ({ body: { code: 200, data: null } }));
+    const { httpClient } = await import('./httpClient');
+    await httpClient.get('/x');
+    expect(sent[0].url).toBe('http://svc/c/api/x');
+    expect(sent[0].headers.Authorization).toBe(
+      (headers as { Authorization?: string }).Authorization,
+    );
+  });
+});

@@ -1,0 +1,29 @@
+import type { Language, LocaleSide, Namespace } from '../namespaces';
+import { card } from './card';
+import { common } from './common';
+import { error } from './error';
+import { highlightsAll } from './highlights';
+import { insight } from './insight';
+import { settingsImportExport, settingsTheme } from './settings';
+import type { Texts } from './types';
+
+const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
+  common,
+  card,
+  'settings/import-export': settingsImportExport,
+  insight,
+  'settings/theme': settingsTheme,
+  error,
+  'highlights/all': highlightsAll,
+};
+
+function side(index: 0 | 1): LocaleSide {
+  const result: LocaleSide = {};
+  for (const [ns, texts] of Object.entries(BY_NAMESPACE) as [Namespace, Texts][]) {
+    result[ns] = Object.fromEntries(Object.entries(texts).map(([key, pair]) => [key, pair[index]]));
+  }
+  return result;
+}
+
+/** The localisation table: language → namespace → key → text. */
+export const TABLE: Record<Language, LocaleSide> = { zh: side(0), en: side(1) };

@@ -1,0 +1,51 @@
+import { vi } from 'vitest';
+import { currentToasts, removeToast } from '../presentation/toast/toast';
+
+export interface SentRequest {
+  url: string;
+  method: string;
+  headers: Record<string, string>;
+  body: string | undefined;
+}
+
+type Answer = { status?: number; body?: unknown } | 'hang';
+
+/**
+ * Replaces `fetch` with a fake service: `answer` decides each reply ("hang" never answers but
+ * honours aborts). Returns the requests as the service saw them.
+ */
+export function fakeService(answer: (request: SentRequest) => Answer) {
+  const sent: SentRequest[] = [];
+  vi.stubGlobal(
+    'fetch',
+    vi.fn((url: string, init: RequestInit = {}) => {
+      const request: SentRequest = {
+        url,
+        method: init.method ?? 'GET',
+        headers: { ...(init.headers as Record<string, string>) },
+        body: typeof init.body === 'string' ? init.body : undefined,
+      };
+      sent.push(request);
+      const reply = answer(request);
+      if (reply === 'hang') {
+        return new Promise((_, reject) =>
+          init.signal?.addEventListener('abort', () =>
+            reject(new DOMException('aborted', 'AbortError')),
+          ),
+        );
+      }
+      const text = reply.body === undefined ? '' : JSON.stringify(reply.body);
+      return Promise.resolve(new Response(text, { status: reply.status ?? 200 }));
+    }),
+  );
+  return sent;
+}
+
+/** The toasts on screen as [kind, text] pairs. */
+export function shownToasts(): [string, string][] {
+  return currentToasts().map((toast) => [toast.kind, toast.text]);
+}
+
+export function clearToasts(): void {
+  currentToasts().forEach((toast) => removeToast(toast.key));
+}
