@@ -1,0 +1,57 @@
+// What the endpoint families share, and the functions that register them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "auth/code_sender.h"
+#include "auth/credentials.h"
+#include "fetch/title_fetcher.h"
+#include "http/router.h"
+#include "store/database.h"
+
+namespace vantu::api {
+
+struct Backend {
+  store::Database& db;
+  auth::PasswordHasher& passwords;
+  auth::CodeSender& codes;
+  auth::Sealer& sealer;
+  fetch::TitleFetcher& titles;
+};
+
+// Session lifetimes: a chosen "stay signed in" (and the sign-in package, which
+// always stores the token persistently) lasts 90 days, a plain session one day.
+inline constexpr std::int64_t kLongSessionMs = 90LL * 24 * 3600 * 1000;
+inline constexpr std::int64_t kShortSessionMs = 24LL * 3600 * 1000;
+
+// Issues a new session token for the user; only its hash is stored.
+[[nodiscard]] std::string openSession(Backend& backend, std::int64_t userId, std::int64_t lifetimeMs);
+// Checks the Authorization value: -1006 when missing, -1004 unknown, -1005 expired.
+[[nodiscard]] http::Authenticator authenticator(Backend& backend);
+
+void registerHealth(http::Router& router, Backend& backend);
+void registerSignIn(http::Router& router, Backend& backend);
+void registerAccount(http::Router& router, Backend& backend);
+void registerCardLists(http::Router& router, Backend& backend);
+void registerCards(http::Router& router, Backend& backend);
+void registerCardBatch(http::Router& router, Backend& backend);
+void registerFolders(http::Router& router, Backend& backend);
+void registerRecycle(http::Router& router, Backend& backend);
+void registerSearch(http::Router& router, Backend& backend);
+void registerLibraryInfo(http::Router& router, Backend& backend);
+
+inline void registerAll(http::Router& router, Backend& backend) {
+  registerHealth(router, backend);
+  registerSignIn(router, backend);
+  registerAccount(router, backend);
+  registerCardLists(router, backend);
+  registerCards(router, backend);
+  registerCardBatch(router, backend);
+  registerFolders(router, backend);
+  registerRecycle(router, backend);
+  registerSearch(router, backend);
+  registerLibraryInfo(router, backend);
+}
+
+}  // namespace vantu::api

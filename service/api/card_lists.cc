@@ -1,0 +1,77 @@
+// Card lists by view (inbox, all, today, smart folder), each in the by-date
+// cursor form and the paged query form, and the archived counts per view.
+#include "api/backend.h"
+#include "api/list_params.h"
+#include "api/records.h"
+#include "store/card_query.h"
+
+namespace vantu::api {
+namespace {
+
+using http::Access;
+using http::Call;
+using http::Outcome;
+
+Outcome listPage(Backend& backend, Call& call, store::CardScope scope, ListForm form) {
+  auto query = readListQuery(backend, call, form);
+  if (!query) return std::unexpected(query.error());
+  query->scope = scope;
+  auto page = store::listCards(backend.db, call.session.userId, *query);
+  if (!page) return http::fail(http::Code::BadRequest, "lastBookmarkId is not a card of this list");
+  return pageReply(*page, query->pageSize);
+}
+
+Outcome archivedCount(Backend& backend, Call& call, store::CardScope scope) {
+  auto query = readListQuery(backend, call, ListForm::Query);
+  if (!query) return std::unexpected(query.error());
+  query->scope = scope;
+  query->archived = true;
+  return http::ok(store::countCards(backend.db, call.session.userId, *query));
+}
+
+// Smart folders are saved queries kept by their own endpoints; until one is
+// stored, every id names a smart folder that does not exist.
+Outcome smartFolderList(Call& call) {
+  (void)call.params.required("aisearchId", 64);
+  if (auto f = call.params.failure()) return std::unexpected(*f);
+  return http::fail(http::Code::FolderGone, "Smart folder doesn't exist.");
+}
+
+}  // namespace
+
+void registerCardLists(http::Router& router, Backend& backend) {
+  struct View {
+    const char* byDate;
+    const char* query;
+    const char* archivedCount;
+    store::CardScope scope;
+  };
+  for (const View& view : {View{"/v2/search_engine/inbox", "/v2/search_engine/inbox/query",
+                                "/search_engine/inbox/archiving/count", store::CardScope::Inbox},
+                           View{"/v2/search_engine/my", "/v2/search_engine/query",
+                                "/search_engine/my/archiving/count", store::CardScope::All},
+                           View{"/search_engine/today", "/search_engine/today/query",
+                                "/search_engine/today/archiving/count", store::CardScope::Today}}) {
+    const auto scope = view.scope;
+    router.get(view.byDate, Access::Session,
+               [&backend, scope](Call& call) { return listPage(backend, call, scope, ListForm::ByDate); });
+    router.get(view.query, Access::Session,
+               [&backend, scope](Call& call) { return listPage(backend, call, scope, ListForm::Query); });
+    router.get(view.archivedCount, Access::Session,
+               [&backend, scope](Call& call) { return archivedCount(backend, call, scope); });
+  }
+  router.get("/v2/search_engine/my/aisearch", Access::Session, smartFolderList);
+  router.get("/v2/search_engine/my/aisearch/query", Access::Session, smartFolderList);
+  router.get("/search_engine/my/aisearch/archiving/count", Access::Session, smartFolderList);
+
+  router.get("/group/search_engine/all", Access::Session, [&backend](Call& call) -> Outcome {
+    (void)call.params.requiredId("groupId");
+    auto query = readListQuery(backend, call, ListForm::Query);
+    if (!query) return std::unexpected(query.error());
+    query->pageSize = store::countCards(backend.db, call.session.userId, *query) + 1;
+    auto page = store::listCards(backend.db, call.session.userId, *query);
+    return http::ok(cardsJson(page.value().cards));
+  });
+}
+
+}  // namespace vantu::api

@@ -1,0 +1,148 @@
+// One card: create, read, change, delete, visit, and the visit history.
+#include "api/backend.h"
+#include "api/records.h"
+#include "api/tag_names.h"
+#include "store/cards.h"
+
+namespace vantu::api {
+namespace {
+
+using http::Access;
+using http::Call;
+using http::Code;
+using http::fail;
+using http::ok;
+using http::Outcome;
+
+constexpr std::size_t kUrlLimit = 4096;
+constexpr std::size_t kTitleLimit = 1000;
+constexpr std::size_t kDescriptionLimit = 10000;
+constexpr std::size_t kMemoLimit = 3000;
+constexpr std::size_t kContentLimit = 4'000'000;
+constexpr int kHistoryLimit = 50;
+
+Outcome cardFailure(store::CardError error) {
+  if (error == store::CardError::FolderNotFound) {
+    return fail(Code::FolderGone, "Folder doesn't exist or has been archived.");
+  }
+  return fail(Code::NotFound, "Card not found");
+}
+
+bool isWebAddress(const std::string& url) {
+  return url.starts_with("http://") || url.starts_with("https://");
+}
+
+// "groupId": absent leaves the folder alone, empty means the inbox.
+std::optional<std::optional<std::int64_t>> folderParam(http::Params& params) {
+  if (!params.has("groupId")) return std::nullopt;
+  return params.id("groupId");
+}
+
+}  // namespace
+
+void registerCards(http::Router& router, Backend& backend) {
+  router.post("/v2/search_engine/new", Access::Session, [&backend](Call& call) -> Outcome {
+    auto& p = call.params;
+    store::NewCard card;
+    card.type = static_cast<int>(p.integer("type", 0, 6).value_or(0));
+    card.targetUrl = p.text("targetURL", kUrlLimit).value_or("");
+    card.title = p.text("title", kTitleLimit).value_or("");
+    card.description = p.text("description", kDescriptionLimit).value_or("");
+    card.content = p.text("content", card.type == 2 ? kMemoLimit : kContentLimit).value_or("");
+    card.folderId = folderParam(p).value_or(std::nullopt);
+    card.star = p.flag("starTarget").value_or(false);
+    card.cover = p.text("cover", kUrlLimit).value_or("");
+    card.coverOriginal = p.text("coverOriginal", kUrlLimit).value_or("");
+    card.resourceUrl = p.text("resourceUrl", kUrlLimit).value_or("");
+    if (auto images = p.jsonText("archiveImgs"); !images.is_null()) card.archiveImgs = images.dump();
+    const bool refreshTitle = p.flag("needRefreshTitle").value_or(false);
+    if (p.flag("isTagNames").value_or(false)) card.tagPaths = tagPathsFromList(p, "tagsStr");
+    if (card.type == 0 && card.targetUrl.empty()) p.reject("a link card needs targetURL");
+    if (card.type == 2 && card.content.empty()) p.reject("a memo needs content");
+    if (card.type >= 3 && card.resourceUrl.empty()) p.reject("a file card needs resourceUrl");
+    if (auto f = p.failure()) return std::unexpected(*f);
+    if (card.title.empty()) card.title = card.targetUrl;
+
+    auto created = store::createCard(backend.db, call.session.userId, card);
+    if (!created) return cardFailure(created.error());
+    if (refreshTitle && created->type == 0 && isWebAddress(created->targetUrl)) {
+      backend.titles.enqueue(call.session.userId, created->id, created->targetUrl, created->title);
+    }
+    return ok(cardJson(*created));
+  });
+
+  router.get("/v4/bookmark/detail", Access::Session, [&backend](Call& call) -> Outcome {
+    auto id = call.params.requiredId("bookmarkId");
+    if (auto f = call.params.failure()) return std::unexpected(*f);
+    auto card = store::getCard(backend.db, call.session.userId, id);
+    if (!card) return cardFailure(card.error());
+    return ok(cardJson(*card));
+  });
+
+  // Marks come with the highlighter's endpoints; until then a card has none.
+  router.get("/card/content/withMarks", Access::Session, [&backend](Call& call) -> Outcome {
+    auto id = call.params.requiredId("cardId");
+    if (auto f = call.params.failure()) return std::unexpected(*f);
+    auto card = store::getCard(backend.db, call.session.userId, id);
+    if (!card) return cardFailure(card.error());
+    return ok({{"content", card->content}, {"marks", nlohmann::json::array()}});
+  });
+
+  router.post("/v3/search_engine/update", Access::Session, [&backend](Call& call) -> Outcome {
+    auto& p = call.params;
+    const auto id = p.requiredId("userSearchEngineID");
+    store::CardChanges changes;
+    changes.title = p.text("title", kTitleLimit);
+    changes.description = p.text("description", kDescriptionLimit);
+    changes.content = p.text("content", kContentLimit);
+    changes.targetUrl = p.text("targetURL", kUrlLimit);
+    changes.cover = p.text("cover", kUrlLimit);
+    changes.coverOriginal = p.text("coverOriginal", kUrlLimit);
+    changes.folderId = folderParam(p);
+    changes.star = p.flag("starTarget");
+    changes.archiving = p.flag("archiving");
+    if (p.has("linkedTagNames")) changes.tagPaths = tagPathsFromLinkedNames(p, "linkedTagNames");
+    if (auto f = p.failure()) return std::unexpected(*f);
+    auto current = store::getCard(backend.db, call.session.userId, id);
+    if (!current) return cardFailure(current.error());
+    if (current->type == 2 && changes.content && http::countChars(*changes.content) > kMemoLimit) {
+      return fail(Code::BadRequest, "content is longer than 3000 characters");
+    }
+    auto updated = store::updateCard(backend.db, call.session.userId, id, changes);
+    if (!updated) return cardFailure(updated.error());
+    return ok(cardJson(*updated));
+  });
+
+  router.post("/search_engine/delete/{id}", Access::Session, [&backend](Call& call) -> Outcome {
+    if (store::deleteCards(backend.db, call.session.userId, {call.pathId}) == 0) {
+      return cardFailure(store::CardError::NotFound);
+    }
+    return ok();
+  });
+
+  router.post("/bookmarks/visit/{id}", Access::Session, [&backend](Call& call) -> Outcome {
+    if (store::visitCards(backend.db, call.session.userId, {call.pathId}) == 0) {
+      return cardFailure(store::CardError::NotFound);
+    }
+    return ok();
+  });
+
+  router.get("/search_engine/visit/list", Access::Session, [&backend](Call& call) -> Outcome {
+    return ok(cardsJson(store::visitHistory(backend.db, call.session.userId, kHistoryLimit)));
+  });
+  router.post("/search_engine/visit/clean", Access::Session, [&backend](Call& call) -> Outcome {
+    store::cleanVisitHistory(backend.db, call.session.userId);
+    return ok();
+  });
+
+  // Browser-synced history needs the browser extension; with none connected it is empty.
+  router.get("/visitHistory/list", Access::Session, [](Call&) -> Outcome { return ok(nlohmann::json::array()); });
+  router.get("/visitHistory/search", Access::Session, [](Call& call) -> Outcome {
+    (void)call.params.text("keyword", 200);
+    if (auto f = call.params.failure()) return std::unexpected(*f);
+    return ok(nlohmann::json::array());
+  });
+  router.post("/visitHistory/clearAll", Access::Session, [](Call&) -> Outcome { return ok(); });
+}
+
+}  // namespace vantu::api

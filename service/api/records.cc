@@ -1,0 +1,78 @@
+#include "api/records.h"
+
+#include "store/database.h"
+
+namespace vantu::api {
+
+using nlohmann::json;
+
+json cardJson(const store::Card& card) {
+  json tags = json::array();
+  for (const auto& tag : card.tags) tags.push_back({{"tagID", std::to_string(tag.id)}, {"name", tag.path}});
+  json out = {
+      {"userSearchEngineID", std::to_string(card.id)},
+      {"type", card.type},
+      {"title", card.title},
+      {"description", card.description},
+      {"targetURL", card.targetUrl},
+      {"content", card.content},
+      {"hasContent", card.hasContent},
+      {"articleName", card.articleName},
+      {"archiveName", card.archiveName},
+      {"resourceURL", card.resourceUrl},
+      {"cover", card.cover},
+      {"coverOriginal", card.coverOriginal},
+      {"groupId", std::to_string(card.folderId)},
+      {"tags", std::move(tags)},
+      {"starTarget", card.star},
+      {"archiving", card.archiving},
+      {"markCount", 0},
+      {"visitCount", card.visitCount},
+      {"createTime", store::wireTime(card.createTime)},
+      {"updateTime", store::wireTime(card.updateTime)},
+  };
+  if (card.deletedTime) out["deleteTime"] = store::wireTime(*card.deletedTime);
+  return out;
+}
+
+json cardsJson(const std::vector<store::Card>& cards) {
+  json out = json::array();
+  for (const auto& card : cards) out.push_back(cardJson(card));
+  return out;
+}
+
+json folderJson(const store::Folder& folder) {
+  return {
+      {"groupId", std::to_string(folder.id)},
+      {"groupName", folder.name},
+      {"parentGroupId", folder.parentId ? json(std::to_string(*folder.parentId)) : json(nullptr)},
+      {"index", folder.position},
+      {"archiving", folder.archiving},
+      {"size", folder.size},
+      {"coverType", folder.coverType ? json(*folder.coverType) : json(nullptr)},
+      {"coverContent", folder.coverContent},
+      {"coverAdaptive", folder.coverAdaptive},
+      {"isInbox", folder.isInbox},
+  };
+}
+
+std::string displayName(const store::User& user) {
+  if (!user.nickName.empty()) return user.nickName;
+  if (!user.email.empty()) return user.email.substr(0, user.email.find('@'));
+  if (!user.mobile.empty()) return user.mobile;
+  return user.userName;
+}
+
+json userJson(const store::User& user) {
+  return {
+      {"id", std::to_string(user.id)},
+      {"userName", user.userName},
+      {"nickName", user.nickName},
+      {"email", user.email},
+      {"mobile", user.mobile},
+      {"thirdAccounts", json::array()},
+      {"password", user.passwordVerifier.empty() ? "0" : "1"},
+  };
+}
+
+}  // namespace vantu::api

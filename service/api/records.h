@@ -1,0 +1,21 @@
+// Wire records: how cards, folders and users look in replies.
+#pragma once
+
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "store/accounts.h"
+#include "store/cards.h"
+#include "store/folders.h"
+
+namespace vantu::api {
+
+[[nodiscard]] nlohmann::json cardJson(const store::Card& card);
+[[nodiscard]] nlohmann::json cardsJson(const std::vector<store::Card>& cards);
+[[nodiscard]] nlohmann::json folderJson(const store::Folder& folder);
+[[nodiscard]] nlohmann::json userJson(const store::User& user);
+// nickName, else the address before "@", else the mobile, else the account name.
+[[nodiscard]] std::string displayName(const store::User& user);
+
+}  // namespace vantu::api

@@ -1,0 +1,63 @@
+// The reply envelope {code, message, data} and the codes the client reacts to.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace vantu::http {
+
+using nlohmann::json;
+
+// Envelope codes, named by meaning.
+enum class Code : int {
+  Ok = 200,
+  BadRequest = 400,
+  NotFound = 404,
+  Unknown = -1,
+  WrongPassword = -1001,
+  NoAccount = -1002,
+  WrongCodeShort = -1003,  // code families of the shared sign-in package
+  TokenUnknown = -1004,
+  TokenExpired = -1005,
+  TokenMissing = -1006,
+  AddressTaken = -1009,
+  FolderNameTaken = -1012,
+  FolderGone = -2004,
+  SendLimit = -2005,
+  WrongAccountOrPassword = -2006,
+  WrongCode = -3003,
+  BadAddress = -4030,
+};
+
+struct Failure {
+  Code code;
+  std::string message;
+};
+
+struct Paging {
+  std::int64_t totalCounts = 0;
+  std::int64_t pageCount = 0;
+};
+
+struct Reply {
+  json data = nullptr;
+  std::optional<Paging> paging;
+  std::string message = "success";
+};
+
+using Outcome = std::expected<Reply, Failure>;
+
+[[nodiscard]] inline std::unexpected<Failure> fail(Code code, std::string message) {
+  return std::unexpected(Failure{code, std::move(message)});
+}
+
+[[nodiscard]] inline Reply ok(json data = nullptr) { return Reply{std::move(data), {}, "success"}; }
+
+// Serialises the envelope; invalid UTF-8 in stored text is replaced, never thrown on.
+[[nodiscard]] std::string envelope(const Outcome& outcome);
+
+}  // namespace vantu::http

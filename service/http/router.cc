@@ -1,0 +1,150 @@
+#include "http/router.h"
+
+#include <chrono>
+
+#include <httplib.h>
+#include <spdlog/spdlog.h>
+
+namespace vantu::http {
+namespace {
+
+constexpr std::string_view kIdSuffix = "{id}";
+
+void writeEnvelope(httplib::Response& res, const Outcome& outcome) {
+  res.set_content(envelope(outcome), "application/json; charset=utf-8");
+}
+
+bool isFormBody(const httplib::Request& req) {
+  return req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded");
+}
+
+// Query values and form fields read the same way; the body wins on a clash.
+Params collectParams(const httplib::Request& req) {
+  std::multimap<std::string, std::string> values;
+  if (isFormBody(req) && !req.body.empty()) httplib::detail::parse_query_text(req.body, values);
+  for (const auto& [key, value] : req.params) {
+    if (!values.contains(key)) values.emplace(key, value);
+  }
+  return Params(std::move(values));
+}
+
+}  // namespace
+
+Router::Router(httplib::Server& server, std::string base, Authenticator authenticate)
+    : server_(server), base_(std::move(base)), authenticate_(std::move(authenticate)) {}
+
+void Router::get(const std::string& path, Access access, Handler handler) {
+  add(false, path, access, std::move(handler));
+}
+
+void Router::post(const std::string& path, Access access, Handler handler) {
+  add(true, path, access, std::move(handler));
+}
+
+void Router::add(bool isPost, const std::string& path, Access access, Handler handler) {
+  std::string pattern = base_ + path;
+  const bool takesId = pattern.ends_with(kIdSuffix);
+  if (takesId) pattern.replace(pattern.size() - kIdSuffix.size(), kIdSuffix.size(), "([^/]*)");
+  auto wrapped = [this, access, takesId, handler = std::move(handler)](
+                     const httplib::Request& req, httplib::Response& res) {
+    const auto started = std::chrono::steady_clock::now();
+    Call call{req, collectParams(req), {}, 0};
+    Outcome outcome = fail(Code::Unknown, "Unknown Error");
+    if (takesId) {
+      auto parsed = parseId(req.matches[1].str());
+      call.pathId = parsed.value_or(0);
+      if (!parsed) call.params.reject("the path does not end in a valid id");
+    }
+    if (auto failure = call.params.failure()) {
+      outcome = std::unexpected(*failure);
+    } else if (access == Access::Session) {
+      auto session = authenticate_(req.get_header_value("Authorization"));
+      if (session) {
+        call.session = *session;
+        outcome = handler(call);
+      } else {
+        outcome = std::unexpected(session.error());
+      }
+    } else {
+      outcome = handler(call);
+    }
+    writeEnvelope(res, outcome);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - started)
+                        .count();
+    // The path only: query strings can carry codes and addresses.
+    spdlog::info("{} {} -> {} ({} ms)", req.method, req.path,
+                 outcome ? 200 : static_cast<int>(outcome.error().code), ms);
+  };
+  if (isPost) {
+    server_.Post(pattern, std::move(wrapped));
+  } else {
+    server_.Get(pattern, std::move(wrapped));
+  }
+}
+
+bool originAllowed(std::string_view origin, const std::vector<std::string>& extraOrigins) {
+  if (origin == "vantu-app://localhost") return true;
+  for (std::string_view local : {"http://127.0.0.1", "http://localhost"}) {
+    if (origin == local) return true;
+    if (origin.starts_with(local) && origin.size() > local.size() + 1 &&
+        origin[local.size()] == ':' &&
+        origin.substr(local.size() + 1).find_first_not_of("0123456789") ==
+            std::string_view::npos) {
+      return true;
+    }
+  }
+  for (const auto& extra : extraOrigins) {
+    if (origin == extra) return true;
+  }
+  return false;
+}
+
+void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins,
+                  ServerLimits limits) {
+  server.set_payload_max_length(limits.maxBodyBytes);
+  server.set_read_timeout(std::chrono::seconds(30));
+  server.set_pre_routing_handler([extraOrigins = std::move(extraOrigins)](
+                                     const httplib::Request& req, httplib::Response& res) {
+    const std::string origin = req.get_header_value("Origin");
+    const bool allowed = !origin.empty() && originAllowed(origin, extraOrigins);
+    if (allowed) {
+      res.set_header("Access-Control-Allow-Origin", origin);
+      res.set_header("Vary", "Origin");
+      res.set_header("Access-Control-Allow-Credentials", "true");
+    }
+    if (req.method != "OPTIONS") return httplib::Server::HandlerResponse::Unhandled;
+    if (!allowed) {
+      res.status = 403;
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    res.status = 204;
+    res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+    res.set_header("Access-Control-Allow-Headers",
+                   "Authorization, Content-Type, cancelKey, auth, X-Requested-With");
+    res.set_header("Access-Control-Max-Age", "600");
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+    if (req.method == "OPTIONS") return;
+    const Code code = res.status == 404 ? Code::NotFound : Code::BadRequest;
+    std::string message = res.status == 404   ? "No such endpoint"
+                          : res.status == 413 ? "Request body is too large"
+                                              : "Malformed request";
+    writeEnvelope(res, fail(code, std::move(message)));
+  });
+  server.set_exception_handler(
+      [](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+        try {
+          std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+          spdlog::error("{} {} failed: {}", req.method, req.path, e.what());
+        } catch (...) {
+          spdlog::error("{} {} failed", req.method, req.path);
+        }
+        res.status = 500;
+        writeEnvelope(res, fail(Code::Unknown, "Unknown Error"));
+      });
+}
+
+}  // namespace vantu::http

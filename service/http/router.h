@@ -1,0 +1,65 @@
+// Registers API handlers on the HTTP server. Every route goes through the same
+// wrapper: parameters, session check, the handler, the envelope, the log line.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "http/envelope.h"
+#include "http/params.h"
+
+namespace httplib {
+class Server;
+struct Request;
+}  // namespace httplib
+
+namespace vantu::http {
+
+struct Session {
+  std::int64_t userId = 0;
+  std::string tokenHash;
+};
+
+struct Call {
+  const httplib::Request& request;
+  Params params;
+  Session session;
+  // Id taken from the path ("/search_engine/delete/" + id); 0 when malformed.
+  std::int64_t pathId = 0;
+};
+
+enum class Access { Public, Session };
+using Handler = std::function<Outcome(Call&)>;
+using Authenticator = std::function<std::expected<Session, Failure>(std::string_view token)>;
+
+class Router {
+ public:
+  Router(httplib::Server& server, std::string base, Authenticator authenticate);
+
+  // A path ending in "{id}" takes the id from the path.
+  void get(const std::string& path, Access access, Handler handler);
+  void post(const std::string& path, Access access, Handler handler);
+
+ private:
+  void add(bool isPost, const std::string& path, Access access, Handler handler);
+  httplib::Server& server_;
+  std::string base_;
+  Authenticator authenticate_;
+};
+
+struct ServerLimits {
+  std::size_t maxBodyBytes = 8 << 20;
+};
+
+// CORS for the interface's origins (plus `extraOrigins`), preflight answers,
+// size limits, and envelopes for unknown routes and uncaught failures.
+void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins,
+                  ServerLimits limits = {});
+
+[[nodiscard]] bool originAllowed(std::string_view origin,
+                                 const std::vector<std::string>& extraOrigins);
+
+}  // namespace vantu::http

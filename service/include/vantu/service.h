@@ -1,0 +1,77 @@
+// Embedding API of the library service: run it in-process on a loopback port,
+// or manage accounts of a data directory without running it.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantu {
+
+// Argon2id cost. Interactive for real use; Minimum keeps test suites fast.
+enum class PasswordCost { Interactive, Minimum };
+
+struct SmtpSettings {
+  std::string url;   // e.g. "smtps://mail.example.org:465"
+  std::string user;
+  std::string password;
+  std::string from;  // sender address
+};
+
+struct ServiceOptions {
+  std::filesystem::path dataDir;
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 0;  // 0 picks a free port
+  std::vector<std::string> extraOrigins;  // CORS origins beyond the interface's own
+  PasswordCost passwordCost = PasswordCost::Interactive;
+  SmtpSettings smtp;  // empty url: codes go to <dataDir>/outbox and the log
+};
+
+enum class ServiceError {
+  DataDirUnusable,
+  DatabaseFailed,
+  BindFailed,
+  InvalidEmail,
+  InvalidPassword,
+  EmailTaken,
+};
+
+[[nodiscard]] std::string_view describe(ServiceError error);
+
+class Service {
+ public:
+  // Opens (and migrates) the data directory's database and starts serving on a
+  // background thread; returns once the port is bound.
+  [[nodiscard]] static std::expected<std::unique_ptr<Service>, ServiceError> start(
+      ServiceOptions options);
+  ~Service();
+  Service(const Service&) = delete;
+  Service& operator=(const Service&) = delete;
+
+  [[nodiscard]] std::uint16_t port() const;
+  // Stops accepting requests and joins the server and worker threads; safe to call twice.
+  void stop();
+
+  // Makes sure the local owner account exists (created without a password on
+  // first use) and returns a new session token for it.
+  [[nodiscard]] std::expected<std::string, ServiceError> ownerSession(
+      std::string_view email, std::string_view nickname);
+
+  struct State;
+
+ private:
+  explicit Service(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+// Creates an account in a data directory (migrating it first); returns the user id.
+// The password is the typed password; the service stores a verifier of its digest.
+[[nodiscard]] std::expected<std::string, ServiceError> addUser(
+    const std::filesystem::path& dataDir, std::string_view email, std::string_view password,
+    std::string_view nickname, PasswordCost cost = PasswordCost::Interactive);
+
+}  // namespace vantu

@@ -1,0 +1,93 @@
+// vantu-service: the library service as a program (serve, user add).
+#include <csignal>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include "vantu/service.h"
+
+namespace {
+
+bool splitListen(const std::string& listen, std::string& host, std::uint16_t& port) {
+  const auto colon = listen.rfind(':');
+  if (colon == std::string::npos) return false;
+  host = listen.substr(0, colon);
+  try {
+    const int value = std::stoi(listen.substr(colon + 1));
+    if (value < 0 || value > 65535) return false;
+    port = static_cast<std::uint16_t>(value);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return !host.empty();
+}
+
+int serve(vantu::ServiceOptions options) {
+  // Signals are taken synchronously by this thread; the server threads never see them.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  const std::string host = options.host;
+  auto service = vantu::Service::start(std::move(options));
+  if (!service) {
+    std::cerr << "vantu-service: " << vantu::describe(service.error()) << "\n";
+    return 1;
+  }
+  std::cout << "http://" << host << ":" << (*service)->port() << std::endl;
+  int received = 0;
+  sigwait(&signals, &received);
+  spdlog::info("stopping on signal {}", received);
+  (*service)->stop();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Logs go to stderr; stdout carries only what scripts read (the address, the user id).
+  spdlog::set_default_logger(spdlog::stderr_color_mt("vantu"));
+  CLI::App app{"Vantu library service"};
+  app.require_subcommand(1);
+
+  vantu::ServiceOptions options;
+  std::string listen = "127.0.0.1:0";
+  auto* serveCommand = app.add_subcommand("serve", "Serve the API under /c/api");
+  serveCommand->add_option("--data", options.dataDir, "Data directory")->required();
+  serveCommand->add_option("--listen", listen, "HOST:PORT (port 0 picks a free one)");
+  serveCommand->add_option("--origin", options.extraOrigins, "Further allowed CORS origin");
+  serveCommand->add_option("--smtp-url", options.smtp.url, "SMTP server for codes, e.g. smtps://host:465");
+  serveCommand->add_option("--smtp-user", options.smtp.user);
+  serveCommand->add_option("--smtp-from", options.smtp.from);
+
+  auto* user = app.add_subcommand("user", "Manage accounts");
+  user->require_subcommand(1);
+  auto* add = user->add_subcommand("add", "Create an account; prints its id");
+  std::string email, password, nickname, dataDir;
+  add->add_option("EMAIL", email)->required();
+  add->add_option("--password", password)->required();
+  add->add_option("--nickname", nickname);
+  add->add_option("--data", dataDir)->required();
+
+  CLI11_PARSE(app, argc, argv);
+
+  if (*serveCommand) {
+    // The SMTP password comes from the environment, never from the command line.
+    if (const char* smtpPassword = std::getenv("VANTU_SMTP_PASSWORD")) options.smtp.password = smtpPassword;
+    if (!splitListen(listen, options.host, options.port)) {
+      std::cerr << "vantu-service: --listen must be HOST:PORT\n";
+      return 2;
+    }
+    return serve(std::move(options));
+  }
+  auto id = vantu::addUser(dataDir, email, password, nickname);
+  if (!id) {
+    std::cerr << "vantu-service: cannot add " << email << ": " << vantu::describe(id.error()) << "\n";
+    return 1;
+  }
+  std::cout << *id << std::endl;
+  return 0;
+}

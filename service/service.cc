@@ -1,0 +1,135 @@
+#include "vantu/service.h"
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <thread>
+
+#include <httplib.h>
+#include <spdlog/spdlog.h>
+
+#include "api/addresses.h"
+#include "api/backend.h"
+#include "store/accounts.h"
+
+namespace vantu {
+namespace {
+
+constexpr const char* kDatabaseFile = "library.sqlite3";
+constexpr const char* kSecretFile = "secret.key";
+constexpr const char* kOutboxDir = "outbox";
+
+std::expected<std::unique_ptr<store::Database>, ServiceError> openDataDir(
+    const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) return std::unexpected(ServiceError::DataDirUnusable);
+  ::chmod(dir.c_str(), 0700);
+  if (!auth::initialiseCrypto()) return std::unexpected(ServiceError::DataDirUnusable);
+  auto db = store::Database::create(dir / kDatabaseFile);
+  if (!db) return std::unexpected(ServiceError::DatabaseFailed);
+  return std::move(*db);
+}
+
+}  // namespace
+
+std::string_view describe(ServiceError error) {
+  switch (error) {
+    case ServiceError::DataDirUnusable: return "the data directory cannot be created or used";
+    case ServiceError::DatabaseFailed: return "the database cannot be opened or migrated";
+    case ServiceError::BindFailed: return "the listen address cannot be bound";
+    case ServiceError::InvalidEmail: return "not a valid e-mail address";
+    case ServiceError::InvalidPassword: return "the password must be at least 8 characters";
+    case ServiceError::EmailTaken: return "an account with this e-mail address already exists";
+  }
+  return "unknown error";
+}
+
+// Declaration order is teardown order in reverse: the server goes first, the
+// database last.
+struct Service::State {
+  explicit State(ServiceOptions opts, std::unique_ptr<store::Database> database, auth::Sealer seal)
+      : options(std::move(opts)),
+        db(std::move(database)),
+        passwords(options.passwordCost),
+        codes(options.dataDir / kOutboxDir, options.smtp),
+        sealer(std::move(seal)),
+        titles(*db),
+        backend{*db, passwords, codes, sealer, titles},
+        router(server, "/c/api", api::authenticator(backend)) {}
+
+  ServiceOptions options;
+  std::unique_ptr<store::Database> db;
+  auth::PasswordHasher passwords;
+  auth::CodeSender codes;
+  auth::Sealer sealer;
+  fetch::TitleFetcher titles;
+  api::Backend backend;
+  httplib::Server server;
+  http::Router router;
+  std::thread thread;
+  std::uint16_t port = 0;
+};
+
+Service::Service(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+Service::~Service() { stop(); }
+
+std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOptions options) {
+  auto db = openDataDir(options.dataDir);
+  if (!db) return std::unexpected(db.error());
+  auto sealer = auth::Sealer::create(options.dataDir / kSecretFile);
+  if (!sealer) return std::unexpected(ServiceError::DataDirUnusable);
+  auto state = std::make_unique<State>(options, std::move(*db), std::move(*sealer));
+  http::installHooks(state->server, options.extraOrigins);
+  api::registerAll(state->router, state->backend);
+  int port = options.port == 0 ? state->server.bind_to_any_port(options.host)
+                               : (state->server.bind_to_port(options.host, options.port) ? options.port : -1);
+  if (port <= 0) return std::unexpected(ServiceError::BindFailed);
+  state->port = static_cast<std::uint16_t>(port);
+  State* raw = state.get();
+  state->thread = std::thread([raw] { raw->server.listen_after_bind(); });
+  spdlog::info("serving {} on {}:{}", options.dataDir.string(), options.host, port);
+  return std::unique_ptr<Service>(new Service(std::move(state)));
+}
+
+std::uint16_t Service::port() const { return state_->port; }
+
+void Service::stop() {
+  if (!state_ || !state_->thread.joinable()) return;
+  state_->server.stop();
+  state_->thread.join();
+}
+
+std::expected<std::string, ServiceError> Service::ownerSession(std::string_view email,
+                                                               std::string_view nickname) {
+  auto address = api::parseAddress(email);
+  if (!address || address->isMobile) return std::unexpected(ServiceError::InvalidEmail);
+  auto& backend = state_->backend;
+  std::int64_t userId = 0;
+  if (auto user = store::findUserByAddress(backend.db, address->value)) {
+    userId = user->id;
+  } else {
+    auto created = store::createUser(backend.db, {address->value, "", std::string(nickname), ""});
+    if (!created) return std::unexpected(ServiceError::EmailTaken);
+    userId = *created;
+  }
+  return api::openSession(backend, userId, api::kLongSessionMs);
+}
+
+std::expected<std::string, ServiceError> addUser(const std::filesystem::path& dataDir, std::string_view email,
+                                                 std::string_view password, std::string_view nickname,
+                                                 PasswordCost cost) {
+  auto address = api::parseAddress(email);
+  if (!address || address->isMobile) return std::unexpected(ServiceError::InvalidEmail);
+  if (http::countChars(password) < 8) return std::unexpected(ServiceError::InvalidPassword);
+  auto db = openDataDir(dataDir);
+  if (!db) return std::unexpected(db.error());
+  auth::PasswordHasher hasher(cost);
+  auto id = store::createUser(**db, {address->value, "", std::string(nickname),
+                                     hasher.verifier(auth::md5Hex(password))});
+  if (!id) return std::unexpected(ServiceError::EmailTaken);
+  return std::to_string(*id);
+}
+
+}  // namespace vantu

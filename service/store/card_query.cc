@@ -1,0 +1,214 @@
+#include "store/card_query.h"
+
+#include <algorithm>
+#include <cctype>
+#include <variant>
+
+#include <SQLiteCpp/Statement.h>
+
+#include "store/card_rows.h"
+
+namespace vantu::store {
+namespace {
+
+using Value = std::variant<std::int64_t, std::string>;
+
+// SQL text built only from fixed fragments; every outside value is a bound parameter.
+struct Sql {
+  std::string text;
+  std::vector<Value> values;
+
+  Sql& add(std::string_view fragment) {
+    text += fragment;
+    return *this;
+  }
+  Sql& add(std::string_view fragment, Value value) {
+    text += fragment;
+    values.push_back(std::move(value));
+    return *this;
+  }
+  void bindTo(SQLite::Statement& statement) const {
+    int index = 1;
+    for (const auto& value : values) {
+      if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        statement.bind(index++, static_cast<int64_t>(*number));
+      } else {
+        statement.bind(index++, std::get<std::string>(value));
+      }
+    }
+  }
+};
+
+std::string likePattern(const std::string& keyword) {
+  std::string pattern = "%";
+  for (char c : keyword) {
+    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  return pattern + "%";
+}
+
+const char* orderColumn(CardOrder order) {
+  switch (order) {
+    case CardOrder::Updated: return "c.update_time";
+    case CardOrder::Title: return "c.title COLLATE NOCASE";
+    case CardOrder::Url: return "c.target_url";
+    default: return "c.create_time";
+  }
+}
+
+// FROM and WHERE shared by the page and the count.
+Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& match) {
+  Sql sql;
+  const bool relevance = q.order == CardOrder::Relevance && !match.empty();
+  if (relevance) {
+    sql.add(" FROM cards_fts JOIN cards c ON c.id = cards_fts.rowid WHERE cards_fts MATCH ?", match);
+    sql.add(" AND c.user_id = ?", userId);
+  } else {
+    sql.add(" FROM cards c WHERE c.user_id = ?", userId);
+    if (!match.empty()) sql.add(" AND c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH ?)", match);
+  }
+  sql.add(" AND c.deleted_time IS NULL AND c.archiving = ?", q.archived ? 1 : 0);
+  if (q.scope == CardScope::Inbox) {
+    sql.add(" AND c.folder_id = (SELECT id FROM folders WHERE user_id = ? AND is_inbox = 1)", userId);
+  }
+  if (q.scope == CardScope::Today) {
+    const std::int64_t midnight = localMidnightMs();
+    sql.add(" AND (c.create_time >= ?", midnight).add(" OR c.last_visit_time >= ?)", midnight);
+  }
+  if (q.folderId) sql.add(" AND c.folder_id = ?", *q.folderId);
+  if (q.starredOnly) sql.add(" AND c.star = 1");
+  if (q.tagIds && q.tagIds->empty()) {
+    sql.add(" AND NOT EXISTS (SELECT 1 FROM card_tags ct WHERE ct.card_id = c.id)");
+  }
+  if (q.tagIds) {
+    for (auto tagId : *q.tagIds) {
+      sql.add(" AND EXISTS (SELECT 1 FROM card_tags ct WHERE ct.card_id = c.id AND ct.tag_id IN ("
+              "WITH RECURSIVE below(id) AS (SELECT ?", tagId)
+          .add(" UNION SELECT t.id FROM tags t JOIN below ON t.parent_id = below.id) SELECT id FROM below))");
+    }
+  }
+  if (!q.types.empty()) {
+    sql.add(" AND (0");
+    for (int type : q.types) {
+      if (type != 0) {
+        sql.add(" OR c.type = ?", type);
+      } else if (!q.isArticle) {
+        sql.add(" OR c.type = 0");
+      } else {
+        sql.add(*q.isArticle ? " OR (c.type = 0 AND (c.content <> '' OR c.article_name <> ''))"
+                             : " OR (c.type = 0 AND c.content = '' AND c.article_name = '')");
+      }
+    }
+    sql.add(")");
+  }
+  if (!q.keyword.empty()) {
+    const std::string pattern = likePattern(q.keyword);
+    switch (q.keywordField) {
+      case KeywordField::Title: sql.add(" AND c.title LIKE ? ESCAPE '\\'", pattern); break;
+      case KeywordField::Url: sql.add(" AND c.target_url LIKE ? ESCAPE '\\'", pattern); break;
+      case KeywordField::Any:
+        sql.add(" AND (c.title LIKE ? ESCAPE '\\'", pattern)
+            .add(" OR c.description LIKE ? ESCAPE '\\'", pattern)
+            .add(" OR c.target_url LIKE ? ESCAPE '\\')", pattern);
+        break;
+    }
+  }
+  return sql;
+}
+
+}  // namespace
+
+std::string fullTextExpression(const std::string& text, bool prefixLast) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text + " ") {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      // A word of punctuation alone has no token to match; leave it out.
+      const bool hasToken = std::any_of(word.begin(), word.end(), [](char ch) {
+        return std::isalnum(static_cast<unsigned char>(ch)) || (static_cast<unsigned char>(ch) & 0x80);
+      });
+      if (hasToken) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  std::string expression;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string quoted = "\"";
+    for (char c : words[i]) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += "\"";
+    if (prefixLast && i + 1 == words.size()) quoted += "*";
+    expression += (i ? " " : "") + quoted;
+  }
+  return expression;
+}
+
+std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId, const CardQuery& q) {
+  const std::string match =
+      q.fullTextMode == FullText::None ? "" : fullTextExpression(q.fullText, q.fullTextMode == FullText::Prefix);
+  // Search words without anything to match find nothing (not everything).
+  if (q.fullTextMode != FullText::None && match.empty()) return CardPage{};
+  return db.locked([&](SQLite::Database& c) -> std::expected<CardPage, QueryError> {
+    CardPage page;
+    Sql count = whereClause(userId, q, match);
+    count.text = "SELECT COUNT(*)" + count.text;
+    Sql sql = whereClause(userId, q, match);
+    sql.text = std::string("SELECT ") + rows::kListColumns + sql.text;
+    const bool relevance = q.order == CardOrder::Relevance && !match.empty();
+    const char* direction = q.ascending ? " ASC" : " DESC";
+    if (q.afterCardId) {
+      // Keyset paging: continue strictly after the cursor card in the same order.
+      SQLite::Statement cursor(c, std::string("SELECT ") + orderColumn(q.order) +
+                                      " FROM cards c WHERE c.id = ? AND c.user_id = ?");
+      cursor.bind(1, static_cast<int64_t>(*q.afterCardId));
+      cursor.bind(2, static_cast<int64_t>(userId));
+      if (relevance || !cursor.executeStep()) return std::unexpected(QueryError::UnknownCursor);
+      const auto key = cursor.getColumn(0);
+      const std::string op = q.ascending ? " > " : " < ";
+      const std::string column = orderColumn(q.order);
+      if (key.isInteger()) {
+        sql.add(" AND (" + column + ", c.id)" + op + "(?", key.getInt64()).add(", ?)", *q.afterCardId);
+      } else {
+        sql.add(" AND (" + column + ", c.id)" + op + "(?", key.getString()).add(", ?)", *q.afterCardId);
+      }
+    }
+    if (relevance) {
+      sql.add(" ORDER BY bm25(cards_fts, 10.0, 4.0, 3.0, 1.0), c.id DESC");
+    } else {
+      sql.add(std::string(" ORDER BY ") + orderColumn(q.order) + direction + ", c.id" + direction);
+    }
+    sql.add(" LIMIT ?", q.pageSize);
+    if (!q.afterCardId) sql.add(" OFFSET ?", (q.page - 1) * q.pageSize);
+    try {
+      SQLite::Statement totals(c, count.text);
+      count.bindTo(totals);
+      totals.executeStep();
+      page.total = totals.getColumn(0).getInt64();
+      SQLite::Statement rows(c, sql.text);
+      sql.bindTo(rows);
+      page.cards = rows::readAll(c, rows);
+    } catch (const SQLite::Exception& e) {
+      // A full-text expression the index cannot run (we quote words, so this is rare).
+      if (!match.empty()) return std::unexpected(QueryError::BadSearch);
+      throw;
+    }
+    return page;
+  });
+}
+
+std::int64_t countCards(Database& db, std::int64_t userId, const CardQuery& q) {
+  const std::string match =
+      q.fullTextMode == FullText::None ? "" : fullTextExpression(q.fullText, q.fullTextMode == FullText::Prefix);
+  return db.locked([&](SQLite::Database& c) {
+    Sql count = whereClause(userId, q, match);
+    count.text = "SELECT COUNT(*)" + count.text;
+    SQLite::Statement totals(c, count.text);
+    count.bindTo(totals);
+    totals.executeStep();
+    return totals.getColumn(0).getInt64();
+  });
+}
+
+}  // namespace vantu::store
