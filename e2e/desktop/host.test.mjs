@@ -1,0 +1,75 @@
+// The real desktop host under Xvfb, driven through WebKitWebDriver.
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { after, before, test } from "node:test";
+import { DesktopSession, isolatedEnv, waitFor } from "./webdriver.mjs";
+
+const binary = process.env.VANTU_DESKTOP;
+const artifacts = new URL("../artifacts/", import.meta.url);
+const env = isolatedEnv();
+const launchLink = "vantu://unishare?name=first%20one";
+let session;
+
+function launch(args) {
+  const started = Date.now();
+  return new Promise((resolve) => {
+    const child = spawn(binary, args, { env, stdio: "ignore" });
+    child.on("exit", (code) => resolve({ code, ms: Date.now() - started }));
+  });
+}
+
+before(async () => {
+  assert.ok(binary, "VANTU_DESKTOP names the vantu-desktop executable");
+  session = await DesktopSession.start({ binary, args: ["--automation", launchLink], env });
+  await waitFor(
+    () => session.execute("return document.readyState === 'complete' && !document.body.classList.contains('loading')"),
+    "the interface to boot",
+  );
+});
+
+after(async () => {
+  if (session) await session.close();
+});
+
+test("the start page is shown in a window of at least 1024 x 768", async () => {
+  const rect = await session.command("GET", "/window/rect");
+  assert.ok(rect.width >= 1024 && rect.height >= 768, JSON.stringify(rect));
+  assert.equal(await session.execute("return document.title"), "Vantu Desktop");
+  assert.equal(await session.execute("return location.origin"), "vantu-app://localhost");
+  const png = await session.screenshot();
+  mkdirSync(artifacts, { recursive: true });
+  writeFileSync(new URL("desktop-start.png", artifacts), png);
+  assert.equal(png.subarray(1, 4).toString(), "PNG");
+});
+
+test("the launch link is handed to the first page", async () => {
+  assert.equal(await session.execute("return window.urlSchemeRequest"), launchLink);
+});
+
+test("a client route loads the interface", async () => {
+  const ok = await session.execute(
+    "return fetch('/inbox').then(r => r.text()).then(t => t.includes('<div id=\"root\"') || t.includes('<main'))",
+  );
+  assert.ok(ok);
+});
+
+test("a second launch hands its link to the running window and exits", async () => {
+  await session.execute(
+    "window.__received = []; window.__VANTU_HOST__.listen('scheme-request-received', p => window.__received.push(p)); return true",
+  );
+  const link = "vantu://unishare?name=a%20b'c";
+  const second = await launch([link]);
+  assert.equal(second.code, 0);
+  assert.ok(second.ms < 2000, `second launch took ${second.ms} ms`);
+  const received = await waitFor(async () => {
+    const got = await session.execute("return window.__received");
+    return got.length ? got : null;
+  }, "the scheme-request-received event");
+  assert.deepEqual(received, [link]);
+
+  const empty = await launch([]);
+  assert.equal(empty.code, 0);
+  await waitFor(async () => (await session.execute("return window.__received")).length === 2, "the empty event");
+  assert.deepEqual(await session.execute("return window.__received"), [link, ""]);
+});

@@ -1,0 +1,91 @@
+// A minimal W3C WebDriver client for WebKitWebDriver, which drives the real vantu-desktop.
+import { spawn } from "node:child_process";
+import { mkdtempSync, mkdirSync, chmodSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+
+/** A fresh per-user environment, so tests never touch the real home folder. */
+export function isolatedEnv() {
+  const home = mkdtempSync(join(tmpdir(), "vantu-e2e-"));
+  const runtime = join(home, "run");
+  mkdirSync(runtime);
+  chmodSync(runtime, 0o700);
+  return {
+    ...process.env,
+    HOME: home,
+    XDG_RUNTIME_DIR: runtime,
+    XDG_CONFIG_HOME: join(home, ".config"),
+    XDG_DATA_HOME: join(home, ".local/share"),
+    XDG_STATE_HOME: join(home, ".local/state"),
+    XDG_CACHE_HOME: join(home, ".cache"),
+  };
+}
+
+async function freePort() {
+  const server = createServer();
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const { port } = server.address();
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
+
+/** Polls `probe` until it returns a truthy value or the time runs out. */
+export async function waitFor(probe, what, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+export class DesktopSession {
+  static async start({ binary, args = [], env }) {
+    const port = await freePort();
+    const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: ["ignore", "inherit", "inherit"] });
+    const base = `http://127.0.0.1:${port}`;
+    await waitFor(() => fetch(`${base}/status`).then((r) => r.ok, () => false), "WebKitWebDriver");
+    const reply = await fetch(`${base}/session`, {
+      method: "POST",
+      body: JSON.stringify({
+        capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args } } },
+      }),
+    }).then((r) => r.json());
+    if (!reply.value?.sessionId) {
+      driver.kill();
+      throw new Error(`no session: ${JSON.stringify(reply)}`);
+    }
+    return new DesktopSession(driver, `${base}/session/${reply.value.sessionId}`);
+  }
+
+  constructor(driver, url) {
+    this.driver = driver;
+    this.url = url;
+  }
+
+  async command(method, path, body) {
+    const reply = await fetch(this.url + path, {
+      method,
+      body: body === undefined ? undefined : JSON.stringify(body),
+    }).then((r) => r.json());
+    if (reply.value?.error) throw new Error(`${path}: ${reply.value.error}: ${reply.value.message}`);
+    return reply.value;
+  }
+
+  /** Runs a function body in the page and returns its result. */
+  execute(script, args = []) {
+    return this.command("POST", "/execute/sync", { script, args });
+  }
+
+  async screenshot() {
+    return Buffer.from(await this.command("GET", "/screenshot"), "base64");
+  }
+
+  async close() {
+    await fetch(this.url, { method: "DELETE" }).catch(() => {});
+    this.driver.kill();
+  }
+}

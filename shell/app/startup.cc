@@ -1,0 +1,95 @@
+#include "app/startup.h"
+
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <span>
+#include <thread>
+
+#include "app/app_identity.h"
+#include "app/launch_options.h"
+#include "app/logging.h"
+#include "platform/desktop_app.h"
+#include "platform/scheme_registration.h"
+#include "platform/single_instance.h"
+#include "platform/user_dirs.h"
+#include "window/window_state.h"
+
+namespace vantu::shell {
+namespace {
+
+using namespace std::chrono_literals;
+
+[[noreturn]] void fatal(std::string_view reason) {
+  spdlog::critical("Running the application failed: {}", reason);
+  std::exit(EXIT_FAILURE);
+}
+
+// Either forwards `text` to the running instance (returns nothing) or claims the channel.
+std::unique_ptr<InstanceChannel> forward_or_claim(const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  for (;;) {
+    auto forwarded = forward_to_running_instance(identity::kIdentifier, text);
+    if (forwarded) return nullptr;
+    if (forwarded.error() == InstanceError::WriteFailed) {
+      spdlog::error("Could not hand the link to the running instance: {}", describe(forwarded.error()));
+      return nullptr;
+    }
+    if (forwarded.error() == InstanceError::ChannelUnusable) fatal(describe(forwarded.error()));
+    if (forwarded.error() == InstanceError::NoRunningInstance) {
+      auto claimed = InstanceChannel::claim(identity::kIdentifier);
+      if (claimed) return std::move(*claimed);
+      if (claimed.error() != InstanceError::ChannelBusy) fatal(describe(claimed.error()));
+    }
+    // Another instance holds the channel and is about to listen: ask it again shortly.
+    if (std::chrono::steady_clock::now() > deadline) {
+      spdlog::error("The running instance does not answer; giving up");
+      return nullptr;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+}  // namespace
+
+int run_desktop(int argc, char** argv) {
+  init_logging(app_state_dir());
+  auto options = parse_launch_options(std::span<char* const>(argv + 1, argv + argc), std::getenv("VANTU_SERVICE_ORIGIN"));
+  if (!options) {
+    spdlog::error("{}", options.error());
+    return 2;
+  }
+
+  auto channel = forward_or_claim(options->link.value_or(""));
+  if (!channel) return EXIT_SUCCESS;  // a second launch ends here, whatever happened to its text
+
+  const auto state_file = app_config_dir() / ".window-state";
+  auto window_states = WindowStateCache::load(state_file);
+  auto created = DesktopApp::create({.automation = options->automation,
+                                     .dev_server = options->dev_server,
+                                     .service_origin = options->service_origin,
+                                     .launch_link = options->link,
+                                     .saved_state = window_states.get(identity::kMainWindowLabel)});
+  if (!created) fatal(created.error());
+  DesktopApp& app = **created;
+  if (auto native = app.check_native_window(); !native) fatal(native.error());
+  app.extend_frame_into_client_area();
+
+  // The listener runs before the registration is written, so no link can arrive unheard.
+  channel->start_listening([&app](std::string text) {
+    app.emit("scheme-request-received", std::move(text));
+    app.present();
+  });
+  if (auto registered = register_url_scheme(running_executable()); !registered)
+    fatal("cannot register vantu: links: " + registered.error());
+
+  auto ran = app.run();
+  channel.reset();  // no more texts for a window that is going away
+  window_states.put(identity::kMainWindowLabel, app.last_window_state());
+  if (!window_states.save(state_file)) spdlog::warn("Could not save the window state to {}", state_file.string());
+  if (!ran) fatal(ran.error());
+  return EXIT_SUCCESS;
+}
+
+}  // namespace vantu::shell

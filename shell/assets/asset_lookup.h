@@ -1,0 +1,26 @@
+#pragma once
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/asset_table.h"
+
+namespace vantu::shell {
+
+enum class AssetError { NotFound, Corrupt };
+
+struct Asset {
+  std::string path;  // the table path that answered, after fallbacks
+  std::string mime_type;
+  std::vector<unsigned char> body;
+};
+
+// Finds the asset for a request path: the path itself, then path + ".html", then "/index.html",
+// so client-side routes such as "/inbox" load the interface. Misses are logged.
+[[nodiscard]] std::expected<Asset, AssetError> load_asset(const AssetTable& table, std::string_view request_path);
+
+// MIME type by file extension; unknown extensions are served as octet streams.
+[[nodiscard]] std::string_view mime_type_for(std::string_view path);
+
+}  // namespace vantu::shell

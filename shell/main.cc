@@ -1,0 +1,3 @@
+#include "app/startup.h"
+
+int main(int argc, char** argv) { return vantu::shell::run_desktop(argc, argv); }

@@ -1,0 +1,52 @@
+#pragma once
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "window/window_state.h"
+
+namespace vantu::shell {
+
+struct DesktopAppSetup {
+  bool automation = false;                    // allow WebKitWebDriver to drive the main web view
+  bool dev_server = false;                    // load the interface from the development server
+  std::optional<std::string> service_origin;  // handed to the page as window.__VANTU_RUNTIME__
+  std::optional<std::string> launch_link;     // handed to the first document as window.urlSchemeRequest
+  std::optional<WindowState> saved_state;     // applied to the main window as it is created
+};
+
+// The window loop with the main window and its web view, which starts loading the interface
+// as soon as it is created. All methods except emit and present run on the main thread.
+class DesktopApp {
+ public:
+  [[nodiscard]] static std::expected<std::unique_ptr<DesktopApp>, std::string> create(const DesktopAppSetup& setup);
+  ~DesktopApp();
+
+  DesktopApp(const DesktopApp&) = delete;
+  DesktopApp& operator=(const DesktopApp&) = delete;
+
+  // Fails with "unsupported platform" when the window is not on a window system we drive.
+  [[nodiscard]] std::expected<void, std::string> check_native_window() const;
+
+  // Lets the undecorated window keep a native frame where the platform draws one.
+  void extend_frame_into_client_area();
+
+  // Safe from any thread: delivers a host event to the page / raises and focuses the window.
+  void emit(std::string event, std::string payload);
+  void present();
+
+  // Runs the window loop until the window closes, the app quits or SIGINT/SIGTERM arrives.
+  [[nodiscard]] std::expected<void, std::string> run();
+
+  // The main window's state as last seen, kept current while it lived.
+  [[nodiscard]] WindowState last_window_state() const;
+
+  struct Impl;
+
+ private:
+  explicit DesktopApp(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vantu::shell

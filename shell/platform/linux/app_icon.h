@@ -1,0 +1,9 @@
+#pragma once
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+namespace vantu::shell {
+
+// The application icon, drawn at `size` pixels square (RGBA). The caller owns the reference.
+[[nodiscard]] GdkPixbuf* draw_app_icon(int size);
+
+}  // namespace vantu::shell

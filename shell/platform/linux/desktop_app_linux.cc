@@ -1,0 +1,337 @@
+// The main window on GTK 3 + WebKitGTK: an undecorated window whose web view shows the embedded
+// interface from a private secure origin.
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <spdlog/spdlog.h>
+
+#include <cstring>
+#include <utility>
+
+#include "app/app_identity.h"
+#include "app/page_scripts.h"
+#include "assets/asset_lookup.h"
+#include "platform/desktop_app.h"
+#include "platform/linux/app_icon.h"
+#include "platform/user_dirs.h"
+
+namespace vantu::shell {
+namespace {
+
+constexpr int kDefaultWidth = 800;
+constexpr int kDefaultHeight = 600;
+constexpr int kMinWidth = 1024;
+constexpr int kMinHeight = 768;
+constexpr const char* kAssetScheme = "vantu-app";
+
+template <typename T>
+struct GObjectRef {
+  T* ptr = nullptr;
+  GObjectRef() = default;
+  explicit GObjectRef(T* owned) : ptr(owned) {}
+  GObjectRef(const GObjectRef&) = delete;
+  GObjectRef& operator=(const GObjectRef&) = delete;
+  ~GObjectRef() {
+    if (ptr) g_object_unref(ptr);
+  }
+  T* get() const { return ptr; }
+};
+
+// Where a saved position lies on some monitor, in logical pixels; nothing when no monitor shows it
+// (a monitor was unplugged since), so the window system places the window instead.
+std::optional<std::pair<int, int>> on_screen_position(const WindowState& s) {
+  GdkDisplay* display = gdk_display_get_default();
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+    GdkRectangle g;
+    gdk_monitor_get_geometry(monitor, &g);
+    int scale = gdk_monitor_get_scale_factor(monitor);
+    int x = s.x / scale, y = s.y / scale;
+    if (x >= g.x && x < g.x + g.width && y >= g.y && y < g.y + g.height) return std::pair{x, y};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct DesktopApp::Impl {
+  GtkWidget* window = nullptr;  // our own reference keeps it valid for calls from other threads
+  bool closed = false;
+  WebKitWebView* view = nullptr;
+  GObjectRef<WebKitWebContext> context;
+  GObjectRef<WebKitUserContentManager> content;
+  WebKitUserScript* link_script = nullptr;
+  AssetTable assets = embedded_assets();
+  WindowState state;
+  std::vector<guint> sources;
+
+  ~Impl() {
+    for (guint id : sources) g_source_remove(id);
+    if (link_script) webkit_user_script_unref(link_script);
+    if (window && !closed) gtk_widget_destroy(window);
+    if (window) g_object_unref(window);
+  }
+
+  int scale() const { return gtk_widget_get_scale_factor(window); }
+
+  // Size only while in the normal state, so restoring a maximised window gives its old size back.
+  void track_geometry() {
+    GdkWindow* gdk = gtk_widget_get_window(window);
+    if (!gdk) return;
+    auto flags = gdk_window_get_state(gdk);
+    if (flags & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) return;
+    int w, h, x, y;
+    gtk_window_get_size(GTK_WINDOW(window), &w, &h);
+    gtk_window_get_position(GTK_WINDOW(window), &x, &y);
+    state.width = w * scale();
+    state.height = h * scale();
+    state.x = x * scale();
+    state.y = y * scale();
+  }
+
+  void capture_state() {
+    track_geometry();
+    if (GdkWindow* gdk = gtk_widget_get_window(window)) {
+      auto flags = gdk_window_get_state(gdk);
+      state.maximized = flags & GDK_WINDOW_STATE_MAXIMIZED;
+      state.fullscreen = flags & GDK_WINDOW_STATE_FULLSCREEN;
+    }
+    state.visible = gtk_widget_get_visible(window);
+    state.decorated = gtk_window_get_decorated(GTK_WINDOW(window));
+  }
+
+  static void serve_asset(WebKitURISchemeRequest* request, gpointer self) {
+    auto* impl = static_cast<Impl*>(self);
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    auto asset = load_asset(impl->assets, path ? path : "/");
+    if (!asset) {
+      GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+      webkit_uri_scheme_request_finish_error(request, error);
+      g_error_free(error);
+      return;
+    }
+    auto* body = new std::vector<unsigned char>(std::move(asset->body));
+    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                               [](gpointer b) { delete static_cast<std::vector<unsigned char>*>(b); }, body);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+    webkit_uri_scheme_response_set_content_type(response, asset->mime_type.c_str());
+    webkit_uri_scheme_response_set_status(response, 200, "OK");
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+  }
+
+  static WebKitWebView* automation_web_view(WebKitAutomationSession*, gpointer self) {
+    return static_cast<Impl*>(self)->view;
+  }
+
+  static void automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, identity::kProductName);
+    unsigned major = 0, minor = 0, micro = 0;
+    std::sscanf(identity::kVersion, "%u.%u.%u", &major, &minor, &micro);
+    webkit_application_info_set_version(info, major, minor, micro);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(automation_web_view), self);
+  }
+
+  // The launch link belongs to the first document only; later documents start without it.
+  static void load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (event != WEBKIT_LOAD_FINISHED || !impl->link_script) return;
+    webkit_user_content_manager_remove_script(impl->content.get(), impl->link_script);
+    webkit_user_script_unref(std::exchange(impl->link_script, nullptr));
+  }
+
+  static gboolean configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+    static_cast<Impl*>(self)->track_geometry();
+    return FALSE;
+  }
+
+  static gboolean closing(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<Impl*>(self)->capture_state();
+    return FALSE;
+  }
+
+  static gboolean quit_signal(gpointer self) {
+    auto* impl = static_cast<Impl*>(self);
+    spdlog::info("Quitting on signal");
+    impl->capture_state();
+    gtk_main_quit();
+    return G_SOURCE_CONTINUE;
+  }
+};
+
+DesktopApp::DesktopApp(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+DesktopApp::~DesktopApp() = default;
+
+std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const DesktopAppSetup& setup) {
+  if (!gtk_init_check(nullptr, nullptr)) return std::unexpected("cannot open the display");
+  g_set_prgname(identity::kIdentifier);
+  g_set_application_name(identity::kProductName);
+
+  auto impl = std::make_unique<Impl>();
+  const std::string data_dir = (app_data_dir() / "webview").string();
+  const std::string cache_dir = (std::filesystem::path(g_get_user_cache_dir()) / identity::kIdentifier / "webview").string();
+  GObjectRef<WebKitWebsiteDataManager> data(webkit_website_data_manager_new(
+      "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr));
+  impl->context.ptr = webkit_web_context_new_with_website_data_manager(data.get());
+  WebKitWebContext* context = impl->context.get();
+
+  webkit_web_context_register_uri_scheme(context, kAssetScheme, &Impl::serve_asset, impl.get(), nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kAssetScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAssetScheme);
+  if (setup.automation) {
+    webkit_web_context_set_automation_allowed(context, TRUE);
+    g_signal_connect(context, "automation-started", G_CALLBACK(&Impl::automation_started), impl.get());
+  }
+
+  impl->content.ptr = webkit_user_content_manager_new();
+  auto add_script = [&](const std::string& source) {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(impl->content.get(), script);
+    return script;
+  };
+  webkit_user_script_unref(add_script(host_bootstrap_script(setup.service_origin)));
+  if (setup.launch_link) impl->link_script = add_script(launch_link_script(*setup.launch_link));
+
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(settings, setup.dev_server);
+  impl->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                            impl->content.get(), "settings", settings, "is-controlled-by-automation",
+                                            setup.automation ? TRUE : FALSE, nullptr));
+  g_object_unref(settings);
+  g_signal_connect(impl->view, "load-changed", G_CALLBACK(&Impl::load_changed), impl.get());
+
+  GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  impl->window = GTK_WIDGET(g_object_ref(window));
+  gtk_window_set_title(window, identity::kProductName);
+  GdkGeometry limits{};
+  limits.min_width = kMinWidth;
+  limits.min_height = kMinHeight;
+  gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);
+  gtk_window_set_resizable(window, TRUE);
+  GdkPixbuf* icon = draw_app_icon(32);
+  gtk_window_set_icon(window, icon);
+  g_object_unref(icon);
+
+  const WindowState saved = setup.saved_state.value_or(WindowState{});
+  gtk_window_set_decorated(window, setup.saved_state ? saved.decorated : FALSE);
+  if (setup.saved_state) {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+    int scale = monitor ? gdk_monitor_get_scale_factor(monitor) : 1;
+    gtk_window_set_default_size(window, saved.width / scale, saved.height / scale);
+    if (auto pos = on_screen_position(saved)) gtk_window_move(window, pos->first, pos->second);
+    if (saved.maximized) gtk_window_maximize(window);
+    if (saved.fullscreen) gtk_window_fullscreen(window);
+  } else {
+    gtk_window_set_default_size(window, kDefaultWidth, kDefaultHeight);
+  }
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(impl->view));
+  g_signal_connect(window, "configure-event", G_CALLBACK(&Impl::configure), impl.get());
+  g_signal_connect(window, "delete-event", G_CALLBACK(&Impl::closing), impl.get());
+  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                     static_cast<Impl*>(self)->closed = true;
+                     if (gtk_main_level() > 0) gtk_main_quit();
+                   }),
+                   impl.get());
+
+  const std::string start = setup.dev_server ? std::string(identity::kDevServer) + "/"
+                                             : std::string(identity::kAssetOrigin) + "/";
+  webkit_web_view_load_uri(impl->view, start.c_str());
+  if (!setup.saved_state || saved.visible) {
+    gtk_widget_show_all(impl->window);
+    gtk_window_present(window);
+  } else {
+    gtk_widget_show(GTK_WIDGET(impl->view));
+  }
+  impl->capture_state();
+  impl->sources.push_back(g_unix_signal_add(SIGINT, &Impl::quit_signal, impl.get()));
+  impl->sources.push_back(g_unix_signal_add(SIGTERM, &Impl::quit_signal, impl.get()));
+  return std::unique_ptr<DesktopApp>(new DesktopApp(std::move(impl)));
+}
+
+std::expected<void, std::string> DesktopApp::check_native_window() const {
+  GdkDisplay* display = gtk_widget_get_display(impl_->window);
+#ifdef GDK_WINDOWING_X11
+  if (GDK_IS_X11_DISPLAY(display)) return {};
+#endif
+#ifdef GDK_WINDOWING_WAYLAND
+  if (GDK_IS_WAYLAND_DISPLAY(display)) return {};
+#endif
+  (void)display;
+  return std::unexpected("unsupported platform");
+}
+
+// X11 and Wayland compositors draw the frame of undecorated windows themselves.
+void DesktopApp::extend_frame_into_client_area() {}
+
+namespace {
+
+struct MainThreadCall {
+  GObjectRef<GtkWidget> window;
+  GObjectRef<WebKitWebView> view;
+  std::string script;
+};
+
+}  // namespace
+
+void DesktopApp::emit(std::string event, std::string payload) {
+  auto* call = new MainThreadCall;
+  call->view.ptr = WEBKIT_WEB_VIEW(g_object_ref(impl_->view));
+  call->script = emit_event_script(event, payload);
+  g_idle_add_full(G_PRIORITY_DEFAULT, +[](gpointer data) -> gboolean {
+        auto* c = static_cast<MainThreadCall*>(data);
+        webkit_web_view_evaluate_javascript(
+            c->view.get(), c->script.c_str(), -1, nullptr, nullptr, nullptr,
+            +[](GObject* view, GAsyncResult* result, gpointer) {
+              GError* error = nullptr;
+              if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error))
+                g_object_unref(value);
+              if (error) {
+                spdlog::warn("Could not deliver a host event to the page: {}", error->message);
+                g_error_free(error);
+              }
+            },
+            nullptr);
+        return G_SOURCE_REMOVE;
+      }, call, +[](gpointer data) { delete static_cast<MainThreadCall*>(data); });
+}
+
+void DesktopApp::present() {
+  auto* call = new MainThreadCall;
+  call->window.ptr = GTK_WIDGET(g_object_ref(impl_->window));
+  g_idle_add_full(G_PRIORITY_DEFAULT, +[](gpointer data) -> gboolean {
+        auto* c = static_cast<MainThreadCall*>(data);
+        if (gtk_widget_get_realized(c->window.get())) {
+          gtk_widget_show(c->window.get());
+          gtk_window_present(GTK_WINDOW(c->window.get()));
+        }
+        return G_SOURCE_REMOVE;
+      }, call, +[](gpointer data) { delete static_cast<MainThreadCall*>(data); });
+}
+
+std::expected<void, std::string> DesktopApp::run() {
+  gtk_main();
+  return {};
+}
+
+WindowState DesktopApp::last_window_state() const { return impl_->state; }
+
+}  // namespace vantu::shell

@@ -1,0 +1,12 @@
+#include <glib.h>
+
+#include "app/app_identity.h"
+#include "platform/user_dirs.h"
+
+namespace vantu::shell {
+
+std::filesystem::path app_config_dir() { return std::filesystem::path(g_get_user_config_dir()) / identity::kIdentifier; }
+std::filesystem::path app_data_dir() { return std::filesystem::path(g_get_user_data_dir()) / identity::kIdentifier; }
+std::filesystem::path app_state_dir() { return std::filesystem::path(g_get_user_state_dir()) / identity::kIdentifier; }
+
+}  // namespace vantu::shell

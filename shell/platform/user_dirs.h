@@ -1,0 +1,11 @@
+#pragma once
+#include <filesystem>
+
+namespace vantu::shell {
+
+// Per-user folders of this application, named after its identifier.
+[[nodiscard]] std::filesystem::path app_config_dir();  // window state
+[[nodiscard]] std::filesystem::path app_data_dir();    // web view storage, service data
+[[nodiscard]] std::filesystem::path app_state_dir();   // logs
+
+}  // namespace vantu::shell

@@ -1,0 +1,100 @@
+#include <brotli/encode.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assets/asset_lookup.h"
+
+namespace vantu::shell {
+namespace {
+
+// A small table built the way the generator builds it: one blob, identical bodies shared.
+class Fixture {
+ public:
+  Fixture() {
+    add("/about.html", "<p>about</p>");
+    add("/index.html", "<!doctype html><body class=loading>");
+    add("/static/a.js", "console.log(1)");
+    add("/static/copy.js", "console.log(1)");
+  }
+  AssetTable table() const { return {records_, reinterpret_cast<const unsigned char*>(blob_.data())}; }
+  std::string blob_;
+  std::vector<AssetRecord> records_;
+
+ private:
+  void add(std::string_view path, const std::string& content) {
+    for (const auto& r : records_) {
+      if (r.original_size == content.size() && original_[&r - records_.data()] == content) {
+        records_.push_back({path, r.offset, r.compressed_size, r.original_size});
+        original_.push_back(content);
+        return;
+      }
+    }
+    std::string out(BrotliEncoderMaxCompressedSize(content.size()) + 16, '\0');
+    size_t size = out.size();
+    BrotliEncoderCompress(9, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, content.size(),
+                          reinterpret_cast<const uint8_t*>(content.data()), &size, reinterpret_cast<uint8_t*>(out.data()));
+    records_.push_back({path, blob_.size(), size, content.size()});
+    original_.push_back(content);
+    blob_.append(out.data(), size);
+  }
+  std::vector<std::string> original_;
+};
+
+std::string body_of(const Asset& a) { return {a.body.begin(), a.body.end()}; }
+
+TEST(AssetLookup, ResolvesPathsAndFallsBack) {
+  Fixture f;
+  struct Case {
+    std::string request, served, body;
+  } cases[] = {
+      {"/index.html", "/index.html", "<!doctype html><body class=loading>"},
+      {"/static/a.js", "/static/a.js", "console.log(1)"},
+      {"/static/copy.js", "/static/copy.js", "console.log(1)"},  // shares the stored body
+      {"/about", "/about.html", "<p>about</p>"},
+      {"/inbox", "/index.html", "<!doctype html><body class=loading>"},
+      {"/card", "/index.html", "<!doctype html><body class=loading>"},
+      {"/static/missing.js", "/index.html", "<!doctype html><body class=loading>"},
+      {"/", "/index.html", "<!doctype html><body class=loading>"},
+      {"", "/index.html", "<!doctype html><body class=loading>"},
+  };
+  for (const auto& c : cases) {
+    auto asset = load_asset(f.table(), c.request);
+    ASSERT_TRUE(asset) << c.request;
+    EXPECT_EQ(asset->path, c.served) << c.request;
+    EXPECT_EQ(body_of(*asset), c.body) << c.request;
+  }
+}
+
+TEST(AssetLookup, ReportsMissingIndexAndCorruptBodies) {
+  Fixture f;
+  auto without_index = f.records_;
+  std::erase_if(without_index, [](const AssetRecord& r) { return r.path == "/index.html"; });
+  AssetTable table{without_index, reinterpret_cast<const unsigned char*>(f.blob_.data())};
+  EXPECT_EQ(load_asset(table, "/inbox").error(), AssetError::NotFound);
+
+  f.blob_.assign(f.blob_.size(), '\x7f');
+  EXPECT_EQ(load_asset(f.table(), "/index.html").error(), AssetError::Corrupt);
+}
+
+TEST(AssetLookup, MimeTypeFromExtension) {
+  struct Case {
+    const char* path;
+    const char* type;
+  } cases[] = {
+      {"/index.html", "text/html; charset=utf-8"},
+      {"/static/js/main.1a2b.js", "text/javascript; charset=utf-8"},
+      {"/static/css/main.CSS", "text/css; charset=utf-8"},
+      {"/loader.svg", "image/svg+xml"},
+      {"/fonts/D-DIN-Bold.otf", "font/otf"},
+      {"/manifest.json", "application/json"},
+      {"/video/intro.mp4", "video/mp4"},
+      {"/no-extension", "application/octet-stream"},
+      {"/dir.v2/file", "application/octet-stream"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mime_type_for(c.path), c.type) << c.path;
+}
+
+}  // namespace
+}  // namespace vantu::shell
