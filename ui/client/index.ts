@@ -8,3 +8,12 @@ export { RequestError, StreamError, ClientCode, isCancelled } from './http/error
 export { encodeForm } from './http/encode';
 export { getErrorMessages, getWarnMessages, getIgnoreMessages } from './http/tables';
 export { storeToken, clearToken } from './http/session';
+export {
+  environment,
+  apiBaseURL,
+  resolveEnvironment,
+  folderMaxLength,
+  tagMaxLength,
+  searchMaxLength,
+} from './environment';
+export type { Environment, Region } from './environment';
