@@ -10,10 +10,13 @@ std::expected<void, CodeError> storeCode(Database& db, const std::string& target
                                          CodePurpose purpose, const std::string& codeHash) {
   return db.locked([&](SQLite::Database& c) -> std::expected<void, CodeError> {
     const std::int64_t now = nowMs();
+    // The day's budget counts every code to the address; the pause only codes of the same kind.
     SQLite::Statement recent(c,
-        "SELECT COUNT(*), IFNULL(MAX(create_time), 0) FROM codes WHERE target = ? AND create_time > ?");
-    recent.bind(1, target);
-    recent.bind(2, static_cast<int64_t>(now - 24 * 3600 * 1000));
+        "SELECT COUNT(*), IFNULL(MAX(CASE WHEN purpose = ? THEN create_time END), 0) FROM codes "
+        "WHERE target = ? AND create_time > ?");
+    recent.bind(1, static_cast<int>(purpose));
+    recent.bind(2, target);
+    recent.bind(3, static_cast<int64_t>(now - 24 * 3600 * 1000));
     recent.executeStep();
     if (recent.getColumn(0).getInt() >= kCodesPerDay) return std::unexpected(CodeError::DailyLimit);
     if (recent.getColumn(1).getInt64() > now - kCodeIntervalMs) {

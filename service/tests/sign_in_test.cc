@@ -1,1 +1,150 @@
+// Sign-up, sign-in by code and password, and password reset.
+#include <SQLiteCpp/Database.h>
+
 #include "tests/harness.h"
+
+namespace vantu::testing {
+namespace {
+
+using SignInTest = ServiceTest;
+
+TEST_F(SignInTest, SignUpWithCode) {
+  const std::string email = "New.User@Example.org";
+  const std::string stored = "new.user@example.org";
+  ASSERT_EQ(post("/v2/register/code", {{"email", email}}).code(), 200);
+  const std::string code = lastCode(stored);
+  const std::string wrong = code == "0000" ? "1111" : "0000";
+
+  EXPECT_EQ(get("/code/valid", {{"type", "1"}, {"email", email}, {"code", wrong}}).code(), -3003);
+  EXPECT_EQ(get("/code/valid", {{"type", "1"}, {"email", email}, {"code", code}}).code(), 200);
+  Fields form{{"email", email}, {"nickName", "Newt"}, {"password", "typed secret"}, {"code", wrong}};
+  EXPECT_EQ(post("/v2/register", form).code(), -3003);
+  form.find("code")->second = code;
+  auto reply = post("/v2/register", form);
+  ASSERT_EQ(reply.code(), 200) << reply.body;
+  const std::string token = reply.data()["token"];
+  EXPECT_EQ(token.size(), 64u);
+
+  auto info = get("/userInfo", {}, token).data();
+  EXPECT_EQ(info["email"], stored);
+  EXPECT_EQ(info["nickName"], "Newt");
+  EXPECT_EQ(info["password"], "1");
+  EXPECT_TRUE(info["thirdAccounts"].is_array());
+
+  // The code is spent, and the address is now taken.
+  EXPECT_EQ(post("/v2/register", form).code(), -1009);
+  EXPECT_EQ(post("/v2/register/code", {{"email", stored}}).code(), -1009);
+  EXPECT_EQ(get("/code/valid", {{"type", "1"}, {"email", stored}, {"code", code}}).code(), -1009);
+  // The typed password was stored as the digest every other route sends.
+  EXPECT_EQ(post("/v2/login", {{"userName", stored}, {"password", md5("typed secret")}}).code(), 200);
+}
+
+TEST_F(SignInTest, RegisterRefusesShortPasswordsAndBadAddresses) {
+  EXPECT_EQ(post("/v2/register", {{"email", "a@b.org"}, {"password", "short"}, {"code", "1234"}}).code(), 400);
+  EXPECT_EQ(post("/v2/register/code", {{"email", "not-an-address"}}).code(), 400);
+  EXPECT_EQ(post("/v2/register/code", {}).code(), 400);
+  EXPECT_EQ(post("/quickLogin/code", {{"email", "@nobody"}}).code(), -4030);
+}
+
+TEST_F(SignInTest, CodesAreSingleUseLimitedAndExpire) {
+  const std::string email = "codes@example.org";
+  ASSERT_EQ(post("/quickLogin/code", {{"email", email}}).code(), 200);
+  // A second request within the minute is refused.
+  EXPECT_EQ(post("/quickLogin/code", {{"email", email}}).code(), -2005);
+  const std::string code = lastCode(email);
+  const std::string wrong = code == "0000" ? "1111" : "0000";
+  EXPECT_EQ(post("/quickLogin", {{"email", email}, {"code", wrong}}).code(), -1003);
+  EXPECT_EQ(post("/quickLogin", {{"email", email}, {"code", code}}).code(), 200);
+  EXPECT_EQ(post("/quickLogin", {{"email", email}, {"code", code}}).code(), -1003);
+
+  // Five wrong guesses kill a code, even if the sixth is right.
+  const std::string other = "guesser@example.org";
+  ASSERT_EQ(post("/quickLogin/code", {{"email", other}}).code(), 200);
+  const std::string good = lastCode(other);
+  const std::string bad = good == "0000" ? "1111" : "0000";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(post("/quickLogin", {{"email", other}, {"code", bad}}).code(), -1003);
+  EXPECT_EQ(post("/quickLogin", {{"email", other}, {"code", good}}).code(), -1003);
+
+  // A code older than ten minutes no longer works.
+  const std::string late = "late@example.org";
+  ASSERT_EQ(post("/quickLogin/code", {{"email", late}}).code(), 200);
+  {
+    SQLite::Database db((dataDir_ / "library.sqlite3").string(), SQLite::OPEN_READWRITE);
+    db.exec("UPDATE codes SET expire_time = 1 WHERE target = 'late@example.org'");
+  }
+  EXPECT_EQ(post("/quickLogin", {{"email", late}, {"code", lastCode(late)}}).code(), -1003);
+}
+
+TEST_F(SignInTest, PasswordSignInInBothFamilies) {
+  ASSERT_TRUE(addUser(dataDir_, "pw@example.org", "right password", "Pat", PasswordCost::Minimum).has_value());
+  const auto right = md5("right password");
+  const auto wrong = md5("wrong password");
+  struct Case {
+    const char* path;
+    std::string user;
+    std::string password;
+    int code;
+  };
+  const Case cases[] = {
+      {"/v2/login", "pw@example.org", right, 200},
+      {"/v2/login", "PW@example.org", right, 200},
+      {"/v2/login", "pw@example.org", wrong, -2006},
+      {"/v2/login", "nobody@example.org", right, -2006},
+      {"/login", "pw@example.org", right, 200},
+      {"/login", "pw@example.org", wrong, -1001},
+      {"/login", "nobody@example.org", right, -1001},
+      {"/login", "pw@example.org", "right password", 400},  // typed, not the digest
+      {"/login", "owner@example.org", right, -1001},        // account without a password
+  };
+  for (const auto& c : cases) {
+    auto reply = post(c.path, {{"userName", c.user}, {"password", c.password}, {"autoLogin", "true"}});
+    EXPECT_EQ(reply.code(), c.code) << c.path << " " << c.user;
+    if (c.code == 200) {
+      EXPECT_EQ(get("/userInfo", {}, reply.data()["token"]).data()["nickName"], "Pat");
+    }
+  }
+}
+
+TEST_F(SignInTest, PasswordResetInBothFamilies) {
+  ASSERT_TRUE(addUser(dataDir_, "reset@example.org", "old password", "", PasswordCost::Minimum).has_value());
+  auto session = post("/v2/login", {{"userName", "reset@example.org"}, {"password", md5("old password")}});
+  const std::string oldToken = session.data()["token"];
+
+  EXPECT_EQ(get("/password/forget", {{"userName", "missing@example.org"}}).code(), -1002);
+  ASSERT_EQ(get("/password/forget", {{"userName", "reset@example.org"}}).code(), 200);
+  const std::string code = lastCode("reset@example.org");
+  const std::string wrong = code == "0000" ? "1111" : "0000";
+  EXPECT_EQ(get("/code/valid", {{"type", "2"}, {"email", "reset@example.org"}, {"code", code}}).code(), 200);
+  EXPECT_EQ(post("/v2/password/reset", {{"userName", "reset@example.org"}, {"newPassword", md5("new password")},
+                                        {"code", wrong}}).code(), -1003);
+  EXPECT_EQ(post("/v2/password/reset", {{"userName", "reset@example.org"}, {"newPassword", md5("new password")},
+                                        {"code", code}}).code(), 200);
+  // Every session opened with the old password is over.
+  EXPECT_EQ(get("/userInfo", {}, oldToken).code(), -1004);
+  EXPECT_EQ(post("/v2/login", {{"userName", "reset@example.org"}, {"password", md5("old password")}}).code(), -2006);
+  EXPECT_EQ(post("/v2/login", {{"userName", "reset@example.org"}, {"password", md5("new password")}}).code(), 200);
+}
+
+TEST_F(SignInTest, TypedPasswordResetUsesTheLongCode) {
+  ASSERT_TRUE(addUser(dataDir_, "typed@example.org", "old password", "", PasswordCost::Minimum).has_value());
+  ASSERT_EQ(get("/password/forget", {{"userName", "typed@example.org"}}).code(), 200);
+  const std::string code = lastCode("typed@example.org");
+  const std::string wrong = code == "0000" ? "1111" : "0000";
+  Fields form{{"userName", "typed@example.org"}, {"newPassword", "third password"}, {"code", wrong}};
+  EXPECT_EQ(post("/password/reset", form).code(), -3003);
+  form.find("code")->second = code;
+  EXPECT_EQ(post("/password/reset", form).code(), 200);
+  EXPECT_EQ(post("/login", {{"userName", "typed@example.org"}, {"password", md5("third password")}}).code(), 200);
+}
+
+TEST_F(SignInTest, AddUserRefusesATakenAddress) {
+  ASSERT_TRUE(addUser(dataDir_, "twice@example.org", "a password", "", PasswordCost::Minimum).has_value());
+  auto again = addUser(dataDir_, "Twice@example.org", "a password", "", PasswordCost::Minimum);
+  ASSERT_FALSE(again.has_value());
+  EXPECT_EQ(again.error(), ServiceError::EmailTaken);
+  EXPECT_EQ(addUser(dataDir_, "x@example.org", "short", "", PasswordCost::Minimum).error(),
+            ServiceError::InvalidPassword);
+}
+
+}  // namespace
+}  // namespace vantu::testing
