@@ -4,6 +4,7 @@ import { apiBaseURL } from './client/environment';
 import { setupRequestClient } from './client';
 import { chooseLanguage } from './presentation/i18n/language';
 import { startTheme } from './presentation/theme/theme';
+import { packageToast } from './presentation/toast/toast';
 import { ToastHost } from './presentation/toast/ToastHost';
 import { StartPlaceholder } from './shell/StartPlaceholder';
 import './presentation/theme/palette.css';
@@ -22,5 +23,6 @@ createRoot(container).render(
   <StrictMode>
     <StartPlaceholder />
     <ToastHost />
+    <ToastHost toaster={packageToast} variant="package" />
   </StrictMode>,
 );

@@ -1,5 +1,5 @@
 import { vi } from 'vitest';
-import { currentToasts, removeToast } from '../presentation/toast/toast';
+import { packageToast, toast, type Toaster } from '../presentation/toast/toast';
 
 export interface SentRequest {
   url: string;
@@ -41,11 +41,13 @@ export function fakeService(answer: (request: SentRequest) => Answer) {
   return sent;
 }
 
-/** The toasts on screen as [kind, text] pairs. */
-export function shownToasts(): [string, string][] {
-  return currentToasts().map((toast) => [toast.kind, toast.text]);
+/** A toaster's toasts on screen (the workspace's by default) as [kind, text] pairs. */
+export function shownToasts(toaster: Toaster = toast): [string, string][] {
+  return toaster.current().map((shown) => [shown.kind, shown.text]);
 }
 
 export function clearToasts(): void {
-  currentToasts().forEach((toast) => removeToast(toast.key));
+  for (const toaster of [toast, packageToast]) {
+    toaster.current().forEach((shown) => toaster.remove(shown.key));
+  }
 }

@@ -1,6 +1,7 @@
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { clearToasts, fakeService, shownToasts } from '../../test/api';
 import { setLanguage } from '../../presentation/i18n/translate';
+import { packageToast } from '../../presentation/toast/toast';
 import { RequestError } from './errors';
 import { createHttpClient } from './httpClient';
 import { setupRequestClient } from './setup';
@@ -37,20 +38,20 @@ describe('httpClient', () => {
     fakeService(() => ({ body: { code, message: 'service text' } }));
     const failure = installed().get('/user/info', { a: 1 });
     await expect(failure).rejects.toEqual(new RequestError(code, 'service text'));
-    expect(shownToasts()).toEqual(toast ? [toast] : []);
+    expect(shownToasts(packageToast)).toEqual(toast ? [toast] : []);
   });
 
   it('reports a time-out as RequestTimeout with the limit in seconds', async () => {
     fakeService(() => 'hang');
     const failure = installed().post('/api/login', {}, { timeout: 0.02 });
     await expect(failure).rejects.toMatchObject({ code: -80001, message: 'timeout 0.02' });
-    expect(shownToasts()).toEqual([['error', 'Network error']]);
+    expect(shownToasts(packageToast)).toEqual([['error', 'Network error']]);
   });
 
   it('reads the envelope of an error status', async () => {
     fakeService(() => ({ status: 400, body: { code: -5000, message: 'bad' } }));
     await expect(installed().get('/x')).rejects.toMatchObject({ code: -5000 });
-    expect(shownToasts()).toEqual([['error', 'Invalid input, please try again']]);
+    expect(shownToasts(packageToast)).toEqual([['error', 'Invalid input, please try again']]);
   });
 });
 

@@ -1,20 +1,20 @@
-import { showToast } from '../../presentation/toast/toast';
+import { packageToast } from '../../presentation/toast/toast';
 import type { Envelope } from './envelope';
 import { ClientCode, RequestError, TransportError } from './errors';
 import { packageTablesOf } from './tables';
 import { send } from './transport';
 
-/** The shared error handler of `httpClient` and the sign-in machine. */
+/** The shared error handler of `httpClient` and the sign-in machine; it uses the package's toaster. */
 export function handleSharedError(error: { code: number }): void {
   const tables = packageTablesOf();
   if (tables.ignore.has(error.code)) return;
   const warning = tables.warning.get(error.code);
   if (warning !== undefined) {
-    showToast('warning', warning);
+    packageToast.warning(warning);
     return;
   }
   const text = tables.error.get(error.code) ?? `${error.code} ${tables.error.get(-1)}`;
-  showToast('error', text);
+  packageToast.error(text);
 }
 
 interface Installation {

@@ -45,6 +45,7 @@ describe('translate', () => {
     ['en', 'settings/account', 'wj文件', { count: 7 }, '7 files'],
     ['zh', 'settings/account', 'wj文件', { count: 1 }, '1 个文件'],
     ['en', 'common', 'bcz不存在', undefined, '不存在'],
+    ['en', 'common', 'settings/account$qx取消', undefined, 'Discard'],
   ] as const)('%s %j %s → %s', (language, namespaces, key, values, expected) => {
     setLanguage(language);
     expect(translate(namespaces, key, values)).toBe(expected);

@@ -59,7 +59,8 @@ function interpolate(text: string, values?: Values): string {
 
 /**
  * The text for `key` in the first of `namespaces` that has it, in the page's language and then
- * in Chinese. A key missing everywhere shows its readable phrase (the key without its
+ * in Chinese. With one namespace this is the text stored under "namespace$key". A key missing
+ * everywhere shows its readable phrase (the key without its
  * pinyin-initials prefix), so the screen never shows an empty label.
  */
 export function translate(
@@ -67,6 +68,12 @@ export function translate(
   key: string,
   values?: Values,
 ): string {
+  // "namespace$key" names its namespace itself, as the table's separator allows.
+  const split = key.indexOf('$');
+  const named = split > 0 ? key.slice(0, split) : '';
+  if ((NAMESPACES as readonly string[]).includes(named)) {
+    return translate(named as Namespace, key.slice(split + 1), values);
+  }
   const list = typeof namespaces === 'string' ? [namespaces] : namespaces;
   const languages: Language[] = language === FALLBACK ? [FALLBACK] : [language, FALLBACK];
   for (const ns of list) {

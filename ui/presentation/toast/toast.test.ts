@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearToasts, shownToasts } from '../../test/api';
-import { toast } from './toast';
+import { createToaster, toast } from './toast';
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => {
@@ -38,5 +38,29 @@ describe('toasts', () => {
     toast.error('Second', { key: 'k' });
     vi.advanceTimersByTime(800);
     expect(shownToasts()).toEqual([['error', 'Second']]);
+  });
+});
+
+describe('toasts with actions and holding', () => {
+  it('an action toast lasts 3 s unless told otherwise', () => {
+    toast.info('Moved', { action: { label: 'Undo', onAction: () => {} } });
+    vi.advanceTimersByTime(2999);
+    expect(shownToasts()).toHaveLength(1);
+    vi.advanceTimersByTime(1);
+    expect(shownToasts()).toHaveLength(0);
+  });
+
+  it('held toasts keep their remaining time', () => {
+    const toaster = createToaster();
+    toaster.error('Wrong code');
+    vi.advanceTimersByTime(600);
+    toaster.pause();
+    vi.advanceTimersByTime(10_000);
+    expect(shownToasts(toaster)).toHaveLength(1);
+    toaster.resume();
+    vi.advanceTimersByTime(399);
+    expect(shownToasts(toaster)).toHaveLength(1);
+    vi.advanceTimersByTime(1);
+    expect(shownToasts(toaster)).toHaveLength(0);
   });
 });
