@@ -17,8 +17,10 @@ export default tseslint.config(
     },
   },
   {
-    // Views reach the service only through endpoint modules and the list store.
+    // Views reach the service only through endpoint modules and the list store. (The sign-in
+    // and onboarding flows in account/ are the shared package's, which uses httpClient.)
     files: [
+      'shell/**/*.{ts,tsx}',
       'workspace/**/*.{ts,tsx}',
       'reader/**/*.{ts,tsx}',
       'insight/**/*.{ts,tsx}',
@@ -32,6 +34,11 @@ export default tseslint.config(
           patterns: [
             {
               group: ['**/client/http/*', '**/client/http'],
+              message: 'Views call endpoint modules, not the request clients.',
+            },
+            {
+              group: ['**/client', '**/client/index'],
+              importNames: ['apiClient', 'streamClient', 'httpClient'],
               message: 'Views call endpoint modules, not the request clients.',
             },
           ],

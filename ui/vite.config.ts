@@ -58,7 +58,11 @@ export default defineConfig({
     sourcemap: false,
     target: 'es2022',
   },
-  server: { host: '127.0.0.1', port: 3000, strictPort: true },
+  server: {
+    host: new URL(settings.host.devServer).hostname,
+    port: Number(new URL(settings.host.devServer).port),
+    strictPort: true,
+  },
   test: {
     environment: 'jsdom',
     include: ['**/*.test.{ts,tsx}'],

@@ -59,6 +59,7 @@ export async function send<T>(options: SendOptions): Promise<HttpReply<T>> {
   options.signal?.addEventListener('abort', onAbort);
   try {
     let response: Response;
+    let data: T;
     try {
       response = await fetch(withQuery(options.url, options.params), {
         method: options.method,
@@ -67,12 +68,13 @@ export async function send<T>(options: SendOptions): Promise<HttpReply<T>> {
         credentials: 'omit',
         signal: controller.signal,
       });
+      // Reading the body is inside the same guard: an abort can land while it streams in.
+      data = (await readBody(response)) as T;
     } catch (cause) {
       if (timedOut) throw new TransportError('timeout', 0, 'timeout');
       if (options.signal?.aborted) throw new TransportError('cancelled', 0, '', true);
       throw new TransportError(cause instanceof Error ? cause.message : 'Network Error');
     }
-    const data = (await readBody(response)) as T;
     if (!response.ok) {
       throw new TransportError(
         `Request failed with status ${response.status}`,
