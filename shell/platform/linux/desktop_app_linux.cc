@@ -159,14 +159,10 @@ struct DesktopApp::Impl {
     return FALSE;
   }
 
-  static gboolean closing(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<Impl*>(self)->capture_state();
-    return FALSE;
-  }
-
   static gboolean quit_signal(gpointer self) {
     auto* impl = static_cast<Impl*>(self);
     spdlog::info("Quitting on signal");
+    if (impl->closed) return G_SOURCE_CONTINUE;  // already closing; its state is captured
     impl->capture_state();
     gtk_main_quit();
     return G_SOURCE_CONTINUE;
@@ -216,6 +212,13 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
                                             setup.automation ? TRUE : FALSE, nullptr));
   g_object_unref(settings);
   g_signal_connect(impl->view, "load-changed", G_CALLBACK(&Impl::load_changed), impl.get());
+  // The page (or an automation session) asking to close its view closes the app.
+  g_signal_connect(impl->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
+                     auto* impl = static_cast<Impl*>(self);
+                     impl->capture_state();
+                     gtk_widget_destroy(impl->window);
+                   }),
+                   impl.get());
 
   GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   impl->window = GTK_WIDGET(g_object_ref(window));
@@ -245,7 +248,12 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
   }
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(impl->view));
   g_signal_connect(window, "configure-event", G_CALLBACK(&Impl::configure), impl.get());
-  g_signal_connect(window, "delete-event", G_CALLBACK(&Impl::closing), impl.get());
+  // Captured before the window goes: destroying it hides it first, which is not what to restore.
+  g_signal_connect(window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                     static_cast<Impl*>(self)->capture_state();
+                     return FALSE;
+                   }),
+                   impl.get());
   g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
                      static_cast<Impl*>(self)->closed = true;
                      if (gtk_main_level() > 0) gtk_main_quit();
