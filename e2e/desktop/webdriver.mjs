@@ -42,23 +42,33 @@ export async function waitFor(probe, what, timeoutMs = 15000) {
   }
 }
 
+/** Starts a WebDriver server (WebKitWebDriver, chromedriver) on a free port. */
+export async function startDriver(command, env) {
+  const port = await freePort();
+  const process = spawn(command, [`--port=${port}`], { env, stdio: ["ignore", "ignore", "inherit"] });
+  const base = `http://127.0.0.1:${port}`;
+  await waitFor(() => fetch(`${base}/status`).then((r) => r.ok, () => false), command);
+  return { process, base };
+}
+
 export class DesktopSession {
+  /** The real vantu-desktop, started by WebKitWebDriver with `args`. */
   static async start({ binary, args = [], env }) {
-    const port = await freePort();
-    const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: ["ignore", "inherit", "inherit"] });
-    const base = `http://127.0.0.1:${port}`;
-    await waitFor(() => fetch(`${base}/status`).then((r) => r.ok, () => false), "WebKitWebDriver");
-    const reply = await fetch(`${base}/session`, {
+    const driver = await startDriver("WebKitWebDriver", env);
+    return DesktopSession.create(driver, { "webkitgtk:browserOptions": { binary, args } });
+  }
+
+  /** A session whose browser the driver starts from `capabilities`. */
+  static async create(driver, capabilities) {
+    const reply = await fetch(`${driver.base}/session`, {
       method: "POST",
-      body: JSON.stringify({
-        capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args } } },
-      }),
+      body: JSON.stringify({ capabilities: { alwaysMatch: capabilities } }),
     }).then((r) => r.json());
     if (!reply.value?.sessionId) {
-      driver.kill();
+      driver.process.kill();
       throw new Error(`no session: ${JSON.stringify(reply)}`);
     }
-    return new DesktopSession(driver, `${base}/session/${reply.value.sessionId}`);
+    return new DesktopSession(driver.process, `${driver.base}/session/${reply.value.sessionId}`);
   }
 
   constructor(driver, url) {
