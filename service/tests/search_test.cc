@@ -1,1 +1,74 @@
+// Full-text, relevance and quick search, and the suggestions before typing.
+#include <set>
+
 #include "tests/harness.h"
+
+namespace vantu::testing {
+namespace {
+
+class SearchTest : public ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    inTitle_ = addCard(token_, {{"targetURL", "https://a.org/x"}, {"title", "Sourdough baking guide"}});
+    inBody_ = addCard(token_, {{"targetURL", "https://b.org/y"}, {"title", "Weekend notes"},
+                               {"content", "<article><p>How I keep a <b>sourdough</b> starter alive.</p>"
+                                           "<script>var sourdoughTracker = 1;</script></article>"}});
+    inAddress_ = addCard(token_, {{"targetURL", "https://sourdough.example/z"}, {"title", "A bakery"}});
+    memo_ = addCard(token_, {{"type", "2"}, {"content", "buy rye flour"}});
+  }
+  std::vector<std::string> found(const std::string& path, const Fields& query) {
+    auto reply = get(path, query, token_);
+    EXPECT_EQ(reply.code(), 200) << path << " " << reply.body;
+    std::vector<std::string> ids;
+    for (const auto& card : reply.data()) ids.push_back(card["userSearchEngineID"]);
+    return ids;
+  }
+  std::string inTitle_, inBody_, inAddress_, memo_;
+};
+
+TEST_F(SearchTest, FullTextCoversTitleTextAndAddress) {
+  auto hits = found("/search", {{"keyword", "sourdough"}, {"page", "1"}, {"size", "50"}});
+  EXPECT_EQ(std::set<std::string>(hits.begin(), hits.end()), (std::set<std::string>{inTitle_, inBody_, inAddress_}));
+  EXPECT_EQ(found("/search", {{"keyword", "starter alive"}}), std::vector<std::string>{inBody_});
+  EXPECT_EQ(found("/search", {{"keyword", "RYE"}}), std::vector<std::string>{memo_});
+  // Script text is not article text.
+  EXPECT_TRUE(found("/search", {{"keyword", "sourdoughTracker"}}).empty());
+  // Filters still apply.
+  EXPECT_EQ(found("/search", {{"keyword", "sourdough"}, {"filters", "0"}, {"isArticle", "true"}}),
+            std::vector<std::string>{inBody_});
+  ASSERT_EQ(post("/search_engine/delete/" + inBody_, {}, token_).code(), 200);
+  EXPECT_TRUE(found("/search", {{"keyword", "starter"}}).empty());
+}
+
+TEST_F(SearchTest, RelevancePutsTitleMatchesFirst) {
+  auto hits = found("/card/search", {{"keyword", "sourdough"}, {"page", "1"}, {"pageSize", "50"}});
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits.front(), inTitle_);
+  EXPECT_EQ(get("/card/search", {{"keyword", "sourdough"}, {"pageSize", "2"}}, token_).body["pageCount"], 2);
+}
+
+TEST_F(SearchTest, QuickSearchMatchesUnfinishedWords) {
+  EXPECT_EQ(found("/bookmark/search", {{"keyword", "sourd"}, {"page", "1"}, {"pageSize", "20"}}).size(), 3u);
+  EXPECT_TRUE(found("/search", {{"keyword", "sourd"}}).empty());
+}
+
+TEST_F(SearchTest, QuerySyntaxInTheWordsIsJustText) {
+  for (const std::string words : {"\"", "sourdough\"", "NEAR(a b)", "*", "title:sourdough", "a OR", "-x", "^", "''"}) {
+    auto reply = get("/search", {{"keyword", words}}, token_);
+    EXPECT_EQ(reply.code(), 200) << words << reply.body;
+  }
+  EXPECT_EQ(found("/search", {{"keyword", "sourdough\""}}).size(), 3u);
+  EXPECT_EQ(get("/search", {{"keyword", std::string(51, 'k')}}, token_).code(), 400);
+}
+
+TEST_F(SearchTest, SuggestionsRememberSearchedWords) {
+  (void)found("/search", {{"keyword", "rye"}});
+  (void)found("/card/search", {{"keyword", "sourdough"}});
+  (void)found("/bookmark/search", {{"keyword", "sou"}});  // typing is not remembered
+  auto suggestions = get("/search_engine/keyword/list", {}, token_).data();
+  EXPECT_EQ(suggestions["content"], json::array({"sourdough", "rye"}));
+}
+
+}  // namespace
+}  // namespace vantu::testing
