@@ -1,88 +1,74 @@
+import i18next, { type PostProcessorModule, type TOptions } from 'i18next';
+import { initReactI18next } from 'react-i18next';
 import { NAMESPACES, type Language, type Namespace } from './namespaces';
 import { TABLE } from './texts';
 
 const FALLBACK: Language = 'zh';
-const PLURAL_SUFFIXES = ['zero', 'one', 'two', 'few', 'many', 'other'] as const;
 
 type Values = Record<string, unknown>;
 
-let language: Language = FALLBACK;
 let rewrite: (text: string) => string = (text) => text;
-const listeners = new Set<() => void>();
+
+// Global builds rewrite the service domain in every text; the rule is set with the language.
+const regionDomain: PostProcessorModule = {
+  type: 'postProcessor',
+  name: 'regionDomain',
+  process: (value: string) => rewrite(value),
+};
+
+/** The page's i18next instance. The whole table is bundled, so it is ready synchronously. */
+export const i18n = i18next.createInstance();
+void i18n
+  .use(regionDomain)
+  .use(initReactI18next)
+  .init({
+    resources: TABLE,
+    lng: FALLBACK,
+    fallbackLng: FALLBACK,
+    ns: [...NAMESPACES],
+    defaultNS: 'common',
+    nsSeparator: '$',
+    keySeparator: false,
+    // Texts are rendered by React or as plain text, never as HTML.
+    interpolation: { escapeValue: false },
+    postProcess: ['regionDomain'],
+    initAsync: false,
+    react: { useSuspense: false },
+  });
 
 /** Sets the page's language; every later lookup and subscribed component follows it. */
 export function setLanguage(next: Language, rewriteText?: (text: string) => string): void {
-  language = next;
   rewrite = rewriteText ?? ((text) => text);
-  listeners.forEach((listener) => listener());
+  void i18n.changeLanguage(next);
 }
 
 export function getLanguage(): Language {
-  return language;
+  return i18n.language === 'en' ? 'en' : 'zh';
 }
 
-/** Subscribes to language changes (for components); returns the unsubscribe function. */
-export function subscribeLanguage(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-}
-
-function pluralKey(lang: Language, key: string, count: number): string[] {
-  const category = new Intl.PluralRules(lang === 'zh' ? 'zh-CN' : 'en-GB').select(count);
-  // "_zero" is looked for first so a text may say "none" where the language has no zero form.
-  return count === 0 ? [`${key}_zero`, `${key}_${category}`] : [`${key}_${category}`];
-}
-
-function lookup(lang: Language, ns: Namespace, key: string, values?: Values): string | undefined {
-  const texts = TABLE[lang][ns];
-  if (!texts) return undefined;
-  const count = values?.count;
-  if (typeof count === 'number') {
-    for (const candidate of pluralKey(lang, key, count)) {
-      if (candidate in texts) return texts[candidate];
-    }
-  }
-  if (key in texts) return texts[key];
-  // A key that only exists with plural suffixes still counts as present in this namespace.
-  for (const suffix of PLURAL_SUFFIXES) {
-    if (`${key}_${suffix}` in texts) return texts[`${key}_other`] ?? texts[`${key}_${suffix}`];
-  }
-  return undefined;
-}
-
-function interpolate(text: string, values?: Values): string {
-  if (!values) return text;
-  return text.replace(/\{\{\s*([\w.]+)\s*\}\}/g, (whole, name: string) =>
-    values[name] === undefined ? whole : String(values[name]),
-  );
+// The readable phrase of a key: without its "namespace$" and pinyin-initials prefix.
+function phraseOf(key: string): string {
+  return key.slice(key.indexOf('$') + 1).replace(/^[a-z0-9]+(?=[\u3000-\u9fff\uff00-\uffef])/, '');
 }
 
 /**
- * The text for `key` in the first of `namespaces` that has it, in the page's language and then
- * in Chinese. With one namespace this is the text stored under "namespace$key". A key missing
- * everywhere shows its readable phrase (the key without its
- * pinyin-initials prefix), so the screen never shows an empty label.
+ * The text for `key` in the first of `namespaces` that has it (directly or with a plural
+ * suffix), in the page's language and then in Chinese. "namespace$key" names its namespace
+ * itself. A key missing everywhere shows its readable phrase, so no label is ever empty.
  */
 export function translate(
   namespaces: Namespace | readonly Namespace[],
   key: string,
   values?: Values,
 ): string {
-  // "namespace$key" names its namespace itself, as the table's separator allows.
-  const split = key.indexOf('$');
-  const named = split > 0 ? key.slice(0, split) : '';
-  if ((NAMESPACES as readonly string[]).includes(named)) {
-    return translate(named as Namespace, key.slice(split + 1), values);
-  }
-  const list = typeof namespaces === 'string' ? [namespaces] : namespaces;
-  const languages: Language[] = language === FALLBACK ? [FALLBACK] : [language, FALLBACK];
-  for (const ns of list) {
-    for (const lang of languages) {
-      const text = lookup(lang, ns, key, values);
-      if (text !== undefined) return rewrite(interpolate(text, values));
-    }
-  }
-  return interpolate(key.replace(/^[a-z0-9]+(?=[\u3000-\u9fff\uff00-\uffef])/, ''), values);
+  // Values go through `replace` so a placeholder can never be read as an i18next option.
+  const options: TOptions = {
+    ns: typeof namespaces === 'string' ? namespaces : [...namespaces],
+    replace: values,
+    count: typeof values?.count === 'number' ? values.count : undefined,
+    defaultValue: phraseOf(key),
+  };
+  return i18n.t(key, options) as string;
 }
 
 /** Lookup through every namespace in table order. */
@@ -94,4 +80,4 @@ export const tm = (key: string, values?: Values) => translate('message', key, va
 /** Lookup in one named namespace. */
 export const tn = (ns: Namespace, key: string, values?: Values) => translate(ns, key, values);
 /** Whether the page shows English. */
-export const isEn = () => language === 'en';
+export const isEn = () => getLanguage() === 'en';

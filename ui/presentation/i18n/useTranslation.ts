@@ -1,6 +1,7 @@
-import { useMemo, useSyncExternalStore } from 'react';
-import { NAMESPACES, type Namespace } from './namespaces';
-import { getLanguage, subscribeLanguage, tc, tm, tn, translate } from './translate';
+import { useMemo } from 'react';
+import { useTranslation as useI18next } from 'react-i18next';
+import { NAMESPACES, type Language, type Namespace } from './namespaces';
+import { i18n, tc, tm, tn, translate } from './translate';
 
 type Values = Record<string, unknown>;
 
@@ -9,13 +10,14 @@ type Values = Record<string, unknown>;
  * are given); the component re-renders when the language changes.
  */
 export function useTranslation(namespaces?: Namespace | readonly Namespace[]) {
-  const language = useSyncExternalStore(subscribeLanguage, getLanguage);
   const list: readonly Namespace[] =
     namespaces === undefined
       ? NAMESPACES
       : typeof namespaces === 'string'
         ? [namespaces]
         : namespaces;
+  // react-i18next re-renders this component on every language change.
+  const language: Language = useI18next([...list], { i18n }).i18n.language === 'en' ? 'en' : 'zh';
   const listKey = list.join('|');
   return useMemo(
     () => ({
