@@ -103,6 +103,8 @@ bool originAllowed(std::string_view origin, const std::vector<std::string>& extr
 void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins,
                   ServerLimits limits) {
   server.set_payload_max_length(limits.maxBodyBytes);
+  // Small replies on kept-alive connections would otherwise wait out delayed ACKs (~40 ms).
+  server.set_tcp_nodelay(true);
   server.set_read_timeout(std::chrono::seconds(30));
   server.set_pre_routing_handler([extraOrigins = std::move(extraOrigins)](
                                      const httplib::Request& req, httplib::Response& res) {

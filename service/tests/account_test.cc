@@ -97,3 +97,22 @@ TEST_F(AccountTest, DeleteAccountRemovesEverything) {
 
 }  // namespace
 }  // namespace vantu::testing
+
+namespace vantu::testing {
+namespace {
+
+TEST_F(AccountTest, OwnerSessionForTheEmbeddingHost) {
+  auto first = service_->ownerSession("local@vantu.invalid", "Me");
+  auto second = service_->ownerSession("local@vantu.invalid", "Ignored");
+  ASSERT_TRUE(first.has_value());
+  ASSERT_TRUE(second.has_value());
+  EXPECT_NE(*first, *second);
+  const auto one = get("/userInfo", {}, *first).data();
+  EXPECT_EQ(one["nickName"], "Me");
+  EXPECT_EQ(one["password"], "0");
+  EXPECT_EQ(get("/userInfo", {}, *second).data()["id"], one["id"]);
+  EXPECT_FALSE(service_->ownerSession("not an address", "x").has_value());
+}
+
+}  // namespace
+}  // namespace vantu::testing
