@@ -1,4 +1,4 @@
-import type { FamilyNames } from './nameTable';
+import type { FamilyNames } from './familyNames';
 
 /** A custom reader font kept in this installation's browser storage. */
 export interface FontRecord {
@@ -73,7 +73,7 @@ export async function registerFont(record: FontRecord): Promise<void> {
  * and stores it. Resolves with the English family name; fails for a file that is not a font.
  */
 export async function addFont(file: File): Promise<string> {
-  const { readFamilyNames } = await import('./nameTable');
+  const { readFamilyNames } = await import('./familyNames');
   const fontFamily = readFamilyNames(await file.arrayBuffer());
   const record: FontRecord = { fontFamily, file, createdAt: Date.now() };
   await registerFont(record);

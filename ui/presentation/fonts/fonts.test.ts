@@ -2,7 +2,7 @@ import 'fake-indexeddb/auto';
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearToasts, shownToasts } from '../../test/api';
-import { makeFont, windowsFamily } from '../../test/fonts';
+import { asCollection, makeFont, windowsFamily } from '../../test/fonts';
 import { setLanguage } from '../i18n/translate';
 import {
   addFont,
@@ -14,36 +14,32 @@ import {
   renameFont,
   useFonts,
 } from './index';
-import { readFamilyNames } from './nameTable';
+import { readFamilyNames } from './familyNames';
 
 const fontFile = (name: string, en: string, zh?: string) =>
   new File([makeFont(windowsFamily(en, zh))], name);
 
 describe('readFamilyNames', () => {
+  const kai = makeFont(windowsFamily('Kai', '楷体'));
   it.each([
-    [
-      'Windows English and Chinese',
-      makeFont(windowsFamily('Kai', '楷体')),
-      { en: 'Kai', zh: '楷体' },
-    ],
+    ['Windows English and Chinese', kai, { en: 'Kai', zh: '楷体' }],
     [
       'typographic family over the legacy one',
-      makeFont([...windowsFamily('Kai Bold'), ...windowsFamily('Kai', undefined, 16)]),
+      makeFont({ windows: { fontFamily: { en: 'Kai Bold' }, preferredFamily: { en: 'Kai' } } }),
       { en: 'Kai' },
     ],
     [
-      'Mac Roman only',
-      makeFont([{ platform: 1, encoding: 0, language: 0, nameId: 1, text: 'Old Mac' }]),
-      { en: 'Old Mac' },
+      'Windows records over Mac ones',
+      makeFont({
+        windows: { fontFamily: { en: 'Win' } },
+        macintosh: { fontFamily: { en: 'Mac' } },
+      }),
+      { en: 'Win' },
     ],
-    [
-      'first font of a collection',
-      makeFont(windowsFamily('Song', '宋体'), true),
-      { en: 'Song', zh: '宋体' },
-    ],
+    ['first font of a collection', asCollection(kai), { en: 'Kai', zh: '楷体' }],
     [
       'Chinese only, which then also serves as English',
-      makeFont([{ platform: 3, encoding: 1, language: 0x0804, nameId: 1, text: '黑体' }]),
+      makeFont({ windows: { fontFamily: { zh: '黑体' } } }),
       { en: '黑体', zh: '黑体' },
     ],
   ])('%s', (_, bytes, names) => {
@@ -52,11 +48,9 @@ describe('readFamilyNames', () => {
 
   it.each([
     ['too short', new Uint8Array(4)],
-    ['no name table', new Uint8Array(64)],
-    [
-      'no family name',
-      makeFont([{ platform: 3, encoding: 1, language: 0x0409, nameId: 4, text: 'Full' }]),
-    ],
+    ['no font signature', new Uint8Array(64)],
+    ['a collection cut short', asCollection(kai).slice(0, 40)],
+    ['no family name', makeFont({ windows: { fullName: { en: 'Full' } } })],
   ])('rejects a file with %s', (_, bytes) => {
     expect(() => readFamilyNames(bytes.buffer)).toThrow(/Not a readable font/);
   });

@@ -9,4 +9,4 @@ export {
 } from './fontStore';
 export { useFonts } from './useFonts';
 export { importFont } from './importFont';
-export type { FamilyNames } from './nameTable';
+export type { FamilyNames } from './familyNames';
