@@ -1,9 +1,12 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearToasts, fakeService, shownToasts } from '../../test/api';
 import { setLanguage } from '../../presentation/i18n/translate';
+import { resolveEnvironment } from '../environment';
+import settings from '../../../config/settings.json';
 import { createApiClient, createStreamClient } from './apiClient';
 import { isCancelled } from './errors';
 import { isSuccess, type ApiReply } from './envelope';
+import { signInPageURL } from './intercept';
 import { leavePage } from './session';
 
 vi.mock('./session', async (original) => ({
@@ -70,10 +73,22 @@ describe('reply codes', () => {
       ['error', 'Your login information has expired, please log in again.'],
     ]);
     expect(left).toHaveBeenCalledTimes(1);
-    expect(left.mock.calls[0][0]).toBe(
-      `https://cn.vantu.example/my/signin?redirect_url=${encodeURIComponent(location.href)}`,
-    );
+    expect(left.mock.calls[0][0]).toBe(signInPageURL());
     expect(localStorage.length + sessionStorage.length).toBe(0);
+  });
+
+  it.each([
+    // target, run-time service origin, sign-in page
+    ['desktop', undefined, 'http://localhost:3000/signin'],
+    ['desktop', 'http://127.0.0.1:8123', 'http://localhost:3000/signin'],
+    ['web', undefined, 'https://cn.vantu.example/my/signin'],
+    ['web', 'http://127.0.0.1:8123', 'http://127.0.0.1:8123/my/signin'],
+  ])('a %s build served with service %s signs in at %s', (target, serviceOrigin, page) => {
+    history.replaceState(null, '', '/card/7?from=inbox');
+    const env = resolveEnvironment({ ...settings, target }, { serviceOrigin });
+    expect(signInPageURL(env)).toBe(
+      `${page}?redirect_url=${encodeURIComponent('http://localhost:3000/card/7?from=inbox')}`,
+    );
   });
 
   it('hands a "safe" request its reply without toast or sign-out', async () => {

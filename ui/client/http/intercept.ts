@@ -1,4 +1,4 @@
-import { apiBaseURL, environment } from '../environment';
+import { apiBaseURL, environment, type Environment } from '../environment';
 import { showToast } from '../../presentation/toast/toast';
 import type { Envelope } from './envelope';
 import { TransportError } from './errors';
@@ -30,11 +30,16 @@ const SYNC_RESET = 'vantu_app_sync_reset';
 // The sign-in logins themselves must not carry a stale token.
 const TOKENLESS_PATHS = ['/api/login', '/c/oauth2/login'];
 
-/** The session-ending navigation target: the web app's sign-in page, coming back here after. */
-export function signInPageURL(): string {
+/**
+ * The session-ending navigation target: the sign-in page, coming back here after. The desktop
+ * host serves the interface from its own origin and the service serves no pages, so there the
+ * page's own sign-in route is the target; elsewhere it is the web app's.
+ */
+export function signInPageURL(env: Environment = environment): string {
   const here = window.location.href;
   const back = here ? `?redirect_url=${encodeURIComponent(here)}` : '';
-  return `${environment.webAppURL}/signin${back}`;
+  const base = env.target === 'desktop' ? window.location.origin : env.webAppURL;
+  return `${base}/signin${back}`;
 }
 
 /**
