@@ -20,6 +20,7 @@ constexpr std::size_t kDescriptionLimit = 10000;
 constexpr std::size_t kMemoLimit = 3000;
 constexpr std::size_t kContentLimit = 4'000'000;
 constexpr int kHistoryLimit = 50;
+constexpr std::size_t kArchiveImagesLimit = 256 * 1024;
 
 Outcome cardFailure(store::CardError error) {
   if (error == store::CardError::FolderNotFound) {
@@ -54,7 +55,10 @@ void registerCards(http::Router& router, Backend& backend) {
     card.cover = p.text("cover", kUrlLimit).value_or("");
     card.coverOriginal = p.text("coverOriginal", kUrlLimit).value_or("");
     card.resourceUrl = p.text("resourceUrl", kUrlLimit).value_or("");
-    if (auto images = p.jsonText("archiveImgs"); !images.is_null()) card.archiveImgs = images.dump();
+    // Kept as sent once it parses: re-serialising deeply nested JSON would recurse.
+    if (auto images = p.jsonText("archiveImgs", kArchiveImagesLimit); !images.is_null()) {
+      card.archiveImgs = p.text("archiveImgs", kArchiveImagesLimit).value_or("");
+    }
     const bool refreshTitle = p.flag("needRefreshTitle").value_or(false);
     if (p.flag("isTagNames").value_or(false)) card.tagPaths = tagPathsFromList(p, "tagsStr");
     if (card.type == 0 && card.targetUrl.empty()) p.reject("a link card needs targetURL");

@@ -50,6 +50,10 @@ std::vector<std::string> tagPathsFromLinkedNames(http::Params& params, const cha
     return paths;
   }
   for (const auto& entry : linked) {
+    if (!entry.is_object()) {
+      params.reject(std::string(name) + " holds a malformed linked name");
+      return {};
+    }
     std::string raw;
     const nlohmann::json* node = &entry;
     for (int depth = 0; node && node->is_object(); ++depth) {

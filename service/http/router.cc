@@ -19,9 +19,9 @@ bool isFormBody(const httplib::Request& req) {
 }
 
 // Query values and form fields read the same way; the body wins on a clash.
-Params collectParams(const httplib::Request& req) {
+Params collectParams(const httplib::Request& req, const std::string& body) {
   std::multimap<std::string, std::string> values;
-  if (isFormBody(req) && !req.body.empty()) httplib::detail::parse_query_text(req.body, values);
+  if (isFormBody(req) && !body.empty()) httplib::detail::parse_query_text(body, values);
   for (const auto& [key, value] : req.params) {
     if (!values.contains(key)) values.emplace(key, value);
   }
@@ -46,9 +46,9 @@ void Router::add(bool isPost, const std::string& path, Access access, Handler ha
   const bool takesId = pattern.ends_with(kIdSuffix);
   if (takesId) pattern.replace(pattern.size() - kIdSuffix.size(), kIdSuffix.size(), "([^/]*)");
   auto wrapped = [this, access, takesId, handler = std::move(handler)](
-                     const httplib::Request& req, httplib::Response& res) {
+                     const httplib::Request& req, httplib::Response& res, const std::string& body) {
     const auto started = std::chrono::steady_clock::now();
-    Call call{req, collectParams(req), {}, 0};
+    Call call{req, collectParams(req, body), {}, 0};
     Outcome outcome = fail(Code::Unknown, "Unknown Error");
     if (takesId) {
       auto parsed = parseId(req.matches[1].str());
@@ -77,9 +77,22 @@ void Router::add(bool isPost, const std::string& path, Access access, Handler ha
                  outcome ? 200 : static_cast<int>(outcome.error().code), ms);
   };
   if (isPost) {
-    server_.Post(pattern, std::move(wrapped));
+    // Reading the body here rather than letting the server do it: the packaged
+    // library refuses form bodies over 8 KiB, which long memos and clips exceed.
+    // The server's payload limit still applies while reading.
+    server_.Post(pattern, [wrapped](const httplib::Request& req, httplib::Response& res,
+                                    const httplib::ContentReader& reader) {
+      std::string body;
+      reader([&body](const char* data, std::size_t size) {
+        body.append(data, size);
+        return true;
+      });
+      wrapped(req, res, body);
+    });
   } else {
-    server_.Get(pattern, std::move(wrapped));
+    server_.Get(pattern, [wrapped](const httplib::Request& req, httplib::Response& res) {
+      wrapped(req, res, std::string());
+    });
   }
 }
 

@@ -33,6 +33,11 @@ TEST_F(CardsTest, CreateKeepsEveryFieldAndTagsByName) {
   EXPECT_EQ(card["groupId"], get("/v2/group/my", {}, token_).data()[0]["groupId"]);
   EXPECT_EQ(card["createTime"].get<std::string>().size(), std::string("2026-01-01T00:00:00:000+00:00").size());
 
+  // 3000 characters of CJK text is about 27 KB once form-encoded.
+  std::string longMemo;
+  for (int i = 0; i < 3000; ++i) longMemo += "记";
+  const std::string full = addCard(token_, {{"type", "2"}, {"content", longMemo}});
+  EXPECT_EQ(get("/v4/bookmark/detail", {{"bookmarkId", full}}, token_).data()["content"], longMemo);
   const std::string memo = addCard(token_, {{"type", "2"}, {"content", "a memo"}});
   auto content = get("/card/content/withMarks", {{"cardId", memo}}, token_).data();
   EXPECT_EQ(content["content"], "a memo");

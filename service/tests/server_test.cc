@@ -105,6 +105,14 @@ TEST_F(ServerTest, OversizedBodyIsRefused) {
   EXPECT_EQ(get("/health").code(), 200);
 }
 
+TEST_F(ServerTest, DeeplyNestedJsonIsHarmless) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_EQ(post("/v2/search_engine/new", {{"type", "2"}, {"content", "m"}, {"archiveImgs", deep}}, token_).code(), 200);
+  EXPECT_EQ(post("/search_engines/delete", {{"searchEngines", deep}}, token_).code(), 400);
+  EXPECT_EQ(post("/v3/search_engine/update", {{"userSearchEngineID", "1"}, {"linkedTagNames", deep}}, token_).code(), 400);
+  EXPECT_EQ(get("/health").code(), 200);
+}
+
 TEST_F(ServerTest, InvalidUtf8IsStoredAndRepliedSafely) {
   auto id = addCard(token_, {{"type", "2"}, {"content", "memo \xff\xfe broken"}});
   auto reply = get("/v4/bookmark/detail", {{"bookmarkId", id}}, token_);

@@ -61,9 +61,8 @@ class Service {
   [[nodiscard]] std::expected<std::string, ServiceError> ownerSession(
       std::string_view email, std::string_view nickname);
 
-  struct State;
-
  private:
+  struct State;
   explicit Service(std::unique_ptr<State> state);
   std::unique_ptr<State> state_;
 };
