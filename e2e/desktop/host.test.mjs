@@ -41,6 +41,8 @@ test("the start page is shown in a window of at least 1024 x 768", async () => {
   mkdirSync(artifacts, { recursive: true });
   writeFileSync(new URL("desktop-start.png", artifacts), png);
   assert.equal(png.subarray(1, 4).toString(), "PNG");
+  // A blank page compresses to a few KiB; the start page's logo and text make it far larger.
+  assert.ok(png.length > 10 * 1024, `screenshot of ${png.length} bytes looks blank`);
 });
 
 test("the launch link is handed to the first page", async () => {

@@ -90,7 +90,14 @@ export class DesktopSession {
     return this.command("POST", "/execute/sync", { script, args });
   }
 
+  /** Runs an async function body in the page; it calls arguments[arguments.length - 1] when done. */
+  executeAsync(script, args = []) {
+    return this.command("POST", "/execute/async", { script, args });
+  }
+
+  /** A picture of the page once the frames queued so far have been painted. */
   async screenshot() {
+    await this.executeAsync("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 100)));");
     return Buffer.from(await this.command("GET", "/screenshot"), "base64");
   }
 
