@@ -16,6 +16,8 @@ export interface RequestOptions {
   auth?: 'safe';
   /** Replaces the API base URL for this call. */
   baseURL?: string;
+  /** "blob" resolves with the body's bytes (file exports); the interceptors then see no code. */
+  responseType?: 'blob';
 }
 
 export interface RawRequest extends RequestOptions {
@@ -29,6 +31,12 @@ export type ToastPolicy = 'api' | 'stream';
 const SYNC_RESET = 'vantu_app_sync_reset';
 // The sign-in logins themselves must not carry a stale token.
 const TOKENLESS_PATHS = ['/api/login', '/c/oauth2/login'];
+
+/** Joins a base URL and a path with exactly one "/", so a path may be written with or without. */
+export function joinURL(base: string, path: string): string {
+  if (!path) return base;
+  return `${base.replace(/\/+$/, '')}/${path.replace(/^\/+/, '')}`;
+}
 
 /**
  * The session-ending navigation target: the sign-in page, coming back here after. The desktop
@@ -109,7 +117,7 @@ export function createInterceptingClient(policy: ToastPolicy) {
     raw: RawRequest = {},
   ): Promise<HttpReply<Envelope<T>>> {
     const method = raw.method ?? 'GET';
-    const url = `${raw.baseURL ?? apiBaseURL()}${path}`;
+    const url = joinURL(raw.baseURL ?? apiBaseURL(), path);
     const headers: Record<string, string> = { ...raw.headers };
     // The key and the auth mode also travel as ordinary headers, as the service expects.
     if (raw.cancelKey) headers.cancelKey = raw.cancelKey;
@@ -134,6 +142,7 @@ export function createInterceptingClient(policy: ToastPolicy) {
         body: raw.data,
         headers,
         signal: controller?.signal,
+        responseType: raw.responseType,
       });
       forget();
       return onReply(reply, raw, method) as HttpReply<Envelope<T>>;

@@ -18,6 +18,8 @@ export interface SendOptions {
   timeoutMs?: number;
   /** Aborting rejects with a cancelled TransportError. */
   signal?: AbortSignal;
+  /** "blob" hands on the body's bytes (file exports) instead of parsing it. */
+  responseType?: 'blob';
 }
 
 /** Every request gives up after 100 minutes. */
@@ -69,7 +71,9 @@ export async function send<T>(options: SendOptions): Promise<HttpReply<T>> {
         signal: controller.signal,
       });
       // Reading the body is inside the same guard: an abort can land while it streams in.
-      data = (await readBody(response)) as T;
+      data = (
+        options.responseType === 'blob' ? await response.blob() : await readBody(response)
+      ) as T;
     } catch (cause) {
       if (timedOut) throw new TransportError('timeout', 0, 'timeout');
       if (options.signal?.aborted) throw new TransportError('cancelled', 0, '', true);
