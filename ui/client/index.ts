@@ -17,3 +17,15 @@ export {
   searchMaxLength,
 } from './environment';
 export type { Environment, Region } from './environment';
+export * from './cardLists';
+export * from './cards';
+export * from './folders';
+export * from './icons';
+export * from './importExport';
+export * from './marks';
+export * from './recycleBin';
+export * from './smartFolders';
+export * from './tags';
+export * from './visitHistory';
+export * from './wechat';
+export { currentId } from './legacyIds';

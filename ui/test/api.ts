@@ -6,6 +6,8 @@ export interface SentRequest {
   method: string;
   headers: Record<string, string>;
   body: string | undefined;
+  /** A multipart body (uploads), as sent. */
+  form?: FormData;
 }
 
 type Answer = { status?: number; body?: unknown } | 'hang';
@@ -24,6 +26,7 @@ export function fakeService(answer: (request: SentRequest) => Answer) {
         method: init.method ?? 'GET',
         headers: { ...(init.headers as Record<string, string>) },
         body: typeof init.body === 'string' ? init.body : undefined,
+        form: init.body instanceof FormData ? init.body : undefined,
       };
       sent.push(request);
       const reply = answer(request);
