@@ -11,8 +11,10 @@ constexpr int kKept = 20;
 void rememberKeyword(Database& db, std::int64_t userId, const std::string& keyword) {
   db.locked([&](SQLite::Database& c) {
     SQLite::Statement upsert(c,
-        "INSERT INTO search_keywords (user_id, keyword, used_time) VALUES (?1, ?2, ?3) "
-        "ON CONFLICT (user_id, keyword) DO UPDATE SET used_time = ?3");
+        // Strictly increasing, so two searches within a millisecond keep their order.
+        "INSERT INTO search_keywords (user_id, keyword, used_time) VALUES (?1, ?2, "
+        "MAX(?3, IFNULL((SELECT MAX(used_time) + 1 FROM search_keywords WHERE user_id = ?1), 0))) "
+        "ON CONFLICT (user_id, keyword) DO UPDATE SET used_time = excluded.used_time");
     upsert.bind(1, static_cast<int64_t>(userId));
     upsert.bind(2, keyword);
     upsert.bind(3, static_cast<int64_t>(nowMs()));
