@@ -49,6 +49,17 @@ test("the launch link is handed to the first page", async () => {
   assert.equal(await session.execute("return window.urlSchemeRequest"), launchLink);
 });
 
+test("the interface reaches the embedded library service as its signed-in owner", async () => {
+  const reply = await session.executeAsync(`const done = arguments[0];
+    // Handed over in the start address; the session gate may already have stored it.
+    const token = new URLSearchParams(location.search).get("token") ?? localStorage.getItem("token") ?? sessionStorage.getItem("token");
+    fetch(window.__VANTU_RUNTIME__.serviceOrigin + "/c/api/userInfo", { headers: { Authorization: token } })
+      .then((r) => r.json()).then(done, (e) => done(String(e)));`);
+  assert.equal(reply.code, 200, JSON.stringify(reply));
+  assert.equal(reply.data.email, "owner@vantu.local");
+  assert.match(await session.execute("return window.__VANTU_RUNTIME__.serviceOrigin"), /^http:\/\/127\.0\.0\.1:\d+$/);
+});
+
 test("a client route loads the interface", async () => {
   const ok = await session.execute(
     "return fetch('/inbox').then(r => r.text()).then(t => t.includes('<div id=\"root\"') || t.includes('<main'))",

@@ -3,11 +3,13 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <optional>
 #include <cstdlib>
 #include <span>
 #include <thread>
 
 #include "app/app_identity.h"
+#include "app/embedded_service.h"
 #include "app/launch_options.h"
 #include "app/logging.h"
 #include "platform/desktop_app.h"
@@ -64,11 +66,20 @@ int run_desktop(int argc, char** argv) {
   auto channel = forward_or_claim(options->link.value_or(""));
   if (!channel) return EXIT_SUCCESS;  // a second launch ends here, whatever happened to its text
 
+  // Without a service of its own choosing, the app runs the library service itself.
+  std::optional<EmbeddedService> embedded;
+  if (!options->service_origin) {
+    auto started = start_embedded_service(app_data_dir() / "library", user_display_name());
+    if (!started) fatal(started.error());
+    embedded = std::move(*started);
+  }
+
   const auto state_file = app_config_dir() / ".window-state";
   auto window_states = WindowStateCache::load(state_file);
   auto created = DesktopApp::create({.automation = options->automation,
                                      .dev_server = options->dev_server,
-                                     .service_origin = options->service_origin,
+                                     .service_origin = embedded ? embedded->origin : options->service_origin,
+                                     .session_token = embedded ? std::optional(embedded->owner_token) : std::nullopt,
                                      .launch_link = options->link,
                                      .saved_state = window_states.get(identity::kMainWindowLabel)});
   if (!created) fatal(created.error());
@@ -88,6 +99,7 @@ int run_desktop(int argc, char** argv) {
   channel.reset();  // no more texts for a window that is going away
   window_states.put(identity::kMainWindowLabel, app.last_window_state());
   if (!window_states.save(state_file)) spdlog::warn("Could not save the window state to {}", state_file.string());
+  if (embedded) embedded->service->stop();
   if (!ran) fatal(ran.error());
   return EXIT_SUCCESS;
 }

@@ -12,6 +12,7 @@ struct DesktopAppSetup {
   bool automation = false;                    // allow WebKitWebDriver to drive the main web view
   bool dev_server = false;                    // load the interface from the development server
   std::optional<std::string> service_origin;  // handed to the page as window.__VANTU_RUNTIME__
+  std::optional<std::string> session_token;   // handed to the session gate as ?token= in the start address
   std::optional<std::string> launch_link;     // handed to the first document as window.urlSchemeRequest
   std::optional<WindowState> saved_state;     // applied to the main window as it is created
 };

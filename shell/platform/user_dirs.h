@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 namespace vantu::shell {
 
@@ -7,5 +8,8 @@ namespace vantu::shell {
 [[nodiscard]] std::filesystem::path app_config_dir();  // window state
 [[nodiscard]] std::filesystem::path app_data_dir();    // web view storage, service data
 [[nodiscard]] std::filesystem::path app_state_dir();   // logs
+
+// The signed-in system user's full name, else the login name.
+[[nodiscard]] std::string user_display_name();
 
 }  // namespace vantu::shell

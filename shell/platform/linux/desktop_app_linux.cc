@@ -260,8 +260,13 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
                    }),
                    impl.get());
 
-  const std::string start = setup.dev_server ? std::string(identity::kDevServer) + "/"
-                                             : std::string(identity::kAssetOrigin) + "/";
+  std::string start = setup.dev_server ? std::string(identity::kDevServer) + "/"
+                                       : std::string(identity::kAssetOrigin) + "/";
+  if (setup.session_token) {
+    gchar* token = g_uri_escape_string(setup.session_token->c_str(), nullptr, FALSE);
+    start += std::string("?token=") + token;
+    g_free(token);
+  }
   webkit_web_view_load_uri(impl->view, start.c_str());
   if (!setup.saved_state || saved.visible) {
     gtk_widget_show_all(impl->window);

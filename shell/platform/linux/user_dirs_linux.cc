@@ -9,4 +9,9 @@ std::filesystem::path app_config_dir() { return std::filesystem::path(g_get_user
 std::filesystem::path app_data_dir() { return std::filesystem::path(g_get_user_data_dir()) / identity::kIdentifier; }
 std::filesystem::path app_state_dir() { return std::filesystem::path(g_get_user_state_dir()) / identity::kIdentifier; }
 
+std::string user_display_name() {
+  std::string name = g_get_real_name();
+  return name.empty() || name == "Unknown" ? g_get_user_name() : name;
+}
+
 }  // namespace vantu::shell

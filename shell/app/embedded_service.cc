@@ -1,0 +1,31 @@
+#include "app/embedded_service.h"
+
+#include <spdlog/spdlog.h>
+
+#include "app/app_identity.h"
+
+namespace vantu::shell {
+namespace {
+
+// The owner of a local library; the user can add a real address and a password in the settings.
+constexpr const char* kOwnerAddress = "owner@vantu.local";
+
+}  // namespace
+
+std::expected<EmbeddedService, std::string> start_embedded_service(const std::filesystem::path& data_dir,
+                                                                   const std::string& owner_name) {
+  vantu::ServiceOptions options;
+  options.dataDir = data_dir;
+  options.host = "127.0.0.1";
+  options.port = 0;
+  auto service = vantu::Service::start(std::move(options));
+  if (!service) return std::unexpected("the library service did not start: " + std::string(describe(service.error())));
+  auto token = (*service)->ownerSession(kOwnerAddress, owner_name);
+  if (!token) return std::unexpected("no session for the library's owner: " + std::string(describe(token.error())));
+  EmbeddedService embedded{std::move(*service), {}, std::move(*token)};
+  embedded.origin = "http://127.0.0.1:" + std::to_string(embedded.service->port());
+  spdlog::info("Library service of {} listening on {}", identity::kProductName, embedded.origin);
+  return embedded;
+}
+
+}  // namespace vantu::shell
