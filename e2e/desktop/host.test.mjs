@@ -1,7 +1,8 @@
 // The real desktop host under Xvfb, driven through WebKitWebDriver.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { DesktopSession, isolatedEnv, waitFor } from "./webdriver.mjs";
 
@@ -65,6 +66,14 @@ test("a client route loads the interface", async () => {
     "return fetch('/inbox').then(r => r.text()).then(t => t.includes('<div id=\"root\"') || t.includes('<main'))",
   );
   assert.ok(ok);
+});
+
+test("vantu: links are registered to this executable for the current user", () => {
+  const defaults = readFileSync(join(env.XDG_CONFIG_HOME, "mimeapps.list"), "utf8");
+  assert.match(defaults, /^x-scheme-handler\/vantu=pro\.vantu\.desktop\.desktop$/m);
+  const entry = readFileSync(join(env.XDG_DATA_HOME, "applications", "pro.vantu.desktop.desktop"), "utf8");
+  assert.ok(entry.includes(`Exec="${binary}" %u\n`), entry);
+  assert.match(entry, /^MimeType=x-scheme-handler\/vantu;$/m);
 });
 
 test("a second launch hands its link to the running window and exits", async () => {
