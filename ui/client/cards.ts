@@ -19,14 +19,15 @@ export async function getBookmark(bookmarkId: string): Promise<ApiReply<Card>> {
 
 /** The reader's content of a card with its marks, renamed to the reader's mark fields. */
 export async function getCardContentWithMarks(cardId: string) {
-  const reply = await apiClient.get<{ content: string; marks: Mark[] }>('card/content/withMarks', {
-    params: { cardId },
-  });
+  const reply = await apiClient.get<{ content: string; marks: Record<string, unknown>[] }>(
+    'card/content/withMarks',
+    { params: { cardId } },
+  );
   const data = reply.data?.data;
   if (data && Array.isArray(data.marks)) {
     data.marks = data.marks.map((mark) => toMarkRecord(mark, 'reader'));
   }
-  return reply;
+  return reply as ApiReply<{ content: string; marks: Mark[] }>;
 }
 
 /** Cover candidates for a website, clip or memo card. */

@@ -107,7 +107,7 @@ export interface NewMark {
 
 /** Saves a mark; the reply's `mark` arrives renamed to the reader's fields. */
 export async function createMark(mark: NewMark) {
-  const reply = await apiClient.post<{ mark: Mark }>('/articleMark/new', {
+  const reply = await apiClient.post<{ mark: Record<string, unknown> }>('/articleMark/new', {
     ...mark,
     links: jsonText(mark.links),
   });
@@ -115,7 +115,7 @@ export async function createMark(mark: NewMark) {
   if (data && typeof data.mark === 'object' && data.mark !== null) {
     data.mark = toMarkRecord(data.mark, 'reader');
   }
-  return reply;
+  return reply as ApiReply<{ mark: Mark }>;
 }
 
 /** Changes a mark's colour and source, and its annotation when `noteText` is given. */

@@ -1,4 +1,4 @@
-import { vi } from 'vitest';
+import { expect, vi } from 'vitest';
 import { packageToast, toast, type Toaster } from '../presentation/toast/toast';
 
 export interface SentRequest {
@@ -53,4 +53,34 @@ export function clearToasts(): void {
   for (const toaster of [toast, packageToast]) {
     toaster.current().forEach((shown) => toaster.remove(shown.key));
   }
+}
+
+/** One request an endpoint function should send: its call, route, decoded fields, cancel key. */
+export type RequestCase = [
+  label: string,
+  call: () => Promise<unknown>,
+  route: string,
+  fields: Record<string, string>,
+  cancelKey?: string,
+];
+
+/**
+ * Runs one endpoint call against a fake service answering code 200 and checks the one request it
+ * sent: "METHOD /path" below the API base, the decoded query (GET) or form (POST), the cancel key.
+ */
+export async function expectRequest(...[, call, route, fields, cancelKey]: RequestCase) {
+  const sent = fakeService(() => ({ body: { code: 200, message: '', data: null } }));
+  try {
+    await call();
+  } finally {
+    clearToasts();
+  }
+  expect(sent).toHaveLength(1);
+  const url = new URL(sent[0].url);
+  const form = sent[0].method === 'GET' ? url.searchParams : new URLSearchParams(sent[0].body);
+  expect({
+    route: `${sent[0].method} ${url.pathname.replace(/^\/c\/api/, '')}`,
+    fields: Object.fromEntries(form),
+    cancelKey: sent[0].headers.cancelKey,
+  }).toEqual({ route, fields, cancelKey });
 }
