@@ -24,12 +24,17 @@ std::string js_string_literal(std::string_view text) {
   return out;
 }
 
-std::string host_bootstrap_script(const std::optional<std::string>& service_origin) {
+std::string host_bootstrap_script(const std::optional<std::string>& service_origin, std::string_view bridge_key) {
   std::string runtime = "{}";
   if (service_origin) runtime = "{serviceOrigin:" + js_string_literal(*service_origin) + "}";
   return R"JS((() => {
+  const key = )JS" + js_string_literal(bridge_key) + R"JS(;
+  const post = window.webkit?.messageHandlers?.vantu;
   const listeners = new Map();
   const host = Object.freeze({
+    call(op, args = {}) {
+      return post ? post.postMessage({ ...args, op, key }) : Promise.reject(new Error("no host"));
+    },
     emit(name, payload) {
       for (const listener of [...(listeners.get(name) ?? [])]) {
         try { listener(payload); } catch (error) { console.error(error); }

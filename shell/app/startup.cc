@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/app_identity.h"
+#include "app/bridge.h"
 #include "app/embedded_service.h"
 #include "app/launch_options.h"
 #include "app/logging.h"
@@ -86,6 +87,7 @@ int run_desktop(int argc, char** argv) {
   DesktopApp& app = **created;
   if (auto native = app.check_native_window(); !native) fatal(native.error());
   app.extend_frame_into_client_area();
+  app.set_bridge_handler(make_bridge(app));
 
   // The listener runs before the registration is written, so no link can arrive unheard.
   channel->start_listening([&app](std::string text) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,19 @@ class DesktopApp {
   // Safe from any thread: delivers a host event to the page / raises and focuses the window.
   void emit(std::string event, std::string payload);
   void present();
+
+  // Window operations the interface asks for (main thread).
+  void minimize();
+  void maximize();
+  void unmaximize();
+  [[nodiscard]] bool is_maximized() const;
+  void close();
+  void start_dragging();  // a move that follows the pointer while its button is held
+
+  // Page → host calls. The handler gets a call's JSON text and returns the reply's JSON text or an
+  // error message (which rejects the page's promise). Only the interface's own pages can call.
+  using BridgeHandler = std::function<std::expected<std::string, std::string>(std::string_view call)>;
+  void set_bridge_handler(BridgeHandler handler);
 
   // Runs the window loop until the window closes, the app quits or SIGINT/SIGTERM arrives.
   [[nodiscard]] std::expected<void, std::string> run();

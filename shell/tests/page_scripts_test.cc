@@ -56,7 +56,7 @@ TEST(PageScripts, LaunchLinkArrivesUnchanged) {
 
 TEST(PageScripts, HostEventsReachSubscribersWithTheirPayload) {
   Page page;
-  page.run(host_bootstrap_script(std::nullopt));
+  page.run(host_bootstrap_script(std::nullopt, "k"));
   page.run("var got = []; var stop = window.__VANTU_HOST__.listen('scheme-request-received', p => got.push(p));");
   for (const auto& link : kHostileLinks) page.run(emit_event_script("scheme-request-received", link));
   page.run(emit_event_script("other-event", "ignored"));
@@ -70,11 +70,11 @@ TEST(PageScripts, HostEventsReachSubscribersWithTheirPayload) {
 
 TEST(PageScripts, RuntimeSettingsHandOverTheServiceOrigin) {
   Page with;
-  with.run(host_bootstrap_script("http://127.0.0.1:4100"));
+  with.run(host_bootstrap_script("http://127.0.0.1:4100", "k"));
   EXPECT_EQ(with.run("window.__VANTU_RUNTIME__.serviceOrigin"), "http://127.0.0.1:4100");
 
   Page without;
-  without.run(host_bootstrap_script(std::nullopt));
+  without.run(host_bootstrap_script(std::nullopt, "k"));
   EXPECT_EQ(without.run("String(window.__VANTU_RUNTIME__.serviceOrigin)"), "undefined");
   // The page cannot swap the host's objects for its own.
   without.run("window.__VANTU_HOST__ = null; window.__VANTU_RUNTIME__ = {serviceOrigin: 'http://evil'};");

@@ -13,7 +13,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstring>
+#include <random>
 #include <utility>
 
 #include "app/app_identity.h"
@@ -21,6 +24,7 @@
 #include "assets/asset_lookup.h"
 #include "platform/desktop_app.h"
 #include "platform/linux/app_icon.h"
+#include "platform/linux/popup_window.h"
 #include "platform/user_dirs.h"
 
 namespace vantu::shell {
@@ -60,6 +64,15 @@ std::optional<std::pair<int, int>> on_screen_position(const WindowState& s) {
   return std::nullopt;
 }
 
+std::string random_key() {
+  std::random_device random;  // the system's entropy source
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string key;
+  for (int i = 0; i < 4; ++i)
+    for (unsigned word = random(), n = 0; n < 8; ++n, word >>= 4) key += kHex[word & 0xf];
+  return key;
+}
+
 }  // namespace
 
 struct DesktopApp::Impl {
@@ -72,6 +85,9 @@ struct DesktopApp::Impl {
   AssetTable assets = embedded_assets();
   WindowState state;
   std::vector<guint> sources;
+  std::string own_origin;  // the interface's origin; host scripts run only in its pages
+  std::string bridge_key;  // known only to those scripts, so other pages' calls are refused
+  BridgeHandler bridge;
 
   ~Impl() {
     for (guint id : sources) g_source_remove(id);
@@ -154,6 +170,34 @@ struct DesktopApp::Impl {
     webkit_user_script_unref(std::exchange(impl->link_script, nullptr));
   }
 
+  // Pop-ups share the content manager with the main view (WebKit ties related views together),
+  // so a call is trusted only when it carries the key that only our own pages were given.
+  static gboolean bridge_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                              gpointer self) {
+    auto* impl = static_cast<Impl*>(self);
+    char* text = jsc_value_to_json(message, 0);
+    auto call = nlohmann::json::parse(text ? text : "null", nullptr, /*allow_exceptions=*/false);
+    g_free(text);
+    if (!impl->bridge || !call.is_object() || !call.contains("key") || call["key"] != impl->bridge_key) {
+      webkit_script_message_reply_return_error_message(reply, "the host does not answer this page");
+      return TRUE;
+    }
+    call.erase("key");
+    auto result = impl->bridge(call.dump());
+    if (!result) {
+      webkit_script_message_reply_return_error_message(reply, result.error().c_str());
+      return TRUE;
+    }
+    JSCValue* value = jsc_value_new_from_json(jsc_value_get_context(message), result->c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+    return TRUE;
+  }
+
+  static WebKitWebView* create_popup(WebKitWebView* opener, WebKitNavigationAction*, gpointer) {
+    return open_popup_window(opener);
+  }
+
   static gboolean configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
     static_cast<Impl*>(self)->track_geometry();
     return FALSE;
@@ -195,14 +239,21 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
   }
 
   impl->content.ptr = webkit_user_content_manager_new();
+  impl->own_origin = setup.dev_server ? identity::kDevServer : identity::kAssetOrigin;
+  impl->bridge_key = random_key();
+  const std::string own_pages = impl->own_origin + "/*";
+  const char* allowed[] = {own_pages.c_str(), nullptr};
   auto add_script = [&](const std::string& source) {
     WebKitUserScript* script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
     webkit_user_content_manager_add_script(impl->content.get(), script);
     return script;
   };
-  webkit_user_script_unref(add_script(host_bootstrap_script(setup.service_origin)));
+  webkit_user_script_unref(add_script(host_bootstrap_script(setup.service_origin, impl->bridge_key)));
+  webkit_user_content_manager_register_script_message_handler_with_reply(impl->content.get(), "vantu", nullptr);
+  g_signal_connect(impl->content.get(), "script-message-with-reply-received::vantu", G_CALLBACK(&Impl::bridge_call),
+                   impl.get());
   if (setup.launch_link) impl->link_script = add_script(launch_link_script(*setup.launch_link));
 
   WebKitSettings* settings = webkit_settings_new();
@@ -212,6 +263,7 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
                                             setup.automation ? TRUE : FALSE, nullptr));
   g_object_unref(settings);
   g_signal_connect(impl->view, "load-changed", G_CALLBACK(&Impl::load_changed), impl.get());
+  g_signal_connect(impl->view, "create", G_CALLBACK(&Impl::create_popup), nullptr);
   // The page (or an automation session) asking to close its view closes the app.
   g_signal_connect(impl->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
                      auto* impl = static_cast<Impl*>(self);
@@ -260,8 +312,7 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
                    }),
                    impl.get());
 
-  std::string start = setup.dev_server ? std::string(identity::kDevServer) + "/"
-                                       : std::string(identity::kAssetOrigin) + "/";
+  std::string start = impl->own_origin + "/";
   if (setup.session_token) {
     gchar* token = g_uri_escape_string(setup.session_token->c_str(), nullptr, FALSE);
     start += std::string("?token=") + token;
@@ -339,6 +390,33 @@ void DesktopApp::present() {
         return G_SOURCE_REMOVE;
       }, call, +[](gpointer data) { delete static_cast<MainThreadCall*>(data); });
 }
+
+void DesktopApp::minimize() { gtk_window_iconify(GTK_WINDOW(impl_->window)); }
+void DesktopApp::maximize() { gtk_window_maximize(GTK_WINDOW(impl_->window)); }
+void DesktopApp::unmaximize() { gtk_window_unmaximize(GTK_WINDOW(impl_->window)); }
+bool DesktopApp::is_maximized() const { return gtk_window_is_maximized(GTK_WINDOW(impl_->window)); }
+
+// Later, so a bridge call that closes the window can still be answered.
+void DesktopApp::close() {
+  g_idle_add(+[](gpointer self) -> gboolean {
+        auto* impl = static_cast<Impl*>(self);
+        if (!impl->closed) {
+          impl->capture_state();
+          gtk_widget_destroy(impl->window);
+        }
+        return G_SOURCE_REMOVE;
+      }, impl_.get());
+}
+
+void DesktopApp::start_dragging() {
+  GdkDisplay* display = gtk_widget_get_display(impl_->window);
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  int x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  gtk_window_begin_move_drag(GTK_WINDOW(impl_->window), 1, x, y, GDK_CURRENT_TIME);
+}
+
+void DesktopApp::set_bridge_handler(BridgeHandler handler) { impl_->bridge = std::move(handler); }
 
 std::expected<void, std::string> DesktopApp::run() {
   gtk_main();
