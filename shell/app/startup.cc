@@ -70,8 +70,13 @@ int run_desktop(int argc, char** argv) {
   // Without a service of its own choosing, the app runs the library service itself.
   std::optional<EmbeddedService> embedded;
   if (!options->service_origin) {
-    auto started = start_embedded_service(app_data_dir() / "library", user_display_name());
-    if (!started) fatal(started.error());
+    const auto library = app_data_dir() / "library";
+    auto started = start_embedded_service(library, user_display_name());
+    if (!started) {
+      spdlog::critical("Running the application failed: {}", started.error());
+      show_startup_error("Vantu could not open your library", started.error() + "\n\nLibrary folder: " + library.string());
+      return EXIT_FAILURE;
+    }
     embedded = std::move(*started);
   }
 

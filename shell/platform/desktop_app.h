@@ -64,4 +64,8 @@ class DesktopApp {
   std::unique_ptr<Impl> impl_;
 };
 
+// Tells the user why the app cannot start, in a dialog when a display is there; returns once it is
+// dismissed. For failures a user can act on (an unusable data folder), not for programming errors.
+void show_startup_error(const std::string& summary, const std::string& detail);
+
 }  // namespace vantu::shell
