@@ -44,12 +44,14 @@ Figures measure(int runs, const std::function<void()>& work) {
 
 // The floor: the count, the page and its tags, as the store runs them.
 struct Floor {
-  std::string where;  // after "FROM cards c WHERE c.user_id = ?1 AND ..."
-  std::string order;
-  std::string cursor;  // narrows the page only; the total counts the whole list
-  std::vector<std::variant<std::int64_t, std::string>> values;  // bound as ?2, ?3... in order
+  std::string from = " FROM cards c WHERE c.user_id = ?1";
+  std::string where = {};  // after "FROM cards c WHERE c.user_id = ?1 AND ..."
+  std::string order = {};
+  std::string cursor = {};  // narrows the page only; the total counts the whole list
+  std::vector<std::variant<std::int64_t, std::string>> values = {};  // bound as ?2, ?3... in order
   int limit = 30;
   int offset = 0;
+  std::string hits = {};  // a full-text expression: its hits are counted first, as the store does
 };
 
 void runFloor(SQLite::Database& db, std::int64_t user, const Floor& floor) {
@@ -65,12 +67,17 @@ void runFloor(SQLite::Database& db, std::int64_t user, const Floor& floor) {
       }
     }
   };
-  SQLite::Statement count(db, "SELECT COUNT(*) FROM cards c WHERE c.user_id = ?1 AND c.deleted_time IS NULL "
-                              "AND c.archiving = 0" + floor.where);
+  if (!floor.hits.empty()) {
+    SQLite::Statement hits(db, "SELECT COUNT(*) FROM cards_fts WHERE cards_fts MATCH ?");
+    hits.bind(1, floor.hits);
+    hits.executeStep();
+  }
+  SQLite::Statement count(db, "SELECT COUNT(*)" + floor.from + " AND c.deleted_time IS NULL AND c.archiving = 0" +
+                                  floor.where);
   bindAll(count);
   count.executeStep();
-  SQLite::Statement page(db, std::string("SELECT ") + vantu::store::rows::kListColumns +
-                                 " FROM cards c WHERE c.user_id = ?1 AND c.deleted_time IS NULL AND c.archiving = 0" +
+  SQLite::Statement page(db, std::string("SELECT ") + vantu::store::rows::kListColumns + floor.from +
+                                 " AND c.deleted_time IS NULL AND c.archiving = 0" +
                                  floor.where + floor.cursor + floor.order + " LIMIT " + std::to_string(floor.limit) +
                                  " OFFSET " + std::to_string(floor.offset));
   bindAll(page);
@@ -128,18 +135,22 @@ int main(int argc, char** argv) {
     Floor floor;
   };
   const std::string byDate = " ORDER BY c.create_time DESC, c.id DESC";
+  // Many hits: walk the list and test each card; few hits: read the hits first.
   const std::string match = " AND c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH ?2)";
+  const std::string fromHits = " FROM cards_fts CROSS JOIN cards c ON c.id = cards_fts.rowid WHERE cards_fts MATCH ?2 AND c.user_id = ?1";
   const std::vector<Scenario> scenarios = {
-      {"inbox by date, first page", "/c/api/v2/search_engine/inbox", {}, {inbox, byDate, "", {}}},
+      {"inbox by date, first page", "/c/api/v2/search_engine/inbox", {}, {.where = inbox, .order = byDate}},
       {"inbox by date, cursor 2/3 in", "/c/api/v2/search_engine/inbox", {{"lastBookmarkId", std::to_string(cursorId)}},
-       {inbox, byDate, " AND (c.create_time, c.id) < (?2, ?3)", {cursorTime, cursorId}}},
+       {.where = inbox, .order = byDate, .cursor = " AND (c.create_time, c.id) < (?2, ?3)",
+        .values = {cursorTime, cursorId}}},
       {"title order, page " + std::to_string(deepPage), "/c/api/v2/search_engine/query",
        {{"orderType", "1"}, {"asc", "true"}, {"page", std::to_string(deepPage)}},
-       {"", " ORDER BY c.title COLLATE NOCASE ASC, c.id ASC", "", {}, 30, (deepPage - 1) * 30}},
+       {.order = " ORDER BY c.title COLLATE NOCASE ASC, c.id ASC", .offset = (deepPage - 1) * 30}},
       {"full text, common word", "/c/api/search", {{"keyword", "data"}, {"size", "50"}},
-       {match, byDate, "", {std::string("\"data\"")}, 50}},
+       {.where = match, .order = byDate, .values = {std::string("\"data\"")}, .limit = 50, .hits = "\"data\""}},
       {"full text, rare word", "/c/api/search", {{"keyword", "quokkapedia"}, {"size", "50"}},
-       {match, byDate, "", {std::string("\"quokkapedia\"")}, 50}},
+       {.from = fromHits, .order = byDate, .values = {std::string("\"quokkapedia\"")}, .limit = 50,
+        .hits = "\"quokkapedia\""}},
   };
 
   std::cout << "cards: " << cardCount << ", requests per row: " << runs << "\n";
@@ -149,7 +160,7 @@ int main(int argc, char** argv) {
     const auto http = measure(runs, [&] {
       auto reply = client.Get(s.path, s.params, auth);
       if (!reply || reply->status != 200 || reply->body.find("\"code\":200") == std::string::npos) {
-        throw std::runtime_error("request failed: " + s.path);
+        throw std::runtime_error("request failed: " + s.path + " " + (reply ? reply->body.substr(0, 200) : ""));
       }
     });
     const auto floor = measure(runs, [&] { runFloor(db, user, s.floor); });

@@ -57,12 +57,25 @@ const char* orderColumn(CardOrder order) {
   }
 }
 
-// FROM and WHERE shared by the page and the count.
-Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& match) {
+// Below this many index hits a search reads the hits and then their cards;
+// above it, walking the user's cards in list order and checking each is cheaper.
+constexpr std::int64_t kFewHits = 2000;
+
+std::int64_t indexHits(SQLite::Database& db, const std::string& match) {
+  SQLite::Statement hits(db, "SELECT COUNT(*) FROM cards_fts WHERE cards_fts MATCH ?");
+  hits.bind(1, match);
+  hits.executeStep();
+  return hits.getColumn(0).getInt64();
+}
+
+// FROM and WHERE shared by the page and the count. `fromIndex` joins the
+// full-text hits first instead of testing each card against them.
+Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& match, bool fromIndex) {
   Sql sql;
-  const bool relevance = q.order == CardOrder::Relevance && !match.empty();
-  if (relevance) {
-    sql.add(" FROM cards_fts JOIN cards c ON c.id = cards_fts.rowid WHERE cards_fts MATCH ?", match);
+  if (fromIndex) {
+    // CROSS JOIN keeps the hits as the outer loop; the planner would otherwise
+    // walk every card and run the match once per card.
+    sql.add(" FROM cards_fts CROSS JOIN cards c ON c.id = cards_fts.rowid WHERE cards_fts MATCH ?", match);
     sql.add(" AND c.user_id = ?", userId);
   } else {
     sql.add(" FROM cards c WHERE c.user_id = ?", userId);
@@ -152,11 +165,17 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
   if (q.fullTextMode != FullText::None && match.empty()) return CardPage{};
   return db.locked([&](SQLite::Database& c) -> std::expected<CardPage, QueryError> {
     CardPage page;
-    Sql count = whereClause(userId, q, match);
-    count.text = "SELECT COUNT(*)" + count.text;
-    Sql sql = whereClause(userId, q, match);
-    sql.text = std::string("SELECT ") + rows::kListColumns + sql.text;
     const bool relevance = q.order == CardOrder::Relevance && !match.empty();
+    bool fromIndex = relevance;
+    try {
+      fromIndex = fromIndex || (!match.empty() && indexHits(c, match) <= kFewHits);
+    } catch (const SQLite::Exception&) {
+      return std::unexpected(QueryError::BadSearch);
+    }
+    Sql count = whereClause(userId, q, match, fromIndex);
+    count.text = "SELECT COUNT(*)" + count.text;
+    Sql sql = whereClause(userId, q, match, fromIndex);
+    sql.text = std::string("SELECT ") + rows::kListColumns + sql.text;
     const char* direction = q.ascending ? " ASC" : " DESC";
     if (q.afterCardId) {
       // Keyset paging: continue strictly after the cursor card in the same order.
@@ -202,7 +221,7 @@ std::int64_t countCards(Database& db, std::int64_t userId, const CardQuery& q) {
   const std::string match =
       q.fullTextMode == FullText::None ? "" : fullTextExpression(q.fullText, q.fullTextMode == FullText::Prefix);
   return db.locked([&](SQLite::Database& c) {
-    Sql count = whereClause(userId, q, match);
+    Sql count = whereClause(userId, q, match, false);
     count.text = "SELECT COUNT(*)" + count.text;
     SQLite::Statement totals(c, count.text);
     count.bindTo(totals);

@@ -1,6 +1,8 @@
 // Full-text, relevance and quick search, and the suggestions before typing.
 #include <set>
 
+#include "store/cards.h"
+#include "store/database.h"
 #include "tests/harness.h"
 
 namespace vantu::testing {
@@ -60,6 +62,33 @@ TEST_F(SearchTest, QuerySyntaxInTheWordsIsJustText) {
   }
   EXPECT_EQ(found("/search", {{"keyword", "sourdough\""}}).size(), 3u);
   EXPECT_EQ(get("/search", {{"keyword", std::string(51, 'k')}}, token_).code(), 400);
+}
+
+// Past a few thousand hits the search walks the list instead of the hits; the
+// answers must not change with the plan.
+TEST_F(SearchTest, ManyHitsPageAndCountAlike) {
+  {
+    auto db = store::Database::create(dataDir_ / "library.sqlite3");
+    ASSERT_TRUE(db.has_value());
+    const std::int64_t user = std::stoll(get("/userInfo", {}, token_).data()["id"].get<std::string>());
+    for (int i = 0; i < 2100; ++i) {
+      store::NewCard card;
+      card.type = 2;
+      card.content = "plentiful note " + std::to_string(i);
+      card.star = i % 10 == 0;
+      ASSERT_TRUE(store::createCard(**db, user, card).has_value());
+    }
+  }
+  auto first = get("/search", {{"keyword", "plentiful"}, {"size", "50"}}, token_);
+  EXPECT_EQ(first.body["totalCounts"], 2100);
+  EXPECT_EQ(first.body["pageCount"], 42);
+  EXPECT_EQ(first.data()[0]["content"], "plentiful note 2099");
+  auto last = get("/search", {{"keyword", "plentiful"}, {"size", "50"}, {"page", "42"}}, token_);
+  EXPECT_EQ(last.data().size(), 50u);
+  EXPECT_EQ(last.data()[49]["content"], "plentiful note 0");
+  EXPECT_EQ(get("/search", {{"keyword", "plentiful"}, {"starTarget", "true"}}, token_).body["totalCounts"], 210);
+  // Few hits among them take the other plan.
+  EXPECT_EQ(found("/search", {{"keyword", "plentiful 7"}}).size(), 1u);
 }
 
 TEST_F(SearchTest, SuggestionsRememberSearchedWords) {
