@@ -6,10 +6,12 @@ import { chooseLanguage } from './presentation/i18n/language';
 import { startTheme } from './presentation/theme/theme';
 import { packageToast } from './presentation/toast/toast';
 import { ToastHost } from './presentation/toast/ToastHost';
+import { listenForPopupMessages } from './shell/popupMessages';
 import { StartPlaceholder } from './shell/StartPlaceholder';
 import './presentation/theme/palette.css';
 
 chooseLanguage();
+listenForPopupMessages();
 startTheme();
 setupRequestClient({
   baseURL: apiBaseURL(),
