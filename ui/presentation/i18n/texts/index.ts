@@ -1,4 +1,12 @@
 import type { Language, LocaleSide, Namespace } from '../namespaces';
+import {
+  message,
+  passwordReset,
+  settingsAccount,
+  settingsIntegrations,
+  signin,
+  signup,
+} from './account';
 import { card } from './card';
 import { common } from './common';
 import { error } from './error';
@@ -15,6 +23,12 @@ const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   'settings/theme': settingsTheme,
   error,
   'highlights/all': highlightsAll,
+  signin,
+  signup,
+  password_reset: passwordReset,
+  'settings/account': settingsAccount,
+  'settings/integrations': settingsIntegrations,
+  message,
 };
 
 function side(index: 0 | 1): LocaleSide {
