@@ -69,7 +69,13 @@ describe('password sign-in of the workspace forms', () => {
       `?redirect_url=${encodeURIComponent('https://cn.vantu.example/my/all')}`,
       'https://cn.vantu.example/my/all',
     ],
+    ['this page, as a path', '?redirect_url=%2Fstarred', `${origin}/starred`],
     ['another site', '?redirect_url=https%3A%2F%2Fevil.example%2F', `${origin}/inbox`],
+    [
+      'a look-alike host',
+      `?redirect_url=${encodeURIComponent('https://cn.vantu.example.evil.example/')}`,
+      `${origin}/inbox`,
+    ],
     ['a script', '?redirect_url=javascript%3Aalert(1)', `${origin}/inbox`],
   ])('goes back to a redirect_url on %s only', async (_, search, target) => {
     service({}, { token: 'tok' });
@@ -286,11 +292,14 @@ describe('deleting the account', () => {
     expect(localStorage.getItem('token')).toBe('a');
   });
 
-  it('signs out 300 ms after the deletion', async () => {
+  it.each([
+    ['', 200],
+    [', even when the service cannot be told', 'down'],
+  ] as const)('signs out 300 ms after the deletion%s', async (_, logout) => {
     vi.useFakeTimers();
     try {
       localStorage.setItem('token', 'a');
-      const sent = service({});
+      const sent = service({ '/logout': logout });
       const deletion = api.deleteAccount('Ann B');
       await vi.advanceTimersByTimeAsync(299);
       expect(routes(sent)).toEqual(['/v2/user/delete']);

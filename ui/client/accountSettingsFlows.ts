@@ -28,6 +28,10 @@ const account = (key: string) => translate('settings/account', key);
  */
 export async function signOut(): Promise<void> {
   await SignOutAccount();
+  endLocalSession();
+}
+
+function endLocalSession(): void {
   clearToken();
   resetSetting('vantu_openai_options');
   leavePage(
@@ -67,7 +71,8 @@ export async function changePassword(form: {
 
 /**
  * Deletes the account after the user typed the display name; an empty text sends nothing. On
- * success signs out 300 ms later; any failure says "Failed to delete account".
+ * success signs out 300 ms later (locally even when "/logout" cannot be reached); any failure
+ * says "Failed to delete account".
  */
 export async function deleteAccount(typedName: string): Promise<boolean> {
   if (!typedName.trim()) return false;
@@ -77,7 +82,9 @@ export async function deleteAccount(typedName: string): Promise<boolean> {
     return false;
   }
   await pause(300);
-  await signOut();
+  // The account is gone: its session ends here even when the service cannot be told.
+  await SignOutAccount().catch(() => undefined);
+  endLocalSession();
   return true;
 }
 

@@ -46,10 +46,17 @@ export interface NotionDatabaseChoice {
   reset: boolean;
 }
 
+// Only the named fields travel, whatever else the caller's record holds.
+const databaseFields = ({ databaseId, databaseName, reset }: NotionDatabaseChoice) => ({
+  databaseId,
+  databaseName,
+  reset,
+});
+
 /** Binds the card database and starts syncing the selection. */
 export function bindNotionCollections(choice: NotionDatabaseChoice, selection: NotionSelection) {
   return apiClient.post('/notionSync/collection/database/bindAndSync', {
-    ...choice,
+    ...databaseFields(choice),
     ...selectionFields(selection),
   });
 }
@@ -61,7 +68,7 @@ export function updateNotionCollectionSettings(selection: NotionSelection) {
 
 /** Binds the annotation database. */
 export function bindNotionAnnotations(choice: NotionDatabaseChoice) {
-  return apiClient.post('/notionSync/annotation/database/bindAndSync', { ...choice });
+  return apiClient.post('/notionSync/annotation/database/bindAndSync', databaseFields(choice));
 }
 
 /** Disconnects Notion. */

@@ -22,13 +22,17 @@ export function redirectTarget(
 ): string {
   const value = new URLSearchParams(search).get('redirect_url');
   if (!value) return fallback;
+  let href: string;
   try {
-    const url = new URL(value, window.location.origin);
-    const trusted = [window.location.origin, env.serviceOrigin];
-    return trusted.includes(url.origin) ? url.href : fallback;
+    href = new URL(value, window.location.origin).href;
   } catch {
     return fallback;
   }
+  // Compared as text: a URL's `origin` is opaque for the host's own "vantu-app:" scheme.
+  const trusted = [window.location.origin, env.serviceOrigin];
+  return trusted.some((origin) => href === origin || href.startsWith(`${origin}/`))
+    ? href
+    : fallback;
 }
 
 /** The outside sign-in providers, by their path word. */
