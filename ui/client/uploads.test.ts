@@ -144,6 +144,32 @@ describe('Qiniu uploads', () => {
     expect(progress.at(-1)).toBe(100);
   });
 
+  it('a file over 4 MB goes up in parts through the same host', async () => {
+    fakeService(() => envelope({ token: TOKEN, key: 'k1' }));
+    FakeXHR.reply = (xhr) => {
+      if (xhr.method === 'PUT') return { status: 200, body: { etag: `e${xhr.url.slice(-1)}` } };
+      if (xhr.url.endsWith('/uploads')) return { status: 200, body: { uploadId: 'u1' } };
+      return { status: 200, body: { key: 'k1', hash: 'h1' } };
+    };
+    const progress: number[] = [];
+    const big = new File([new Uint8Array(5 * 1024 * 1024)], 'big.bin');
+    const result = await api.uploadFile(
+      { file: big, type: api.UploadFileType.BookmarkFile, onUpdate: (p) => progress.push(p) },
+      cn,
+    );
+    expect(result).toMatchObject({ key: 'k1', hash: 'h1' });
+    const object = 'https://upload.cn.vantu.example/buckets/vantu/objects/azE=/uploads';
+    const requests = FakeXHR.requests.map((xhr) => `${xhr.method} ${xhr.url}`);
+    // The parts may go up side by side; the start and the completion frame them.
+    expect([requests[0], requests.slice(1, 3).sort(), requests[3]]).toEqual([
+      `POST ${object}`,
+      [`PUT ${object}/u1/1`, `PUT ${object}/u1/2`],
+      `POST ${object}/u1`,
+    ]);
+    expect(FakeXHR.requests[0].headers.Authorization).toBe(`UpToken ${TOKEN}`);
+    expect(progress.at(-1)).toBe(100);
+  });
+
   it('a given name names the stored file', async () => {
     const sent = fakeService(() => envelope({ token: TOKEN, key: 'k1' }));
     FakeXHR.reply = () => ({ status: 200, body: { key: 'k1' } });
