@@ -74,7 +74,7 @@ export const Save = create<
     smartFolderList: [],
     getCountDetails: async () => {
       const reply = await getLibraryCounts();
-      if (!isSuccess(reply)) return {};
+      if (!isSuccess(reply) || !reply.data.data) return {};
       const { inboxSize, allSize, starSize, todaySize } = reply.data.data;
       return change({
         inboxCount: inboxSize,
@@ -229,7 +229,7 @@ export const Tag = create<TagFields & { getTagList: () => Promise<Partial<TagFie
     /** Reads the tags, most cards first. */
     getTagList: async () => {
       const reply = await ReadTags();
-      if (!isSuccess(reply)) return {};
+      if (!isSuccess(reply) || !reply.data.data) return {};
       const { tagList, hasNoTagEngineCount } = reply.data.data;
       return change({ tagList: tagsByCount(tagList ?? []), unTaggedCount: hasNoTagEngineCount });
     },

@@ -138,8 +138,10 @@ describe('buildBookmarkQuery: search and tag filter', () => {
     expect(q({ path: '/search', query: { q: 'cat' }, ...change })).toEqual({ endpoint, params });
   });
 
-  it('"/tagfilter" sends no keyword and the resolved tag ids', () => {
-    expect(q({ path: '/tagfilter', query: { q: 'a+b' }, tagIds: ['t1', 't2'] })).toEqual({
+  it('"/tagfilter" uses the ordinary list with no keyword and the resolved tag ids', () => {
+    const change = { path: '/tagfilter', query: { q: 'a+b' }, tagIds: ['t1', 't2'] };
+    expect(q({ ...change, deepSearch: true, sorter: 'best-match' }).endpoint).toBe('ReadBookmarks');
+    expect(q(change)).toEqual({
       endpoint: 'ReadBookmarksByDate',
       params: { asc: false, page: 1, ...noFilter, keyword: '', tagId: ['t1', 't2'] },
     });

@@ -150,17 +150,19 @@ export function buildBookmarkQuery(input: BookmarkQueryInput): BookmarkQuery {
   const tagFilter = tagIds.length > 0 ? { tagId: tagIds } : {};
   const scope = scopeOf(path, query);
   if (scope === 'search') {
-    const keyword = routePath(path).startsWith('/tagfilter') ? '' : (query.q ?? '');
+    // A tag filter always uses the ordinary list: no keyword, no full-text or relevance search.
+    const tagFiltered = routePath(path).startsWith('/tagfilter');
+    const keyword = tagFiltered ? '' : (query.q ?? '');
     const searched = {
       ...filterParams(filter),
       keyword,
       archiving: filter.archiving,
       ...tagFilter,
     };
-    if (input.deepSearch) {
+    if (input.deepSearch && !tagFiltered) {
       return { endpoint: 'searchBookmarksFullText', params: { page, ...searched } };
     }
-    if (input.sorter === 'best-match') {
+    if (input.sorter === 'best-match' && !tagFiltered) {
       return { endpoint: 'searchBookmarksByRelevance', params: { page, ...searched } };
     }
     return {

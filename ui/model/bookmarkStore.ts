@@ -1,0 +1,307 @@
+import { create } from 'zustand';
+import {
+  ArchiveBookmarkToAll,
+  CreateBookmark,
+  DeleteBookmark,
+  DeleteBookmarks,
+  MoveBookmarks,
+  StarBookmark,
+  UpdateBookmark,
+  isSuccess,
+  updateTagsForNameV2,
+  type ApiReply,
+  type BookmarkChange,
+  type Envelope,
+  type NewBookmark,
+} from '../client';
+import { reloadArchiveCounts, reloadDuplicates, replaceDuplicate } from './cacheRules';
+import {
+  currentPath,
+  keptCard,
+  leavesList,
+  leavesTagRoute,
+  listOf,
+  removeCards,
+  replaceCard,
+  updatedCard,
+  type ListRoute,
+} from './cardPatch';
+import { BookmarkType, type BookmarkType as CardType } from './enums';
+import { handCardToReader, readCardLayout } from './keys';
+import { Archive, Folder, Save, Tag } from './libraryStores';
+import { isCardRoute, isDuplicatesRoute, isSaveRoute, isTagRoute, routePath } from './listQuery';
+import { ArchiveList, BookmarkList } from './listStores';
+import type { CardLayout } from './options';
+import { changer } from './storeChange';
+import type { Card, CardTag, LinkedName } from './wire';
+
+/** The edit form of one card. */
+export interface BookmarkForm {
+  step: 2;
+  type: CardType;
+  /** The card as it was. */
+  bookmark: Card;
+  title: string;
+  description: string;
+  /** Memos only. */
+  content?: string;
+  targetURL: string;
+  /** `key`: the stored cover's file key; `src`: an image not yet stored. */
+  cover?: { key: string; src: string };
+  folderId: string;
+  tags: CardTag[];
+  starTarget: boolean;
+  needUpdate: boolean;
+}
+
+interface BookmarkFields {
+  batchMode: boolean;
+  batchBookmarks: Card[];
+  batchAll: boolean;
+  activeBookmark: Card | null;
+  form: BookmarkForm | null;
+  layout: CardLayout;
+  refreshKey: number;
+}
+
+/** A single-card change and, when the list it came from is given, that list's route. */
+export interface CardChangeArgs<P> {
+  payload: P;
+  /** The card before the change. */
+  dataSource?: Card;
+  location?: { pathname: string };
+  queryParams?: ListRoute['query'];
+  callback?: (envelope: Envelope) => void;
+}
+
+type Reply = ApiReply<unknown>;
+
+/** Counts, folders and tags shown beside a list, refreshed after a change on its route. */
+function refreshSidebar(path: string, folderChanged: boolean): void {
+  if (isSaveRoute(path)) {
+    void Save.getState().getCountDetails();
+    if (folderChanged) void Folder.getState().getFolderList();
+  }
+  if (isTagRoute(path)) void Tag.getState().getTagList();
+}
+
+/** The reader shows the card; the list behind it only learns the new card (tag edits). */
+function handToReader(route: ListRoute, card: Card, replaceBehind: boolean): void {
+  handCardToReader(card);
+  if (!replaceBehind) return;
+  const list = listOf(route);
+  replaceCard(list, card);
+  if (list === BookmarkList) {
+    const { archiveEnabled } = BookmarkList.getState();
+    BookmarkList.setState((state) => ({
+      dataSource: state.dataSource.filter((item) => Boolean(item.archiving) === archiveEnabled),
+    }));
+  }
+}
+
+async function updateCard(args: CardChangeArgs<BookmarkChange>, tagEdit: boolean): Promise<Reply> {
+  const { payload, dataSource: before, location, queryParams, callback } = args;
+  const reply = await UpdateBookmark(payload);
+  callback?.(reply.data);
+  if (!isSuccess(reply)) return reply;
+  const after = updatedCard(before ?? ({} as Card), payload, reply.data.data);
+  // A card is in at most one list per tab; replacing by id in both is safe.
+  if (tagEdit) [0, 1].forEach((type) => replaceDuplicate(type as 0 | 1, after));
+  if (!before || !location || !queryParams) return reply;
+  const route = { pathname: location.pathname, query: queryParams };
+  if (isCardRoute(route.pathname)) return reply;
+  if (isCardRoute(currentPath())) {
+    handToReader(route, after, tagEdit);
+    return reply;
+  }
+  refreshSidebar(
+    route.pathname,
+    payload.groupId !== undefined && payload.groupId !== before.groupId,
+  );
+  const path = routePath(route.pathname);
+  if (payload.archiving !== undefined && payload.archiving !== before.archiving) {
+    if (path.startsWith('/archive/all')) void Archive.getState().getCountDetails();
+    if (path.startsWith('/archive/folder')) void Archive.getState().getFolderList();
+  }
+  const list = listOf(route);
+  if (leavesList(route, before, after, payload, Save.getState().inbox?.groupId)) {
+    removeCards(list, [before.userSearchEngineID]);
+  } else {
+    replaceCard(list, keptCard(before, after));
+  }
+  return reply;
+}
+
+/** Selection ends after every batch operation. */
+const endSelection = { batchMode: false, batchBookmarks: [], batchAll: false };
+
+export const Bookmark = create<
+  BookmarkFields & {
+    setBatchMode: (on: boolean) => Partial<BookmarkFields>;
+    setBatchBookmarks: (cards: Card[]) => Partial<BookmarkFields>;
+    setBatchAll: (on: boolean) => Partial<BookmarkFields>;
+    setActiveBookmark: (card: Card | null) => Partial<BookmarkFields>;
+    setForm: (form: BookmarkForm | null) => Partial<BookmarkFields>;
+    setLayout: (layout: CardLayout) => Partial<BookmarkFields>;
+    refresh: () => Partial<BookmarkFields>;
+    onEdit: (card: Card) => Partial<BookmarkFields>;
+    create: (args: {
+      payload: NewBookmark;
+      callback?: (envelope: Envelope) => void;
+    }) => Promise<Reply>;
+    update: (args: CardChangeArgs<BookmarkChange>) => Promise<Reply>;
+    updateV3: (args: CardChangeArgs<BookmarkChange>) => Promise<Reply>;
+    delete: (args: CardChangeArgs<string>) => Promise<Reply>;
+    star: (args: { card: Card; starTarget: boolean; route: ListRoute }) => Promise<Reply>;
+    batchDelete: (args: { cardIds: readonly string[]; route: ListRoute }) => Promise<Reply>;
+    batchArchive: (args: {
+      cardIds: readonly string[];
+      archiving: boolean;
+      route: ListRoute;
+    }) => Promise<Reply>;
+    batchMove: (args: {
+      cardIds: readonly string[];
+      groupId: string;
+      route: ListRoute;
+    }) => Promise<Reply>;
+    batchUpdateTags: (args: {
+      cardIds: readonly string[];
+      deleteTagIds: readonly string[];
+      addLinkedTagNames: readonly LinkedName[];
+      route: ListRoute;
+    }) => Promise<Reply>;
+  }
+>()((set, get) => {
+  const change = changer<BookmarkFields>(set);
+  /** Removes the cards a batch operation took out of the view and ends the selection. */
+  const afterBatch = (route: ListRoute, removedIds: readonly string[]) => {
+    removeCards(listOf(route), removedIds);
+    change(endSelection);
+  };
+  return {
+    batchMode: false,
+    batchBookmarks: [],
+    batchAll: false,
+    activeBookmark: null,
+    form: null,
+    layout: readCardLayout(),
+    refreshKey: 0,
+    setBatchMode: (batchMode) => change(batchMode ? { batchMode } : endSelection),
+    setBatchBookmarks: (batchBookmarks) => change({ batchBookmarks }),
+    setBatchAll: (batchAll) => change({ batchAll }),
+    setActiveBookmark: (activeBookmark) => change({ activeBookmark }),
+    setForm: (form) => change({ form }),
+    setLayout: (layout) => change({ layout }),
+    refresh: () => change({ refreshKey: get().refreshKey + 1 }),
+    onEdit: (card) =>
+      change({
+        form: {
+          step: 2,
+          type: card.type,
+          bookmark: card,
+          title: card.title,
+          description: card.description,
+          ...(card.type === BookmarkType.Note ? { content: card.content } : {}),
+          targetURL: card.targetURL,
+          ...(card.cover ? { cover: { key: card.cover, src: '' } } : {}),
+          folderId: card.groupId,
+          tags: card.tags ?? [],
+          starTarget: card.starTarget,
+          needUpdate: false,
+        },
+      }),
+    create: async ({ payload, callback }) => {
+      const reply = await CreateBookmark(payload);
+      callback?.(reply.data);
+      if (!isSuccess(reply)) return reply;
+      const path = currentPath();
+      if (isSaveRoute(path)) {
+        refreshSidebar(path, true);
+        if (reply.data.data) BookmarkList.getState().prependBookmark(reply.data.data);
+      }
+      if (isTagRoute(path)) void Tag.getState().getTagList();
+      if (path.includes('/archive')) ArchiveList.getState().setForceReload(true);
+      return reply;
+    },
+    update: (args) => updateCard(args, false),
+    updateV3: (args) => updateCard(args, true),
+    delete: async ({ payload: cardId, location, queryParams, callback }) => {
+      const reply = await DeleteBookmark(cardId);
+      callback?.(reply.data);
+      if (!isSuccess(reply) || !location || !queryParams) return reply;
+      if (isCardRoute(location.pathname) || isCardRoute(currentPath())) return reply;
+      const route = { pathname: location.pathname, query: queryParams };
+      refreshSidebar(route.pathname, true);
+      removeCards(listOf(route), [cardId]);
+      if (isDuplicatesRoute(route.pathname)) void reloadDuplicates();
+      return reply;
+    },
+    star: async ({ card, starTarget, route }) => {
+      const reply = await StarBookmark([card.userSearchEngineID], starTarget);
+      if (!isSuccess(reply)) return reply;
+      Save.getState().changeStarredCount(starTarget ? 1 : -1);
+      const list = listOf(route);
+      if (!starTarget && routePath(route.pathname).startsWith('/starred')) {
+        removeCards(list, [card.userSearchEngineID]);
+      } else {
+        list.setState((state) => ({
+          dataSource: state.dataSource.map((item) =>
+            item.userSearchEngineID === card.userSearchEngineID ? { ...item, starTarget } : item,
+          ),
+        }));
+      }
+      return reply;
+    },
+    batchDelete: async ({ cardIds, route }) => {
+      const reply = await DeleteBookmarks(cardIds);
+      if (!isSuccess(reply)) return reply;
+      refreshSidebar(route.pathname, true);
+      afterBatch(route, cardIds);
+      return reply;
+    },
+    batchArchive: async ({ cardIds, archiving, route }) => {
+      const reply = await ArchiveBookmarkToAll(cardIds, archiving);
+      if (!isSuccess(reply)) return reply;
+      refreshSidebar(route.pathname, false);
+      afterBatch(route, cardIds);
+      void reloadArchiveCounts();
+      return reply;
+    },
+    batchMove: async ({ cardIds, groupId, route }) => {
+      const reply = await MoveBookmarks(groupId, cardIds);
+      if (!isSuccess(reply)) return reply;
+      refreshSidebar(route.pathname, true);
+      const path = routePath(route.pathname);
+      const outOfScope =
+        (path.startsWith('/inbox') && groupId !== Save.getState().inbox?.groupId) ||
+        (path.includes('/folder') && groupId !== route.query.id);
+      afterBatch(route, outOfScope ? cardIds : []);
+      return reply;
+    },
+    batchUpdateTags: async ({ cardIds, deleteTagIds, addLinkedTagNames, route }) => {
+      const reply = await updateTagsForNameV2({
+        searchEngineIds: cardIds,
+        deleteTagIds,
+        addLinkedTagNames,
+      });
+      if (!isSuccess(reply)) return reply;
+      const list = listOf(route);
+      const changed = reply.data.data?.searchEngines ?? [];
+      const byId = new Map(
+        list.getState().dataSource.map((card) => [card.userSearchEngineID, card]),
+      );
+      for (const card of changed) {
+        const before = byId.get(card.userSearchEngineID);
+        if (before) replaceCard(list, keptCard(before, card));
+      }
+      refreshSidebar(route.pathname, false);
+      afterBatch(
+        route,
+        changed
+          .filter((card) => leavesTagRoute(route, card))
+          .map((card) => card.userSearchEngineID),
+      );
+      return reply;
+    },
+  };
+});
