@@ -1,0 +1,130 @@
+import { streamClient } from '../client';
+import { Bookmark } from './bookmarkStore';
+import { Archive, Folder, Mark, Save, SmartFolder, Tag } from './libraryStores';
+import {
+  isArchiveRoute,
+  isCardRoute,
+  isHighlightsRoute,
+  isSaveRoute,
+  isSearchRoute,
+  isTagRoute,
+} from './listQuery';
+import { ArchiveList, BookmarkList, MarkList } from './listStores';
+
+/** How often the library is asked whether it changed elsewhere, after the last activity. */
+export const POLL_INTERVAL_MS = 15_000;
+/** Activity restarts the timer once it has paused this long. */
+export const ACTIVITY_DEBOUNCE_MS = 100;
+
+const SYNC_RESET = 'vantu_app_sync_reset';
+
+/**
+ * The library's change marker. Read through the stream client, whose replies never toast; this
+ * is the only caller, so it lives beside the poll.
+ */
+function readServerUpdateTime() {
+  return streamClient.get<{ serverUpdateTime?: unknown }>('/bookmark/syncReady');
+}
+
+let remembered: string | undefined;
+
+/** Forgets the remembered marker (a new workspace starts without one). */
+export function forgetServerUpdateTime(): void {
+  remembered = undefined;
+}
+
+/**
+ * Whether the library changed since the last check through something other than this window.
+ * A successful POST of this window since the last check resets the comparison.
+ */
+export async function checkForRemoteChange(): Promise<boolean> {
+  if (sessionStorage.getItem(SYNC_RESET) === 'true') {
+    remembered = undefined;
+    sessionStorage.removeItem(SYNC_RESET);
+  }
+  const envelope = await readServerUpdateTime();
+  const marker = envelope?.code === 200 ? envelope.data?.serverUpdateTime : undefined;
+  if (marker === undefined || marker === null) return false;
+  const now = String(marker);
+  const changed = remembered !== undefined && now !== remembered;
+  remembered = now;
+  return changed;
+}
+
+/** Reloads what the route shows after a change made elsewhere. */
+export function reloadForRoute(path: string): void {
+  if (isSaveRoute(path)) {
+    void Save.getState().getCountDetails();
+    void SmartFolder.getState().fetchList();
+    void Folder.getState().getFolderList();
+    BookmarkList.getState().setForceReload(true);
+    if (isSearchRoute(path)) MarkList.getState().setForceReload(true);
+  } else if (isTagRoute(path)) {
+    void Tag.getState().getTagList();
+    BookmarkList.getState().setForceReload(true);
+  } else if (isHighlightsRoute(path)) {
+    void Mark.getState().getCountDetails();
+    void Mark.getState().getLatestMarkList();
+    MarkList.getState().setForceReload(true);
+  } else if (isArchiveRoute(path)) {
+    void Archive.getState().getCountDetails();
+    void Archive.getState().getFolderList();
+    // The archive views show the archive list.
+    ArchiveList.getState().setForceReload(true);
+  }
+}
+
+/** A dialog or drawer is open, or the user is typing: a reload now would disturb them. */
+function userIsBusy(): boolean {
+  const active = document.activeElement;
+  const typing =
+    active instanceof HTMLInputElement ||
+    active instanceof HTMLTextAreaElement ||
+    (active instanceof HTMLElement && active.isContentEditable);
+  return typing || document.querySelector('[role="dialog"]') !== null;
+}
+
+/** One poll: check, and reload the route's lists when the library changed elsewhere. */
+export async function pollOnce(path: string = window.location.pathname): Promise<boolean> {
+  if (isCardRoute(path) || userIsBusy()) return false;
+  if (!(await checkForRemoteChange())) return false;
+  // A reload would lose the user's selection: skip it, and compare afresh next time.
+  if (Bookmark.getState().batchMode || Mark.getState().batchMode) {
+    remembered = undefined;
+    return false;
+  }
+  reloadForRoute(path);
+  return true;
+}
+
+// The request client has already logged a failed check; the next tick tries again.
+const quietly = () => void pollOnce().catch(() => undefined);
+
+/**
+ * Runs the remote-change poll while the workspace is open: once now, then every 15 s, the timer
+ * restarted by mouse or key activity. Returns `check` (run once more, e.g. after onboarding
+ * saved articles) and `stop`.
+ */
+export function startChangePoll(): { check: () => void; stop: () => void } {
+  let interval = setInterval(quietly, POLL_INTERVAL_MS);
+  let debounce: ReturnType<typeof setTimeout> | undefined;
+  const onActivity = () => {
+    clearTimeout(debounce);
+    debounce = setTimeout(() => {
+      clearInterval(interval);
+      interval = setInterval(quietly, POLL_INTERVAL_MS);
+    }, ACTIVITY_DEBOUNCE_MS);
+  };
+  window.addEventListener('mousemove', onActivity);
+  window.addEventListener('keydown', onActivity);
+  quietly();
+  return {
+    check: quietly,
+    stop: () => {
+      clearInterval(interval);
+      clearTimeout(debounce);
+      window.removeEventListener('mousemove', onActivity);
+      window.removeEventListener('keydown', onActivity);
+    },
+  };
+}

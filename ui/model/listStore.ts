@@ -1,0 +1,29 @@
+/**
+ * The list store, its page loaders, the rules by which changes patch the lists, the remote-change
+ * poll, and the query cache. Views read library data only through these.
+ */
+export { BookmarkList, ArchiveList, MarkList, bookmarkDeepSearch } from './listStores';
+export type { BookmarkListFields, ArchiveListFields, MarkListFields } from './listStores';
+export { Save, Archive, Mark, Folder, Tag, SmartFolder } from './libraryStores';
+export { History, Reader, User, Platform, Dragger } from './viewStores';
+export type { DragType } from './viewStores';
+export { Bookmark } from './bookmarkStore';
+export type { BookmarkForm, CardChangeArgs } from './bookmarkStore';
+export type { ListRoute } from './cardPatch';
+export { useFetchBookmarks, useFetchArchivedBookmarks } from './useFetchBookmarks';
+export { useFetchMarks } from './useFetchMarks';
+export {
+  buildBookmarkQuery,
+  buildMarkQuery,
+  isSaveRoute,
+  isTagRoute,
+  isArchiveRoute,
+  isCardRoute,
+  isDuplicatesRoute,
+  isHighlightsRoute,
+  isSearchRoute,
+} from './listQuery';
+export type { CardListFilter, MarkListFilter, RouteQuery } from './listQuery';
+export { startChangePoll } from './changePoll';
+export * from './queryCache';
+export * from './cacheRules';
