@@ -6,18 +6,18 @@ import { chooseLanguage } from './presentation/i18n/language';
 import { startTheme } from './presentation/theme/theme';
 import { packageToast } from './presentation/toast/toast';
 import { ToastHost } from './presentation/toast/ToastHost';
+import { interceptLink } from './shell/interceptLink';
 import { listenForPopupMessages } from './shell/popupMessages';
+import { startSchemeLinkHandling } from './shell/schemeLinks';
 import { StartPlaceholder } from './shell/StartPlaceholder';
 import './presentation/theme/palette.css';
 
 chooseLanguage();
+// The start-up link is collected at once, so requests must already know where to go.
+setupRequestClient({ baseURL: apiBaseURL(), interceptLink });
+startSchemeLinkHandling();
 listenForPopupMessages();
 startTheme();
-setupRequestClient({
-  baseURL: apiBaseURL(),
-  // Links leave through the host once its bridge exists; until then a new window is the web's way.
-  interceptLink: (url) => void window.open(url, '_blank', 'noopener'),
-});
 
 const container = document.getElementById('root');
 if (!container) throw new Error('start page has no #root');

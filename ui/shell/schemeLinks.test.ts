@@ -1,5 +1,14 @@
-import { describe, expect, it } from 'vitest';
-import { buildCardUrl, buildUnishareLink, parseSchemeUrl } from './schemeLinks';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { apiBaseURL, setupRequestClient } from '../client';
+import { clearToasts, fakeService } from '../test/api';
+import { appEvents } from './appEvents';
+import {
+  buildCardUrl,
+  buildUnishareLink,
+  handleSchemeRequest,
+  parseSchemeUrl,
+  startSchemeLinkHandling,
+} from './schemeLinks';
 
 describe('parseSchemeUrl', () => {
   it.each([
@@ -26,5 +35,84 @@ describe('link builders', () => {
     expect(buildCardUrl('c1', 'm1', true)).toBe(
       `${window.location.origin}/card?id=c1&mark=m1&mark-max=true`,
     );
+  });
+});
+
+describe('handleSchemeRequest', () => {
+  const collected = { userSearchEngineID: 'card-9', title: 'Shared' };
+
+  beforeAll(() => {
+    setupRequestClient({ baseURL: apiBaseURL(), interceptLink: () => {} });
+  });
+  afterEach(() => {
+    appEvents.all.clear();
+    clearToasts();
+    vi.unstubAllGlobals();
+  });
+
+  function listen() {
+    const seen: Array<[string, unknown]> = [];
+    appEvents.on('*', (type, payload) => seen.push([type, payload]));
+    return seen;
+  }
+
+  it('collects the named share and opens it in the reader over the list', async () => {
+    const sent = fakeService(() => ({
+      body: { code: 200, message: '', data: { collection: collected, markId: 'm5' } },
+    }));
+    const seen = listen();
+    await handleSchemeRequest('vantu://unishare?name=a%20b');
+    expect(sent.map((r) => [r.method, new URL(r.url).pathname, r.body])).toEqual([
+      ['POST', '/c/api/unishare/collect', 'name=a%2520b'],
+    ]);
+    expect(seen).toEqual([
+      ['CollectBookmark', collected],
+      ['OpenReader', `${window.location.origin}/card?id=card-9&mark=m5`],
+    ]);
+  });
+
+  it.each([
+    [
+      'not a vantu link',
+      'https://x.example/?name=a',
+      () => ({ body: { code: 200, data: { collection: collected } } }),
+    ],
+    [
+      'already collected',
+      'vantu://unishare?name=a',
+      () => ({ body: { code: -3096, message: 'collected', data: null } }),
+    ],
+    [
+      'unknown share',
+      'vantu://unishare?name=a',
+      () => ({ body: { code: 200, message: '', data: {} } }),
+    ],
+    ['service unreachable', 'vantu://unishare?name=a', () => ({ status: 502 })],
+  ])('opens nothing when %s', async (_, link, answer) => {
+    fakeService(answer);
+    const seen = listen();
+    await handleSchemeRequest(link);
+    expect(seen).toEqual([]);
+  });
+
+  it('handles the start-up link once and each later link, raising the window', async () => {
+    const sent = fakeService(() => ({ body: { code: -3096, message: '', data: null } }));
+    const events = new Map<string, (payload: unknown) => void>();
+    const calls: string[] = [];
+    window.__VANTU_HOST__ = {
+      call: async (op) => void calls.push(op),
+      listen: (event, listener) => (events.set(event, listener), () => events.delete(event)),
+    };
+    window.urlSchemeRequest = 'vantu://unishare?name=first';
+    const stop = startSchemeLinkHandling();
+    events.get('scheme-request-received')!('vantu://unishare?name=second');
+    events.get('scheme-request-received')!('');
+    await vi.waitFor(() => expect(sent).toHaveLength(2));
+    expect(sent.map((r) => r.body)).toEqual(['name=first', 'name=second']);
+    expect(calls).toEqual(['window.setFocus', 'window.setFocus']);
+    stop();
+    expect(events.size).toBe(0);
+    delete window.__VANTU_HOST__;
+    delete window.urlSchemeRequest;
   });
 });

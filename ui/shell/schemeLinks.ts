@@ -1,3 +1,7 @@
+import { codeOf, collectUnishare } from '../client';
+import { appEvents } from './appEvents';
+import { desktopBridge } from './desktopBridge';
+
 /** A shared card named by a `vantu:` link. */
 export interface SchemeRequest {
   name: string;
@@ -34,4 +38,43 @@ export function buildCardUrl(id: string, markId?: string, markMax?: boolean): st
   if (markId) url += `&mark=${markId}`;
   if (markMax) url += '&mark-max=true';
   return url;
+}
+
+interface CollectedShare {
+  collection?: { userSearchEngineID: string } & Record<string, unknown>;
+  markId?: string;
+}
+
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/**
+ * Collects the share a `vantu:` link names into the library and opens it in the reader. A share
+ * already collected (-3096) is passed over quietly; other failures are the request client's to show.
+ */
+export async function handleSchemeRequest(text: string): Promise<void> {
+  const request = parseSchemeUrl(text);
+  if (!request) return;
+  const reply = await collectUnishare(request.name).catch(() => undefined);
+  if (!reply || codeOf(reply) === -3096) return;
+  const { collection, markId } = (reply.data?.data ?? {}) as CollectedShare;
+  if (!collection) return;
+  await sleep(50);
+  appEvents.emit('CollectBookmark', collection);
+  appEvents.emit('OpenReader', buildCardUrl(collection.userSearchEngineID, markId));
+}
+
+/**
+ * Handles the link the app was started with, once, and every link a later launch hands over,
+ * raising the window for each.
+ */
+export function startSchemeLinkHandling(): () => void {
+  const initial = window.urlSchemeRequest;
+  if (initial) void handleSchemeRequest(initial);
+  return desktopBridge.listen<string>('scheme-request-received', (text) => {
+    void handleSchemeRequest(text);
+    desktopBridge
+      .getCurrentWindow()
+      .setFocus()
+      .catch(() => {});
+  });
 }
