@@ -11,6 +11,7 @@ namespace vantu::fetch {
 namespace {
 
 constexpr std::size_t kMaxTitleChars = 500;
+constexpr std::size_t kMaxQueued = 1000;
 
 struct Body {
   std::string text;
@@ -80,6 +81,12 @@ void TitleFetcher::enqueue(std::int64_t userId, std::int64_t cardId, std::string
                            std::string currentTitle) {
   {
     std::scoped_lock lock(mutex_);
+    // A bounded queue: past it, cards keep their address as title rather than
+    // letting a burst of saves hold unbounded memory.
+    if (jobs_.size() >= kMaxQueued) {
+      spdlog::warn("title fetch queue full; card {} keeps its address as title", cardId);
+      return;
+    }
     jobs_.push_back(Job{userId, cardId, std::move(url), std::move(currentTitle)});
   }
   wake_.notify_one();

@@ -1,5 +1,7 @@
 #include "http/router.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 
 #include <httplib.h>
@@ -118,6 +120,12 @@ void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins
   server.set_payload_max_length(limits.maxBodyBytes);
   // Small replies on kept-alive connections would otherwise wait out delayed ACKs (~40 ms).
   server.set_tcp_nodelay(true);
+  // The library's default adds SO_REUSEPORT, which lets a second service bind the
+  // same port and silently share its requests; a busy port must fail instead.
+  server.set_socket_options([](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   server.set_read_timeout(std::chrono::seconds(30));
   server.set_pre_routing_handler([extraOrigins = std::move(extraOrigins)](
                                      const httplib::Request& req, httplib::Response& res) {

@@ -144,6 +144,11 @@ void deleteUser(Database& db, std::int64_t userId) {
 void createSession(Database& db, std::int64_t userId, const std::string& tokenHash,
                    std::int64_t expireTime) {
   db.locked([&](SQLite::Database& c) {
+    // Expired sessions of the user are swept as new ones open, so the table stays small.
+    SQLite::Statement sweep(c, "DELETE FROM sessions WHERE user_id = ? AND expire_time <= ?");
+    sweep.bind(1, static_cast<int64_t>(userId));
+    sweep.bind(2, static_cast<int64_t>(nowMs()));
+    sweep.exec();
     SQLite::Statement insert(c,
         "INSERT INTO sessions (token_hash, user_id, create_time, expire_time) VALUES (?, ?, ?, ?)");
     insert.bind(1, tokenHash.data(), static_cast<int>(tokenHash.size()));

@@ -22,6 +22,10 @@ std::expected<void, CodeError> storeCode(Database& db, const std::string& target
     if (recent.getColumn(1).getInt64() > now - kCodeIntervalMs) {
       return std::unexpected(CodeError::TooSoon);
     }
+    // Codes older than the day's budget window no longer matter.
+    SQLite::Statement sweep(c, "DELETE FROM codes WHERE create_time <= ?");
+    sweep.bind(1, static_cast<int64_t>(now - 24 * 3600 * 1000));
+    sweep.exec();
     SQLite::Statement insert(c,
         "INSERT INTO codes (target, purpose, code_hash, create_time, expire_time) VALUES (?, ?, ?, ?, ?)");
     insert.bind(1, target);

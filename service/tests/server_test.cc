@@ -16,6 +16,15 @@ TEST_F(ServerTest, HealthAnswersWithoutSession) {
   EXPECT_EQ(reply.data()["status"], "ok");
 }
 
+TEST_F(ServerTest, ABusyPortIsReported) {
+  ServiceOptions options;
+  options.dataDir = dataDir_ / "second";
+  options.port = service_->port();
+  auto second = Service::start(options);
+  ASSERT_FALSE(second.has_value());
+  EXPECT_EQ(second.error(), ServiceError::BindFailed);
+}
+
 TEST_F(ServerTest, UnknownRouteIsAnEnvelope) {
   auto reply = get("/no/such/endpoint");
   EXPECT_EQ(reply.status, 404);
