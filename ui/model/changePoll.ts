@@ -1,4 +1,4 @@
-import { streamClient } from '../client';
+import { getSyncReady } from '../client';
 import { Bookmark } from './bookmarkStore';
 import { Archive, Folder, Mark, Save, SmartFolder, Tag } from './libraryStores';
 import {
@@ -18,14 +18,6 @@ export const ACTIVITY_DEBOUNCE_MS = 100;
 
 const SYNC_RESET = 'vantu_app_sync_reset';
 
-/**
- * The library's change marker. Read through the stream client, whose replies never toast; this
- * is the only caller, so it lives beside the poll.
- */
-function readServerUpdateTime() {
-  return streamClient.get<{ serverUpdateTime?: unknown }>('/bookmark/syncReady');
-}
-
 let remembered: string | undefined;
 
 /** Forgets the remembered marker (a new workspace starts without one). */
@@ -42,7 +34,7 @@ export async function checkForRemoteChange(): Promise<boolean> {
     remembered = undefined;
     sessionStorage.removeItem(SYNC_RESET);
   }
-  const envelope = await readServerUpdateTime();
+  const envelope = await getSyncReady();
   const marker = envelope?.code === 200 ? envelope.data?.serverUpdateTime : undefined;
   if (marker === undefined || marker === null) return false;
   const now = String(marker);

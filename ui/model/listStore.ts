@@ -26,4 +26,6 @@ export {
 export type { CardListFilter, MarkListFilter, RouteQuery } from './listQuery';
 export { startChangePoll } from './changePoll';
 export * from './queryCache';
+export * from './libraryQueries';
+export * from './serviceQueries';
 export * from './cacheRules';

@@ -26,7 +26,7 @@ import {
 } from './listQuery';
 import { ArchiveList, BookmarkList, bookmarkDeepSearch } from './listStores';
 import { createPageLoader, type PageLoader } from './pageLoader';
-import { tagsQuery } from './queryCache';
+import { tagsQuery } from './libraryQueries';
 import type { Card } from './wire';
 
 type CardRequest = (params: CardListParams) => Promise<ApiReply<Card[]>>;

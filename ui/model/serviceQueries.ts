@@ -1,0 +1,132 @@
+import { queryOptions } from '@tanstack/react-query';
+import {
+  ReadAPIKey,
+  getArticleSites,
+  getCustomActions,
+  getInsight,
+  getMailSettings,
+  getMoreQas,
+  getNotionDatabases,
+  getNotionSyncInfo,
+  getPreferredAILanguage,
+  getReadwiseSyncInfo,
+  getSharePage,
+  getUnishareLinkDetail,
+  getUnishareLinkPreview,
+  getUserGuides,
+  getUserInfo,
+  unwrapData,
+  type Insight,
+  type ShareTarget,
+} from '../client';
+import { InsightResult, InsightStatus } from './enums';
+import { queryKeys } from './queryCache';
+
+/* Queries of the account, AI insight, settings, integrations and sharing. */
+
+export const userInfoQuery = () =>
+  queryOptions({ queryKey: queryKeys.userInfo, queryFn: () => unwrapData(getUserInfo()) });
+
+export const apiKeyQuery = () =>
+  queryOptions({ queryKey: queryKeys.apiKey, queryFn: () => unwrapData(ReadAPIKey()) });
+
+/** Insight is polled every 3 s while the service is still producing it. */
+export function insightPollInterval(insight: Partial<Insight> | undefined): number | false {
+  if (!insight) return false;
+  if (insight.status === InsightStatus.NotReady) return 3000;
+  const pending =
+    insight.summaryResult === InsightResult.Pending ||
+    insight.aiMarkResult === InsightResult.Pending;
+  return insight.status === InsightStatus.Generated && pending ? 3000 : false;
+}
+
+export const insightQuery = (engineId: string) =>
+  queryOptions({
+    queryKey: queryKeys.insight(engineId),
+    queryFn: () => unwrapData(getInsight(engineId)),
+    refetchInterval: (query) => insightPollInterval(query.state.data ?? undefined),
+  });
+
+/** Read afresh whenever it is used: it is never fresh. */
+export const preferredAILanguageQuery = () =>
+  queryOptions({
+    queryKey: queryKeys.preferedAILanguage,
+    queryFn: () => unwrapData(getPreferredAILanguage()),
+    staleTime: 0,
+  });
+
+export const moreQasQuery = (cardId: string) =>
+  queryOptions({
+    queryKey: queryKeys.moreQas(cardId),
+    queryFn: () => unwrapData(getMoreQas(cardId)),
+  });
+
+export const mailSettingsQuery = () =>
+  queryOptions({ queryKey: queryKeys.mailSettings, queryFn: () => unwrapData(getMailSettings()) });
+
+/** The never-parse (black) or always-parse (white) site list. */
+export const domainListQuery = (list: 'black' | 'white') =>
+  queryOptions({
+    queryKey: list === 'black' ? queryKeys.domainBlackList : queryKeys.domainWhiteList,
+    queryFn: () => unwrapData(getArticleSites(list === 'white')),
+  });
+
+export const userGuidesQuery = () =>
+  queryOptions({
+    queryKey: queryKeys.userGuides,
+    queryFn: () => unwrapData(getUserGuides()),
+    refetchInterval: false,
+    refetchOnWindowFocus: false,
+  });
+
+/** Integration state follows the outside service: on focus and every five minutes. */
+const INTEGRATION_REFRESH = { refetchOnWindowFocus: true, refetchInterval: 300_000 } as const;
+
+export const notionSyncInfoQuery = () =>
+  queryOptions({
+    queryKey: queryKeys.notionSyncInfo,
+    queryFn: () => unwrapData(getNotionSyncInfo()),
+    ...INTEGRATION_REFRESH,
+  });
+
+export const notionSyncDatabaseQuery = () =>
+  queryOptions({
+    queryKey: queryKeys.notionSyncDatabase,
+    queryFn: () => unwrapData(getNotionDatabases()),
+    ...INTEGRATION_REFRESH,
+  });
+
+export const readwiseSyncInfoQuery = () =>
+  queryOptions({
+    queryKey: queryKeys.readwiseSyncInfo,
+    queryFn: () => unwrapData(getReadwiseSyncInfo()),
+    ...INTEGRATION_REFRESH,
+  });
+
+/** A share's state may change in another window; read again on focus. */
+export const unishareLinkDetailQuery = (target: ShareTarget) =>
+  queryOptions({
+    queryKey: queryKeys.unishareLinkDetail(target),
+    queryFn: () => unwrapData(getUnishareLinkDetail(target)),
+    refetchOnWindowFocus: true,
+  });
+
+export const unishareLinkPreviewQuery = (params: Readonly<Record<string, string>>) =>
+  queryOptions({
+    queryKey: queryKeys.unishareLinkPreview(params),
+    queryFn: () => unwrapData(getUnishareLinkPreview({ ...params })),
+    refetchOnWindowFocus: true,
+  });
+
+export const sharePageQuery = (name: string) =>
+  queryOptions({
+    queryKey: queryKeys.sharePage(name),
+    queryFn: () => unwrapData(getSharePage(name)),
+  });
+
+/** The user's custom reader actions. */
+export const defineAPIListQuery = () =>
+  queryOptions({
+    queryKey: queryKeys.defineAPIList,
+    queryFn: () => unwrapData(getCustomActions()),
+  });
