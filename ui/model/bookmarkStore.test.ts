@@ -224,3 +224,34 @@ describe('duplicates after a batch delete', () => {
     expect(ids).toEqual(['a2', 'a3', 'a1', 'c1', 'c2']);
   });
 });
+
+describe('batch operations', () => {
+  it('keeps only cards that still carry the open tag, with their new tags, and ends selection', async () => {
+    const tagged = (id: string, ...tagIDs: string[]) =>
+      card(id, { tags: tagIDs.map((tagID) => ({ tagID, name: tagID })), markCount: 2 });
+    BookmarkList.getState().setBookmarkList([tagged('c1', 't1'), tagged('c2', 't1'), card('c3')]);
+    Bookmark.setState({ batchMode: true, batchBookmarks: [card('c1'), card('c2')] });
+    service(() => ({ searchEngines: [tagged('c1', 't1', 't2'), tagged('c2', 't2')] }));
+    await Bookmark.getState().batchUpdateTags({
+      cardIds: ['c1', 'c2'],
+      deleteTagIds: ['t1'],
+      addLinkedTagNames: [{ name: 't2' }],
+      route: { pathname: '/tag', query: { id: 't1' } },
+    });
+    expect(listIds()).toEqual(['c1', 'c3']);
+    expect(BookmarkList.getState().dataSource[0].tags.map((t) => t.tagID)).toEqual(['t1', 't2']);
+    expect(Bookmark.getState()).toMatchObject({ batchMode: false, batchBookmarks: [] });
+  });
+
+  it.each([
+    // route, destination folder, cards left
+    [{ pathname: '/folder', query: { id: 'A' } }, 'B', ['c3']],
+    [{ pathname: '/folder', query: { id: 'B' } }, 'B', ['c1', 'c2', 'c3']],
+    [{ pathname: '/all', query: {} }, 'B', ['c1', 'c2', 'c3']],
+  ])('moving to a folder on %j', async (route, groupId, left) => {
+    BookmarkList.getState().setBookmarkList([card('c1'), card('c2'), card('c3')]);
+    service();
+    await Bookmark.getState().batchMove({ cardIds: ['c1', 'c2'], groupId, route });
+    expect(listIds()).toEqual(left);
+  });
+});

@@ -104,10 +104,13 @@ async function updateCard(args: CardChangeArgs<BookmarkChange>, tagEdit: boolean
   const reply = await UpdateBookmark(payload);
   callback?.(reply.data);
   if (!isSuccess(reply)) return reply;
-  const after = updatedCard(before ?? ({} as Card), payload, reply.data.data);
-  // A card is in at most one list per tab; replacing by id in both is safe.
-  if (tagEdit) [0, 1].forEach((type) => replaceDuplicate(type as 0 | 1, after));
+  // A card is in at most one group per tab; patching it by id in both tabs is safe.
+  if (tagEdit) {
+    const edited = updatedCard((before ?? {}) as Card, payload, reply.data.data);
+    [0, 1].forEach((type) => replaceDuplicate(type as 0 | 1, edited));
+  }
   if (!before || !location || !queryParams) return reply;
+  const after = updatedCard(before, payload, reply.data.data);
   const route = { pathname: location.pathname, query: queryParams };
   if (isCardRoute(route.pathname)) return reply;
   if (isCardRoute(currentPath())) {

@@ -47,10 +47,15 @@ export function resetMailSettings(): Promise<void> {
   return queryClient.resetQueries({ queryKey: queryKeys.mailSettings });
 }
 
-/** Replaces an edited card in a cached duplicates list; a list not loaded yet is left alone. */
-export function replaceDuplicate(type: 0 | 1, card: Card): void {
+/**
+ * Puts an edited card's fields over its entry in a cached duplicates list (fields the edit did
+ * not return are kept); a list not loaded yet is left alone.
+ */
+export function replaceDuplicate(type: 0 | 1, card: Partial<Card>): void {
   queryClient.setQueryData<Card[]>(queryKeys.dupLinkDetectList(type), (list) =>
-    list?.map((item) => (item.userSearchEngineID === card.userSearchEngineID ? card : item)),
+    list?.map((item) =>
+      item.userSearchEngineID === card.userSearchEngineID ? { ...item, ...card } : item,
+    ),
   );
 }
 

@@ -150,7 +150,7 @@ function useCardLoader(kind: Kind, route: ListRoute) {
     const ids = JSON.parse(tagKey) as string[] | null;
     if (ids === null) {
       loader.showNothing();
-      return;
+      return () => loader.leave();
     }
     holder.tagIds = ids;
     quietly(loader.startOver());
