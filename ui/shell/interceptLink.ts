@@ -1,5 +1,6 @@
 import { environment } from '../client';
 import { desktopBridge } from './desktopBridge';
+import { navigateTo } from './navigation';
 
 /**
  * Follows a link the interface produced (an error message's, say): sign-in and sign-up links stay
@@ -7,7 +8,7 @@ import { desktopBridge } from './desktopBridge';
  */
 export function interceptLink(link: string): void {
   if (link.includes('signin') || link.includes('signup')) {
-    window.location.assign(link);
+    navigateTo(link);
     return;
   }
   const url = link.startsWith('/') ? `${environment.serviceOrigin}${link}` : link;

@@ -13,6 +13,7 @@ import { error } from './error';
 import { highlightsAll } from './highlights';
 import { insight } from './insight';
 import { settingsImportExport, settingsTheme } from './settings';
+import { inbox, settings } from './shell';
 import type { Texts } from './types';
 
 const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
@@ -29,6 +30,8 @@ const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   'settings/account': settingsAccount,
   'settings/integrations': settingsIntegrations,
   message,
+  inbox,
+  settings,
 };
 
 function side(index: 0 | 1): LocaleSide {

@@ -1,0 +1,22 @@
+import { ConfigProvider } from 'antd';
+import enUS from 'antd/locale/en_US';
+import zhCN from 'antd/locale/zh_CN';
+import type { ReactNode } from 'react';
+import { useTranslation } from '../presentation/i18n/useTranslation';
+
+/**
+ * The component toolkit's defaults for the whole interface: no space pushed between two CJK
+ * characters of a button, no browser autocomplete in inputs, and the language's own locale.
+ */
+export function ComponentSettings({ children }: { children: ReactNode }) {
+  const { language } = useTranslation();
+  return (
+    <ConfigProvider
+      locale={language.startsWith('en') ? enUS : zhCN}
+      button={{ autoInsertSpace: false }}
+      input={{ autoComplete: 'off' }}
+    >
+      {children}
+    </ConfigProvider>
+  );
+}

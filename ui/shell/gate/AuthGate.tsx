@@ -1,0 +1,37 @@
+import { useQuery } from '@tanstack/react-query';
+import { useEffect, useState, type ReactNode } from 'react';
+import { Navigate, useLocation } from 'react-router-dom';
+import { userInfoQuery } from '../../model/serviceQueries';
+import { User } from '../../model/viewStores';
+import { PageLoader } from './PageLoader';
+import { UnsupportedBrowser } from './UnsupportedBrowser';
+import { adoptSessionToken, handOverToOpener, needsSignIn, signInAddress } from './sessionGate';
+
+/** Not settled yet, handed over to the opener, or the effective token (null: none). */
+type GateState =
+  { kind: 'mounting' } | { kind: 'handedOver' } | { kind: 'ready'; token: string | null };
+
+/** Decides between sign-in and the routes, and loads the signed-in user. */
+export function AuthGate({ children }: { children: ReactNode }) {
+  const location = useLocation();
+  const [state, setState] = useState<GateState>({ kind: 'mounting' });
+  const userInfo = User((store) => store.userInfo);
+  const token = state.kind === 'ready' ? state.token : null;
+  const { data } = useQuery({ ...userInfoQuery(), enabled: Boolean(token) });
+
+  useEffect(() => {
+    if (handOverToOpener()) setState({ kind: 'handedOver' });
+    else setState({ kind: 'ready', token: adoptSessionToken(window.location.search) });
+  }, []);
+
+  useEffect(() => {
+    if (data) User.getState().setUserInfo(data);
+  }, [data]);
+
+  if ('ActiveXObject' in window) return <UnsupportedBrowser />;
+  if (state.kind !== 'ready' || (token && !userInfo)) return <PageLoader />;
+  if (!token && needsSignIn(location.pathname)) {
+    return <Navigate to={signInAddress(window.location.href)} replace />;
+  }
+  return children;
+}

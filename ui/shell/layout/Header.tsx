@@ -1,0 +1,16 @@
+import { ScreenPlaceholder } from '../ScreenPlaceholder';
+
+/** Search and the add button above, the list's title or batch bar below. */
+export function Header() {
+  return (
+    <header className="workspace-header">
+      <div className="workspace-header__upper">
+        <ScreenPlaceholder screen="ssk搜索框" />
+        <ScreenPlaceholder screen="tjan添加按钮" />
+      </div>
+      <div className="workspace-header__lower">
+        <ScreenPlaceholder screen="lbbt列表标题" />
+      </div>
+    </header>
+  );
+}

@@ -1,0 +1,21 @@
+import { ScreenPlaceholder } from '../ScreenPlaceholder';
+import { SettingsMenu } from '../settingsMenu/SettingsMenu';
+import { WindowDragRegion } from './WindowDragRegion';
+import type { SideMenu as SideMenuKind } from './workspaceSections';
+
+const SCREEN_OF: Record<Exclude<SideMenuKind, 'settings'>, string> = {
+  library: 'sccl收藏侧栏',
+  tag: 'bqcl标签侧栏',
+  highlights: 'hxcl划线侧栏',
+  archive: 'gdcl归档侧栏',
+};
+
+/** The side menu a workspace section asks for. */
+export function SideMenu({ menu }: { menu: SideMenuKind }) {
+  if (menu === 'settings') return <SettingsMenu />;
+  return (
+    <WindowDragRegion className="side-menu">
+      <ScreenPlaceholder screen={SCREEN_OF[menu]} />
+    </WindowDragRegion>
+  );
+}

@@ -1,0 +1,14 @@
+import { lazyView, placeholderView } from './lazyView';
+
+/* The views of the route table, each loaded when first shown. */
+
+export const SignInRoute = placeholderView('dl登录');
+export const AuthSuccessPage = placeholderView('sqcg授权成功');
+export const BindErrorPage = placeholderView('bdsb绑定失败');
+export const ReaderView = placeholderView('ydq阅读器');
+export const SharedCardPage = placeholderView('fxkp分享卡片');
+export const QuickSavePage = placeholderView('kssc快速收藏');
+export const UnishareLandingPage = placeholderView('fxkpljy分享卡片落地页');
+export const Workspace = lazyView(() =>
+  import('../layout/WorkspaceLayout').then(({ WorkspaceLayout }) => ({ default: WorkspaceLayout })),
+);
