@@ -9,6 +9,7 @@ import {
   getSmartFolders,
   isSuccess,
 } from '../client';
+import { tn } from '../presentation/i18n/translate';
 import { buildFolderTree, tagsByCount, type FolderNode } from './conversions';
 import { readExpanded, toggleExpanded, type ExpandedKey } from './keys';
 import { parseJSON } from './storage';
@@ -193,12 +194,12 @@ export const Folder = create<
   return {
     folderList: [],
     folderTreeExpandedKeys: storedExpanded(FOLDER_EXPANDED),
-    /** Reads the folders: the first is the inbox, kept apart in `Save.inbox`. */
+    /** Reads the folders: the first is the inbox, kept apart in `Save.inbox` as "Uncategorized". */
     getFolderList: async () => {
       const reply = await getFolders();
       if (!isSuccess(reply)) return {};
       const { inbox, roots, byId } = buildFolderTree(reply.data.data ?? []);
-      Save.getState().setInbox(inbox ?? null);
+      Save.getState().setInbox(inbox ? { ...inbox, groupName: tn('card', 'wfl未分类') } : null);
       const folderList = flattenTree(roots, byId);
       return change({
         folderList,

@@ -134,7 +134,7 @@ describe('counts and lists', () => {
     }));
     await Folder.getState().getFolderList();
     const { folderList, folderTreeExpandedKeys } = Folder.getState();
-    expect(Save.getState().inbox?.groupId).toBe('inbox');
+    expect(Save.getState().inbox).toMatchObject({ groupId: 'inbox', groupName: '未分类' });
     expect(folderList.map((f) => [f.groupId, f.childNodes, f.parentNodes])).toEqual([
       ['a', ['a1'], []],
       ['a1', [], ['a']],
