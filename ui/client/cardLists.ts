@@ -31,8 +31,15 @@ function listQuery(params: CardListParams): Record<string, unknown> {
   };
 }
 
-const list = (path: string) => (params: CardListParams) =>
-  apiClient.get<Card[]>(path, { params: listQuery(params) });
+/** Lets a list view cancel its pending page when it leaves. */
+export interface ListRequestOptions {
+  signal?: AbortSignal;
+}
+
+const list =
+  (path: string) =>
+  (params: CardListParams, { signal }: ListRequestOptions = {}) =>
+    apiClient.get<Card[]>(path, { params: listQuery(params), signal });
 
 /** Inbox, by creation date. */
 export const ReadInboxBookmarksByDate = list('/v2/search_engine/inbox');
@@ -52,17 +59,22 @@ export const ReadSmartFolderBookmarksByDate = list('/v2/search_engine/my/aisearc
 export const ReadSmartFolderBookmarks = list('/v2/search_engine/my/aisearch/query');
 
 /** Full-text search, 50 cards a page. */
-export function searchBookmarksFullText(params: CardListParams & { page: number }) {
-  return apiClient.get<Card[]>('/search', { params: { ...listQuery(params), size: 50 } });
+export function searchBookmarksFullText(
+  params: CardListParams & { page: number },
+  { signal }: ListRequestOptions = {},
+) {
+  return apiClient.get<Card[]>('/search', { params: { ...listQuery(params), size: 50 }, signal });
 }
 
 /** Search sorted by relevance ("best-match"), 50 cards a page. */
 export function searchBookmarksByRelevance(
   params: CardListParams & { page: number; keyword: string },
+  { signal }: ListRequestOptions = {},
 ) {
   const { keyword, ...rest } = params;
   return apiClient.get<Card[]>('/card/search', {
     params: { ...listQuery(rest), pageSize: 50, keyword },
+    signal,
   });
 }
 

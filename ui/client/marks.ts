@@ -10,6 +10,7 @@ import {
 } from '../model/records';
 import { postForBytes } from './binary';
 import { joined, jsonText, segment } from './fields';
+import type { ListRequestOptions } from './cardLists';
 import { apiClient } from './http/apiClient';
 import type { ApiReply } from './http/envelope';
 import { currentId } from './legacyIds';
@@ -41,8 +42,8 @@ function filterQuery(filters: MarkListFilters): Record<string, unknown> {
  * The mark lists reply with `data` {list, totalCounts, pageCount}: the totals move up into the
  * envelope beside the other lists' and `data` becomes the list of renamed marks.
  */
-async function markList(path: string, params: Record<string, unknown>) {
-  const reply = await apiClient.get<NormList>(path, { params });
+async function markList(path: string, params: Record<string, unknown>, signal?: AbortSignal) {
+  const reply = await apiClient.get<NormList>(path, { params, signal });
   const envelope = reply.data;
   const data = envelope?.data;
   if (!data || typeof data !== 'object' || !Array.isArray(data.list)) {
@@ -56,15 +57,19 @@ async function markList(path: string, params: Record<string, unknown>) {
 }
 
 /** Marks by creation date, from the `lastMarkId` cursor on. */
-export function getMarksByDate(params: MarkListFilters & { asc: boolean; lastMarkId?: string }) {
-  return markList('/norm/mark/list', filterQuery(params));
+export function getMarksByDate(
+  params: MarkListFilters & { asc: boolean; lastMarkId?: string },
+  { signal }: ListRequestOptions = {},
+) {
+  return markList('/norm/mark/list', filterQuery(params), signal);
 }
 
 /** Marks in another order, by page. */
 export function getMarks(
   params: MarkListFilters & { asc: boolean; orderType: BookmarkOrderType; page: number },
+  { signal }: ListRequestOptions = {},
 ) {
-  return markList('/norm/mark/list/query', filterQuery(params));
+  return markList('/norm/mark/list/query', filterQuery(params), signal);
 }
 
 /** Number of marks (highlights navigation). */

@@ -1,7 +1,7 @@
 import { QueryClientProvider } from '@tanstack/react-query';
 import { act, cleanup, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ReadBookmarksByDate } from '../client';
 import { clearToasts, fakeService, type SentRequest } from '../test/api';
 import { Bookmark } from './bookmarkStore';
@@ -227,7 +227,10 @@ describe('page loader cancellation', () => {
       setLoading: () => undefined,
       setTotalCount: () => undefined,
       request: (page, cursor) => ({
-        send: () => (sent(), ReadBookmarksByDate({ page, lastBookmarkId: cursor || undefined })),
+        send: (signal) => (
+          sent(),
+          ReadBookmarksByDate({ page, lastBookmarkId: cursor || undefined }, { signal })
+        ),
         keepsCursor: true,
       }),
       idOf: (c) => c.userSearchEngineID,
@@ -236,9 +239,15 @@ describe('page loader cancellation', () => {
     });
   }
 
-  it('steps the page back when the view leaves during a request', async () => {
+  it('steps the page back when the view leaves during a request, and aborts it', async () => {
     let calls = 0;
+    const aborted: boolean[] = [];
     library(LIBRARY, (r) => (paramsOf(r).page === '2' ? 'hang' : undefined));
+    const service = globalThis.fetch;
+    vi.stubGlobal('fetch', (url: string, init: RequestInit) => {
+      init.signal?.addEventListener('abort', () => aborted.push(true));
+      return service(url, init);
+    });
     const loader = loaderOver(() => (calls += 1));
     await loader.startOver();
     let finished = false;
@@ -252,6 +261,7 @@ describe('page loader cancellation', () => {
       true,
       2,
     ]);
+    expect(aborted).toEqual([true]);
   });
 
   it('drops a reply that arrives after starting over', async () => {

@@ -31,7 +31,8 @@ export class PageCancelled extends Error {
 }
 
 export interface PageRequest<T> {
-  send: () => Promise<ApiReply<T[]>>;
+  /** Sends the page request; aborting `signal` cancels it. */
+  send: (signal: AbortSignal) => Promise<ApiReply<T[]>>;
   /** Whether the next page continues from the last item's id. */
   keepsCursor: boolean;
 }
@@ -97,7 +98,7 @@ export function createPageLoader<T>(source: PageSource<T>) {
       controller.signal.addEventListener('abort', () => reject(new PageCancelled())),
     );
     try {
-      const reply = await Promise.race([request.send(), cancelled]);
+      const reply = await Promise.race([request.send(controller.signal), cancelled]);
       if (mine !== generation) return;
       if (!isSuccess(reply)) {
         update({ loadError: true, ...(codeOf(reply) === FOLDER_GONE ? { isExsit: false } : {}) });

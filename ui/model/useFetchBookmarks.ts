@@ -13,6 +13,7 @@ import {
   searchBookmarksFullText,
   type ApiReply,
   type CardListParams,
+  type ListRequestOptions,
 } from '../client';
 import { Bookmark } from './bookmarkStore';
 import type { ListRoute } from './cardPatch';
@@ -29,7 +30,10 @@ import { createPageLoader, type PageLoader } from './pageLoader';
 import { tagsQuery } from './libraryQueries';
 import type { Card } from './wire';
 
-type CardRequest = (params: CardListParams) => Promise<ApiReply<Card[]>>;
+type CardRequest = (
+  params: CardListParams,
+  options: ListRequestOptions,
+) => Promise<ApiReply<Card[]>>;
 
 const CARD_ENDPOINTS: Record<CardEndpoint, CardRequest> = {
   ReadInboxBookmarksByDate,
@@ -105,7 +109,7 @@ function createCardLoader(
       const byDate = store.getState().sorter.startsWith('date');
       const fullText = endpoint === 'searchBookmarksFullText';
       return {
-        send: () => CARD_ENDPOINTS[endpoint](params),
+        send: (signal) => CARD_ENDPOINTS[endpoint](params, { signal }),
         keepsCursor: searching ? !fullText : byDate,
       };
     },

@@ -27,8 +27,8 @@ function createMarkLoader(route: ListRoute) {
       // The date order pages only by the last mark's id, searching or not: without the cursor
       // every request would return the first page again.
       return query.endpoint === 'getMarksByDate'
-        ? { send: () => getMarksByDate(query.params), keepsCursor: true }
-        : { send: () => getMarks(query.params), keepsCursor: false };
+        ? { send: (signal) => getMarksByDate(query.params, { signal }), keepsCursor: true }
+        : { send: (signal) => getMarks(query.params, { signal }), keepsCursor: false };
     },
     idOf: (mark) => mark.markID,
     fits: () => true,

@@ -16,6 +16,8 @@ export interface RequestOptions {
   auth?: 'safe';
   /** Replaces the API base URL for this call. */
   baseURL?: string;
+  /** Aborting cancels the request, as a newer request with the same cancel key would. */
+  signal?: AbortSignal;
   /** "blob" resolves with the body's bytes (file exports); the interceptors then see no code. */
   responseType?: 'blob';
 }
@@ -126,9 +128,12 @@ export function createInterceptingClient(policy: ToastPolicy) {
     if (token && !TOKENLESS_PATHS.some((p) => url.includes(p))) headers.Authorization = token;
 
     let controller: AbortController | undefined;
-    if (raw.cancelKey) {
+    if (raw.cancelKey || raw.signal) controller = new AbortController();
+    const cancel = controller;
+    if (raw.signal?.aborted) cancel?.abort();
+    else raw.signal?.addEventListener('abort', () => cancel?.abort(), { once: true });
+    if (raw.cancelKey && controller) {
       pending.get(raw.cancelKey)?.abort();
-      controller = new AbortController();
       pending.set(raw.cancelKey, controller);
     }
     const forget = () => {
