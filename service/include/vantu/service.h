@@ -53,7 +53,8 @@ class Service {
   Service& operator=(const Service&) = delete;
 
   [[nodiscard]] std::uint16_t port() const;
-  // Stops accepting requests and joins the server and worker threads; safe to call twice.
+  // Stops accepting requests and joins the server thread; safe to call twice.
+  // Background title fetches end when the Service is destroyed.
   void stop();
 
   // Makes sure the local owner account exists (created without a password on
