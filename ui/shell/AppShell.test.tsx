@@ -1,0 +1,73 @@
+import { QueryClientProvider } from '@tanstack/react-query';
+import { act, cleanup, render, screen } from '@testing-library/react';
+import { BrowserRouter } from 'react-router-dom';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { createQueryClient } from '../model/queryCache';
+import { Platform, User } from '../model/viewStores';
+import { translate } from '../presentation/i18n/translate';
+import { fakeService } from '../test/api';
+import { AppShell } from './AppShell';
+import { appEvents } from './appEvents';
+
+const placeholder = (screenKey: string) =>
+  translate(['inbox', 'settings'], 'gjmzwbhzcbbz该界面尚未包含在此版本中', {
+    screen: translate(['inbox', 'settings'], screenKey),
+  });
+
+function renderShell() {
+  render(
+    <QueryClientProvider client={createQueryClient()}>
+      <BrowserRouter>
+        <AppShell />
+      </BrowserRouter>
+    </QueryClientProvider>,
+  );
+}
+
+describe('AppShell', () => {
+  beforeEach(() => {
+    vi.stubGlobal('matchMedia', (query: string) => ({
+      matches: query.includes('min-width'),
+      media: query,
+      addEventListener: () => {},
+      removeEventListener: () => {},
+      addListener: () => {},
+      removeListener: () => {},
+    }));
+    fakeService((request) =>
+      request.url.endsWith('/userInfo')
+        ? { body: { code: 200, message: '', data: { nickName: 'Ada' } } }
+        : 'hang',
+    );
+    localStorage.setItem('token', 't1');
+  });
+  afterEach(() => {
+    cleanup();
+    User.getState().setUserInfo(null);
+  });
+
+  it('starts on the inbox with breakpoints known, loading done and the title set', async () => {
+    document.body.classList.add('loading');
+    window.history.replaceState(null, '', '/');
+    renderShell();
+    expect(await screen.findByText(placeholder('kplb卡片列表'))).toBeTruthy();
+    expect(window.location.pathname).toBe('/inbox');
+    expect(document.body.classList.contains('loading')).toBe(false);
+    expect(document.title).toBe('Vantu');
+    expect(Platform.getState().screens).toMatchObject({ xs: false, md: true });
+  });
+
+  it('opens a collected card in the reader over the inbox', async () => {
+    window.history.replaceState(null, '', '/settings/account');
+    renderShell();
+    await screen.findByText(placeholder('wdzh我的账户'));
+    await act(async () => {
+      appEvents.emit('OpenReader', `${window.location.origin}/card?id=c9&mark=m1`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    });
+    expect(window.location.pathname + window.location.search).toBe('/card?id=c9&mark=m1');
+    expect(await screen.findByText(placeholder('ydq阅读器'))).toBeTruthy();
+    // The list stays underneath.
+    expect(screen.getByText(placeholder('kplb卡片列表'))).toBeTruthy();
+  });
+});
