@@ -66,7 +66,8 @@ export default defineConfig({
   test: {
     environment: 'jsdom',
     include: ['**/*.test.{ts,tsx}'],
-    exclude: ['node_modules/**'],
+    // The contract suite needs a running service; it has its own config and script.
+    exclude: ['node_modules/**', 'contract/**'],
     setupFiles: ['./test/setup.ts'],
     restoreMocks: true,
     unstubGlobals: true,

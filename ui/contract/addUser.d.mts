@@ -1,0 +1,1 @@
+export function addUser(program: string, data: string, email: string, password: string): string;

@@ -1,0 +1,14 @@
+import { defineConfig } from 'vitest/config';
+
+// The endpoint modules against a real vantu-service (contract/service.mjs starts it). Suites run
+// one after another: they share that one service, and the machine's cores.
+export default defineConfig({
+  test: {
+    environment: 'jsdom',
+    include: ['contract/**/*.test.ts'],
+    globalSetup: ['./contract/service.mjs'],
+    setupFiles: ['./contract/setup.ts'],
+    fileParallelism: false,
+    restoreMocks: true,
+  },
+});
