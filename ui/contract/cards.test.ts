@@ -1,0 +1,101 @@
+import { beforeAll, describe, expect, it } from 'vitest';
+import {
+  ArchiveBookmarkToAll,
+  DeleteBookmark,
+  DeleteBookmarks,
+  MoveBookmarks,
+  ReadBookmarksByDate,
+  StarBookmark,
+  UpdateBookmark,
+  createFolder,
+  getBookmark,
+  getLibraryCounts,
+} from '../client';
+import type { Card } from '../model/records';
+import { codeOfReply, dataOf, idsOf, saveCard, signInNewUser, succeeded } from './library';
+
+/** The card as its detail shows it now. */
+const detail = (card: Card) => dataOf(getBookmark(card.userSearchEngineID));
+
+/** Ids of the cards a by-date list of all cards shows with these filters. */
+async function listed(filter: Parameters<typeof ReadBookmarksByDate>[0] = {}) {
+  return idsOf(await dataOf(ReadBookmarksByDate(filter)));
+}
+
+describe('cards', () => {
+  beforeAll(() => signInNewUser('cards'));
+
+  it('creates, reads, updates, stars, archives, moves and deletes cards', async () => {
+    const link = await saveCard({ targetURL: 'https://example.com/a', title: 'A link' });
+    const memo = await saveCard({ type: 2, content: 'Remember the milk', starTarget: true });
+    expect(link).toMatchObject({ type: 0, title: 'A link', starTarget: false, archiving: false });
+    expect(await detail(memo)).toMatchObject({
+      type: 2,
+      content: 'Remember the milk',
+      starTarget: true,
+    });
+
+    const changed = await dataOf(
+      UpdateBookmark({
+        userSearchEngineID: link.userSearchEngineID,
+        title: 'Renamed',
+        description: 'Said more',
+      }),
+    );
+    expect(changed).toMatchObject({ title: 'Renamed', description: 'Said more' });
+    expect(await detail(link)).toMatchObject({ title: 'Renamed', description: 'Said more' });
+
+    const both = [link.userSearchEngineID, memo.userSearchEngineID];
+    expect(await dataOf(StarBookmark([link.userSearchEngineID], true))).toEqual({ changed: 1 });
+    expect(await listed({ starTarget: true })).toEqual(expect.arrayContaining(both));
+    expect((await dataOf(getLibraryCounts())).starSize).toBe(2);
+    expect(await dataOf(StarBookmark(both, false))).toEqual({ changed: 2 });
+    expect(await listed({ starTarget: true })).toEqual([]);
+
+    await dataOf(ArchiveBookmarkToAll([memo.userSearchEngineID], true));
+    expect(await listed()).toEqual([link.userSearchEngineID]);
+    expect(await listed({ archiving: true })).toEqual([memo.userSearchEngineID]);
+
+    const folder = await dataOf(createFolder('Reading'));
+    await dataOf(MoveBookmarks(folder.groupId, [link.userSearchEngineID]));
+    expect((await detail(link)).groupId).toBe(folder.groupId);
+    expect(await listed({ groupId: folder.groupId })).toEqual([link.userSearchEngineID]);
+
+    await dataOf(DeleteBookmark(link.userSearchEngineID));
+    await dataOf(DeleteBookmarks([memo.userSearchEngineID]));
+    for (const card of [link, memo]) {
+      expect(await codeOfReply(getBookmark(card.userSearchEngineID))).toBe(404);
+    }
+  });
+
+  it('changes only the star when an update carries only the star', async () => {
+    const folder = await dataOf(createFolder('Kept'));
+    const card = await saveCard({
+      targetURL: 'https://example.com/star',
+      title: 'Star me',
+      description: 'Unchanged',
+      groupId: folder.groupId,
+    });
+    const before = await detail(card);
+
+    const after = await dataOf(
+      UpdateBookmark({ userSearchEngineID: card.userSearchEngineID, starTarget: true }),
+    );
+
+    // Everything but the star (and the change time) stays as it was.
+    const expected = { ...before, starTarget: true, updateTime: expect.any(String) };
+    expect(after).toMatchObject(expected);
+    expect(await detail(card)).toMatchObject(expected);
+  });
+
+  it('shows a second user nothing of the first one’s cards', async () => {
+    const card = await saveCard({ targetURL: 'https://example.com/private', title: 'Private' });
+    await signInNewUser('cards-other');
+
+    const own = await succeeded(ReadBookmarksByDate({}));
+    expect(own).toMatchObject({ data: [], totalCounts: 0 });
+    expect(await codeOfReply(getBookmark(card.userSearchEngineID))).toBe(404);
+    expect(await dataOf(StarBookmark([card.userSearchEngineID], true))).toEqual({ changed: 0 });
+    expect(await dataOf(getLibraryCounts())).toMatchObject({ allSize: 0, inboxSize: 0 });
+  });
+});
