@@ -37,6 +37,7 @@ void registerCardLists(http::Router& router, Backend& backend);
 void registerCards(http::Router& router, Backend& backend);
 void registerCardBatch(http::Router& router, Backend& backend);
 void registerFolders(http::Router& router, Backend& backend);
+void registerTags(http::Router& router, Backend& backend);
 void registerRecycle(http::Router& router, Backend& backend);
 void registerSearch(http::Router& router, Backend& backend);
 void registerLibraryInfo(http::Router& router, Backend& backend);
@@ -49,6 +50,7 @@ inline void registerAll(http::Router& router, Backend& backend) {
   registerCards(router, backend);
   registerCardBatch(router, backend);
   registerFolders(router, backend);
+  registerTags(router, backend);
   registerRecycle(router, backend);
   registerSearch(router, backend);
   registerLibraryInfo(router, backend);

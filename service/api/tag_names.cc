@@ -7,8 +7,9 @@ namespace {
 
 constexpr int kMaxDepth = 10;
 
-// Normalises the path and checks each segment's length; empty when rejected.
-std::string checkedPath(http::Params& params, const std::string& raw) {
+}  // namespace
+
+std::string checkedTagPath(http::Params& params, const std::string& raw) {
   const std::string path = store::normaliseTagPath(raw);
   std::size_t start = 0;
   int depth = 0;
@@ -25,8 +26,6 @@ std::string checkedPath(http::Params& params, const std::string& raw) {
   return path;
 }
 
-}  // namespace
-
 std::vector<std::string> tagPathsFromList(http::Params& params, const char* name) {
   std::vector<std::string> paths;
   auto text = params.text(name, 10000).value_or("");
@@ -34,7 +33,7 @@ std::vector<std::string> tagPathsFromList(http::Params& params, const char* name
   while (start < text.size()) {
     auto comma = text.find(',', start);
     if (comma == std::string::npos) comma = text.size();
-    auto path = checkedPath(params, text.substr(start, comma - start));
+    auto path = checkedTagPath(params, text.substr(start, comma - start));
     if (!path.empty()) paths.push_back(std::move(path));
     start = comma + 1;
   }
@@ -66,7 +65,7 @@ std::vector<std::string> tagPathsFromLinkedNames(http::Params& params, const cha
       auto link = node->find("link");
       node = link == node->end() ? nullptr : &*link;
     }
-    auto path = checkedPath(params, raw);
+    auto path = checkedTagPath(params, raw);
     if (!path.empty()) paths.push_back(std::move(path));
   }
   return paths;

@@ -11,6 +11,8 @@ namespace vantu::api {
 
 inline constexpr std::size_t kTagNameLimit = 30;
 
+// Normalises the path and checks each segment's length and the depth; empty when rejected.
+[[nodiscard]] std::string checkedTagPath(http::Params& params, const std::string& raw);
 // `tagsStr`: paths joined with ",".
 [[nodiscard]] std::vector<std::string> tagPathsFromList(http::Params& params, const char* name);
 // JSON text of an array of linked names.

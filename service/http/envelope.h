@@ -26,6 +26,7 @@ enum class Code : int {
   TokenMissing = -1006,
   AddressTaken = -1009,
   FolderNameTaken = -1012,
+  TagNameTaken = -1033,
   FolderGone = -2004,
   SendLimit = -2005,
   WrongAccountOrPassword = -2006,

@@ -29,7 +29,8 @@ std::vector<std::int64_t> ensureTags(SQLite::Database& db, std::int64_t userId,
   std::vector<std::int64_t> ids;
   SQLite::Statement find(db, "SELECT id FROM tags WHERE user_id = ? AND path = ?");
   SQLite::Statement insert(db,
-      "INSERT INTO tags (user_id, parent_id, name, path, create_time) VALUES (?, ?, ?, ?, ?)");
+      "INSERT INTO tags (user_id, parent_id, name, path, rank, create_time) VALUES (?1, ?2, ?3, ?4, "
+      "(SELECT IFNULL(MAX(rank) + 1, 0) FROM tags WHERE user_id = ?1 AND parent_id IS ?2), ?5)");
   for (const auto& raw : paths) {
     const std::string path = normaliseTagPath(raw);
     if (path.empty()) continue;
@@ -63,11 +64,17 @@ std::vector<std::int64_t> ensureTags(SQLite::Database& db, std::int64_t userId,
 
 void addCardTags(SQLite::Database& db, std::int64_t cardId, const std::vector<std::int64_t>& tagIds) {
   SQLite::Statement insert(db, "INSERT OR IGNORE INTO card_tags (card_id, tag_id) VALUES (?, ?)");
+  SQLite::Statement used(db, "UPDATE tags SET use_time = ? WHERE id = ?");
+  const std::int64_t now = nowMs();
   for (auto tagId : tagIds) {
     insert.reset();
     insert.bind(1, static_cast<int64_t>(cardId));
     insert.bind(2, static_cast<int64_t>(tagId));
     insert.exec();
+    used.reset();
+    used.bind(1, static_cast<int64_t>(now));
+    used.bind(2, static_cast<int64_t>(tagId));
+    used.exec();
   }
 }
 
