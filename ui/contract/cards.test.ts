@@ -9,6 +9,9 @@ import {
   UpdateBookmark,
   createFolder,
   getBookmark,
+  getCardContentWithMarks,
+  getFolders,
+  type BookmarkChange,
   getLibraryCounts,
 } from '../client';
 import type { Card } from '../model/records';
@@ -23,12 +26,21 @@ async function listed(filter: Parameters<typeof ReadBookmarksByDate>[0] = {}) {
 }
 
 describe('cards', () => {
-  beforeAll(() => signInNewUser('cards'));
+  let inboxId: string;
+
+  beforeAll(async () => {
+    await signInNewUser('cards');
+    inboxId = (await dataOf(getFolders()))[0].groupId;
+  });
 
   it('creates, reads, updates, stars, archives, moves and deletes cards', async () => {
     const link = await saveCard({ targetURL: 'https://example.com/a', title: 'A link' });
     const memo = await saveCard({ type: 2, content: 'Remember the milk', starTarget: true });
     expect(link).toMatchObject({ type: 0, title: 'A link', starTarget: false, archiving: false });
+    expect(await dataOf(getCardContentWithMarks(memo.userSearchEngineID))).toEqual({
+      content: 'Remember the milk',
+      marks: [],
+    });
     expect(await detail(memo)).toMatchObject({
       type: 2,
       content: 'Remember the milk',
@@ -60,6 +72,16 @@ describe('cards', () => {
     await dataOf(MoveBookmarks(folder.groupId, [link.userSearchEngineID]));
     expect((await detail(link)).groupId).toBe(folder.groupId);
     expect(await listed({ groupId: folder.groupId })).toEqual([link.userSearchEngineID]);
+
+    // One card at a time, as a drag or the card's own buttons do it; an empty folder is the inbox.
+    const update = (change: Omit<BookmarkChange, 'userSearchEngineID'>) =>
+      dataOf(UpdateBookmark({ userSearchEngineID: link.userSearchEngineID, ...change }));
+    expect(await update({ groupId: '' })).toMatchObject({ groupId: inboxId });
+    expect(await update({ archiving: true })).toMatchObject({ archiving: true });
+    expect(await listed({ archiving: true })).toEqual(
+      expect.arrayContaining([link.userSearchEngineID, memo.userSearchEngineID]),
+    );
+    await update({ archiving: false });
 
     await dataOf(DeleteBookmark(link.userSearchEngineID));
     await dataOf(DeleteBookmarks([memo.userSearchEngineID]));
