@@ -14,6 +14,9 @@ const placeholder = (screenKey: string) =>
     screen: translate(['inbox', 'settings'], screenKey),
   });
 
+// The first test pays for loading the workspace's code; a busy machine needs a while.
+const LAZY_VIEW = { timeout: 10_000 };
+
 function renderShell() {
   render(
     <QueryClientProvider client={createQueryClient()}>
@@ -50,7 +53,7 @@ describe('AppShell', () => {
     document.body.classList.add('loading');
     window.history.replaceState(null, '', '/');
     renderShell();
-    expect(await screen.findByText(placeholder('kplb卡片列表'))).toBeTruthy();
+    expect(await screen.findByText(placeholder('kplb卡片列表'), {}, LAZY_VIEW)).toBeTruthy();
     expect(window.location.pathname).toBe('/inbox');
     expect(document.body.classList.contains('loading')).toBe(false);
     expect(document.title).toBe('Vantu');
@@ -60,14 +63,21 @@ describe('AppShell', () => {
   it('opens a collected card in the reader over the inbox', async () => {
     window.history.replaceState(null, '', '/settings/account');
     renderShell();
-    await screen.findByText(placeholder('wdzh我的账户'));
+    await screen.findByText(placeholder('wdzh我的账户'), {}, LAZY_VIEW);
     await act(async () => {
       appEvents.emit('OpenReader', `${window.location.origin}/card?id=c9&mark=m1`);
       await new Promise((resolve) => setTimeout(resolve, 20));
     });
     expect(window.location.pathname + window.location.search).toBe('/card?id=c9&mark=m1');
-    expect(await screen.findByText(placeholder('ydq阅读器'))).toBeTruthy();
+    expect(await screen.findByText(placeholder('ydq阅读器'), {}, LAZY_VIEW)).toBeTruthy();
     // The list stays underneath.
     expect(screen.getByText(placeholder('kplb卡片列表'))).toBeTruthy();
+  });
+
+  it('shows a reader opened directly without a list underneath', async () => {
+    window.history.replaceState(null, '', '/card?id=c9');
+    renderShell();
+    expect(await screen.findByText(placeholder('ydq阅读器'), {}, LAZY_VIEW)).toBeTruthy();
+    expect(screen.queryByText(placeholder('kplb卡片列表'))).toBeNull();
   });
 });
