@@ -11,21 +11,18 @@ import {
   updateFolder,
   type FolderPlace,
 } from '../client';
-import type { Folder } from '../model/records';
+import { buildFolderTree, type Folder, type FolderTree } from '../model/records';
 import { codeOfReply, dataOf, idsOf, saveCard, signInNewUser } from './library';
 
-/** The folder list, by id, as the navigation tree reads it. */
-async function foldersById(archived = false): Promise<Map<string, Folder>> {
-  const list = await dataOf(getFolders(archived));
-  return new Map(list.map((folder) => [folder.groupId, folder]));
+/** The folder tree as the navigation builds it from the list reply. */
+async function folderTree(archived = false): Promise<FolderTree> {
+  return buildFolderTree(await dataOf(getFolders(archived)), archived);
 }
 
-/** Ids of a parent's children in the order the list gives them (`index`). */
-function childrenOf(folders: Map<string, Folder>, parentGroupId: string | null): string[] {
-  return [...folders.values()]
-    .filter((folder) => folder.parentGroupId === parentGroupId && !folder.isInbox)
-    .sort((a, b) => a.index - b.index)
-    .map((folder) => folder.groupId);
+/** Ids of a folder's children (the top level for null), in the tree's order. */
+function childrenOf(tree: FolderTree, parentGroupId: string | null): string[] {
+  if (parentGroupId === null) return tree.roots.map((node) => node.groupId);
+  return tree.byId.get(parentGroupId)?.childNodes ?? [];
 }
 
 const place = (folder: Folder, parentGroupId: string | null): FolderPlace => ({
@@ -38,9 +35,10 @@ describe('folders', () => {
 
   beforeAll(async () => {
     await signInNewUser('folders');
-    const [inbox] = await dataOf(getFolders());
+    const { inbox, roots } = await folderTree();
     expect(inbox).toMatchObject({ isInbox: true, parentGroupId: null });
-    inboxId = inbox.groupId;
+    expect(roots).toEqual([]);
+    inboxId = inbox!.groupId;
   });
 
   it('creates, nests, renames, archives and moves folders', async () => {
@@ -51,13 +49,13 @@ describe('folders', () => {
     const deep = await dataOf(createFolder('Deep', drafts.groupId));
     expect(drafts.parentGroupId).toBe(projects.groupId);
     expect(deep.parentGroupId).toBe(drafts.groupId);
-    expect(childrenOf(await foldersById(), projects.groupId)).toEqual([
+    expect(childrenOf(await folderTree(), projects.groupId)).toEqual([
       drafts.groupId,
       notes.groupId,
     ]);
 
     await dataOf(updateFolder({ groupId: drafts.groupId, groupName: 'Ideas' }));
-    expect((await foldersById()).get(drafts.groupId)?.groupName).toBe('Ideas');
+    expect((await folderTree()).byId.get(drafts.groupId)?.groupName).toBe('Ideas');
     // Names are unique among siblings, whatever their case.
     expect(await codeOfReply(updateFolder({ groupId: notes.groupId, groupName: 'ideas' }))).toBe(
       -1012,
@@ -68,35 +66,36 @@ describe('folders', () => {
     await dataOf(
       moveFolders([place(projects, null), place(drafts, null)], [place(notes, projects.groupId)]),
     );
-    let folders = await foldersById();
-    expect(childrenOf(folders, null)).toEqual([projects.groupId, drafts.groupId]);
-    expect(childrenOf(folders, projects.groupId)).toEqual([notes.groupId]);
-    expect(childrenOf(folders, drafts.groupId)).toEqual([deep.groupId]);
+    let tree = await folderTree();
+    expect(childrenOf(tree, null)).toEqual([projects.groupId, drafts.groupId]);
+    expect(childrenOf(tree, projects.groupId)).toEqual([notes.groupId]);
+    expect(childrenOf(tree, drafts.groupId)).toEqual([deep.groupId]);
+    expect(tree.byId.get(deep.groupId)?.parentNodes).toEqual([drafts.groupId]);
 
     // A reorder among the same siblings.
     await dataOf(moveFolders([place(drafts, null), place(projects, null)]));
-    expect(childrenOf(await foldersById(), null)).toEqual([drafts.groupId, projects.groupId]);
+    expect(childrenOf(await folderTree(), null)).toEqual([drafts.groupId, projects.groupId]);
 
     await dataOf(updateFolder({ groupId: projects.groupId, archiving: true }));
-    folders = await foldersById();
-    expect(folders.has(projects.groupId)).toBe(false);
-    expect((await foldersById(true)).get(projects.groupId)).toMatchObject({ archiving: true });
+    tree = await folderTree();
+    expect(tree.byId.has(projects.groupId)).toBe(false);
+    expect((await folderTree(true)).byId.get(projects.groupId)).toMatchObject({ archiving: true });
   });
 
   it('deletes a folder but keeps its cards, which go to the inbox', async () => {
     const keep = await dataOf(createFolder('Keep'));
     const child = await dataOf(createFolder('Child', keep.groupId));
     const card = await saveCard({ targetURL: 'https://example.com/k', groupId: keep.groupId });
-    expect((await foldersById()).get(keep.groupId)?.size).toBe(1);
+    expect((await folderTree()).byId.get(keep.groupId)?.size).toBe(1);
     expect(idsOf(await dataOf(getFolderBookmarks(keep.groupId)))).toEqual([
       card.userSearchEngineID,
     ]);
 
     await dataOf(deleteFolderKeepCards(keep.groupId));
 
-    const folders = await foldersById();
-    expect(folders.has(keep.groupId)).toBe(false);
-    expect(folders.get(child.groupId)?.parentGroupId).toBeNull();
+    const tree = await folderTree();
+    expect(tree.byId.has(keep.groupId)).toBe(false);
+    expect(tree.byId.get(child.groupId)?.parentGroupId).toBeNull();
     expect((await dataOf(getBookmark(card.userSearchEngineID))).groupId).toBe(inboxId);
   });
 
@@ -110,8 +109,8 @@ describe('folders', () => {
 
     await dataOf(deleteFolder(drop.groupId));
 
-    const folders = await foldersById();
-    expect(folders.has(drop.groupId) || folders.has(child.groupId)).toBe(false);
+    const { byId } = await folderTree();
+    expect(byId.has(drop.groupId) || byId.has(child.groupId)).toBe(false);
     for (const card of cards) {
       expect(await codeOfReply(getBookmark(card.userSearchEngineID))).toBe(404);
     }
