@@ -60,18 +60,42 @@ describe('card lists: paging', () => {
     expect(await walkByDate({ asc })).toEqual(order());
   });
 
-  it.each([
-    ['title A-Z, page 2', { orderType: 1, asc: true, page: 2 }, (ids: string[]) => ids.slice(30)],
+  const byAddress = (cards: Card[]) =>
+    idsOf([...cards].sort((a, b) => (a.targetURL < b.targetURL ? -1 : 1)));
+
+  it.each<[string, CardListParams, (cards: Card[]) => string[]]>([
+    ['title A-Z, page 2', { orderType: 1, asc: true, page: 2 }, (cards) => idsOf(cards).slice(30)],
     [
       'title Z-A, page 1',
       { orderType: 1, asc: false, page: 1 },
-      (ids: string[]) => ids.reverse().slice(0, 30),
+      (cards) => idsOf(cards).reverse().slice(0, 30),
     ],
-  ] as const)('pages the query form by number: %s', async (_, params, expected) => {
+    // Addresses end in 0..34, so their text order is not the order of creation.
+    [
+      'address A-Z, page 1',
+      { orderType: 2, asc: true, page: 1 },
+      (cards) => byAddress(cards).slice(0, 30),
+    ],
+    [
+      'address Z-A, page 2',
+      { orderType: 2, asc: false, page: 2 },
+      (cards) => byAddress(cards).reverse().slice(30),
+    ],
+    [
+      'changed latest, page 1',
+      { orderType: 3, asc: false, page: 1 },
+      (cards) => idsOf(cards).reverse().slice(0, 30),
+    ],
+    [
+      'created oldest, page 2',
+      { orderType: 4, asc: true, page: 2 },
+      (cards) => idsOf(cards).slice(30),
+    ],
+  ])('pages the query form by number: %s', async (_, params, expected) => {
     for (const read of [ReadInboxBookmarks, ReadBookmarks, ReadRecentBookmarks]) {
       const page = await succeeded(read(params));
       expect(page).toMatchObject({ totalCounts: 35, pageCount: 2 });
-      expect(idsOf(page.data)).toEqual(expected(idsOf(created)));
+      expect(idsOf(page.data)).toEqual(expected(created));
     }
   });
 
