@@ -9,6 +9,5 @@ export default defineConfig({
     globalSetup: ['./contract/service.mjs'],
     setupFiles: ['./contract/setup.ts'],
     fileParallelism: false,
-    restoreMocks: true,
   },
 });
