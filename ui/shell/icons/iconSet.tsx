@@ -139,6 +139,13 @@ export const ICONS: Record<string, ReactElement> = {
     </>
   ),
 
+  icon_changelog: (
+    <>
+      <path d="M12 4a5.5 5.5 0 0 0-5.5 5.5V14L5 16.5h14L17.5 14V9.5A5.5 5.5 0 0 0 12 4z" />
+      <path d="M10 19a2 2 0 0 0 4 0" />
+    </>
+  ),
+
   // Window buttons, drawn thin for their 12-pixel size.
   icon_window_minimize: <path d="M3 12h18" />,
   icon_window_maximize: <rect x="3.5" y="3.5" width="17" height="17" />,

@@ -2,6 +2,7 @@ import { Link, useLocation, useNavigate, useSearchParams } from 'react-router-do
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { Icon } from '../icons/Icon';
 import { WindowDragRegion } from '../layout/WindowDragRegion';
+import { ChangelogBadge } from './ChangelogBadge';
 import { NAV_ITEMS, activeNavItem, type NavItem } from './navItems';
 import { SettingsButton } from './SettingsButton';
 import { useDropSwitch } from './useDropSwitch';
@@ -56,11 +57,10 @@ export function NavBar() {
         ))}
       </nav>
       <div className="nav-bar__footer">
-        {/* Slots of the update, visit-history and changelog buttons, which come with their
-            own features. */}
+        {/* Slots of the update and visit-history buttons, which come with their own features. */}
         <div className="nav-bar__slot" data-slot="update" />
         <div className="nav-bar__slot" data-slot="history" />
-        <div className="nav-bar__slot" data-slot="changelog" />
+        <ChangelogBadge />
         <SettingsButton />
       </div>
     </WindowDragRegion>
