@@ -13,9 +13,18 @@ import {
   getFolders,
   type BookmarkChange,
   getLibraryCounts,
+  searchBookmarksFullText,
 } from '../client';
 import type { Card } from '../model/records';
-import { codeOfReply, dataOf, idsOf, saveCard, signInNewUser, succeeded } from './library';
+import {
+  codeOfReply,
+  dataOf,
+  idsOf,
+  saveCard,
+  signInAs,
+  signInNewUser,
+  succeeded,
+} from './library';
 
 /** The card as its detail shows it now. */
 const detail = (card: Card) => dataOf(getBookmark(card.userSearchEngineID));
@@ -110,14 +119,28 @@ describe('cards', () => {
     expect(await detail(card)).toMatchObject(expected);
   });
 
-  it('shows a second user nothing of the first one’s cards', async () => {
-    const card = await saveCard({ targetURL: 'https://example.com/private', title: 'Private' });
+  it('shows a second user nothing of the first one’s cards and lets them change none', async () => {
+    const owner = await signInNewUser('cards-owner');
+    const card = await saveCard({ targetURL: 'https://example.com/private', title: 'Quokka' });
+    const id = card.userSearchEngineID;
     await signInNewUser('cards-other');
+    const folder = await dataOf(createFolder('Theirs'));
 
-    const own = await succeeded(ReadBookmarksByDate({}));
-    expect(own).toMatchObject({ data: [], totalCounts: 0 });
-    expect(await codeOfReply(getBookmark(card.userSearchEngineID))).toBe(404);
-    expect(await dataOf(StarBookmark([card.userSearchEngineID], true))).toEqual({ changed: 0 });
+    expect(await succeeded(ReadBookmarksByDate({}))).toMatchObject({ data: [], totalCounts: 0 });
+    expect(await dataOf(searchBookmarksFullText({ keyword: 'quokka', page: 1 }))).toEqual([]);
     expect(await dataOf(getLibraryCounts())).toMatchObject({ allSize: 0, inboxSize: 0 });
+    expect(await codeOfReply(getBookmark(id))).toBe(404);
+    expect(await codeOfReply(UpdateBookmark({ userSearchEngineID: id, title: 'Mine' }))).toBe(404);
+    for (const batch of [
+      () => StarBookmark([id], true),
+      () => ArchiveBookmarkToAll([id], true),
+      () => MoveBookmarks(folder.groupId, [id]),
+      () => DeleteBookmarks([id]),
+    ]) {
+      expect(await dataOf(batch())).toEqual({ changed: 0 });
+    }
+
+    await signInAs(owner);
+    expect(await detail(card)).toMatchObject({ ...card, updateTime: expect.any(String) });
   });
 });
