@@ -38,6 +38,7 @@ void registerCards(http::Router& router, Backend& backend);
 void registerCardBatch(http::Router& router, Backend& backend);
 void registerFolders(http::Router& router, Backend& backend);
 void registerTags(http::Router& router, Backend& backend);
+void registerMarks(http::Router& router, Backend& backend);
 void registerRecycle(http::Router& router, Backend& backend);
 void registerSearch(http::Router& router, Backend& backend);
 void registerLibraryInfo(http::Router& router, Backend& backend);
@@ -51,6 +52,7 @@ inline void registerAll(http::Router& router, Backend& backend) {
   registerCardBatch(router, backend);
   registerFolders(router, backend);
   registerTags(router, backend);
+  registerMarks(router, backend);
   registerRecycle(router, backend);
   registerSearch(router, backend);
   registerLibraryInfo(router, backend);

@@ -83,13 +83,14 @@ void registerCards(http::Router& router, Backend& backend) {
     return ok(cardJson(*card));
   });
 
-  // Marks come with the highlighter's endpoints; until then a card has none.
   router.get("/card/content/withMarks", Access::Session, [&backend](Call& call) -> Outcome {
     auto id = call.params.requiredId("cardId");
     if (auto f = call.params.failure()) return std::unexpected(*f);
     auto card = store::getCard(backend.db, call.session.userId, id);
     if (!card) return cardFailure(card.error());
-    return ok({{"content", card->content}, {"marks", nlohmann::json::array()}});
+    nlohmann::json marks = nlohmann::json::array();
+    for (const auto& mark : store::cardMarks(backend.db, call.session.userId, id)) marks.push_back(markJson(mark));
+    return ok({{"content", card->content}, {"marks", std::move(marks)}});
   });
 
   router.post("/v3/search_engine/update", Access::Session, [&backend](Call& call) -> Outcome {

@@ -26,13 +26,40 @@ json cardJson(const store::Card& card) {
       {"tags", std::move(tags)},
       {"starTarget", card.star},
       {"archiving", card.archiving},
-      {"markCount", 0},
+      {"markCount", card.markCount},
       {"visitCount", card.visitCount},
       {"createTime", store::wireTime(card.createTime)},
       {"updateTime", store::wireTime(card.updateTime)},
   };
   if (card.deletedTime) out["deleteTime"] = store::wireTime(*card.deletedTime);
   return out;
+}
+
+json markJson(const store::Mark& mark) {
+  auto links = json::parse(mark.links, nullptr, false);
+  return {
+      {"markId", std::to_string(mark.id)},
+      {"cardId", std::to_string(mark.cardId)},
+      {"index", mark.seq},
+      {"type", mark.type},
+      {"colorType", mark.colorType},
+      {"sourceType", mark.sourceType},
+      {"text", mark.text},
+      {"noteText", mark.noteText ? json(*mark.noteText) : json(nullptr)},
+      {"startParentIndex", mark.range.startParentIndex},
+      {"startParentTagName", mark.range.startParentTagName},
+      {"startTextOffset", mark.range.startTextOffset},
+      {"endParentIndex", mark.range.endParentIndex},
+      {"endParentTagName", mark.range.endParentTagName},
+      {"endTextOffset", mark.range.endTextOffset},
+      {"links", links.is_array() ? links : json::array()},
+      {"url", mark.url},
+      {"ratio", mark.ratio ? json(*mark.ratio) : json(nullptr)},
+      {"cover", mark.cover},
+      {"isPrivate", mark.isPrivate},
+      {"createTime", store::wireTime(mark.createTime)},
+      {"updateTime", store::wireTime(mark.updateTime)},
+  };
 }
 
 json cardsJson(const std::vector<store::Card>& cards) {

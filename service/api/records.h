@@ -8,11 +8,14 @@
 #include "store/accounts.h"
 #include "store/cards.h"
 #include "store/folders.h"
+#include "store/marks.h"
 
 namespace vantu::api {
 
 [[nodiscard]] nlohmann::json cardJson(const store::Card& card);
 [[nodiscard]] nlohmann::json cardsJson(const std::vector<store::Card>& cards);
+// A mark in the norm form: `markId`, `cardId`, `index` for its order in the card.
+[[nodiscard]] nlohmann::json markJson(const store::Mark& mark);
 [[nodiscard]] nlohmann::json folderJson(const store::Folder& folder);
 [[nodiscard]] nlohmann::json userJson(const store::User& user);
 // nickName, else the address before "@", else the mobile, else the account name.

@@ -30,6 +30,7 @@ enum class Code : int {
   FolderGone = -2004,
   SendLimit = -2005,
   WrongAccountOrPassword = -2006,
+  MarkTooLong = -3000,
   WrongCode = -3003,
   BadAddress = -4030,
 };

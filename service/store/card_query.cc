@@ -2,51 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <variant>
 
 #include <SQLiteCpp/Statement.h>
 
 #include "store/card_rows.h"
+#include "store/sql.h"
 
 namespace vantu::store {
 namespace {
-
-using Value = std::variant<std::int64_t, std::string>;
-
-// SQL text built only from fixed fragments; every outside value is a bound parameter.
-struct Sql {
-  std::string text;
-  std::vector<Value> values;
-
-  Sql& add(std::string_view fragment) {
-    text += fragment;
-    return *this;
-  }
-  Sql& add(std::string_view fragment, Value value) {
-    text += fragment;
-    values.push_back(std::move(value));
-    return *this;
-  }
-  void bindTo(SQLite::Statement& statement) const {
-    int index = 1;
-    for (const auto& value : values) {
-      if (const auto* number = std::get_if<std::int64_t>(&value)) {
-        statement.bind(index++, static_cast<int64_t>(*number));
-      } else {
-        statement.bind(index++, std::get<std::string>(value));
-      }
-    }
-  }
-};
-
-std::string likePattern(const std::string& keyword) {
-  std::string pattern = "%";
-  for (char c : keyword) {
-    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
-    pattern += c;
-  }
-  return pattern + "%";
-}
 
 const char* orderColumn(CardOrder order) {
   switch (order) {
@@ -101,20 +64,7 @@ Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& matc
           .add(" UNION SELECT t.id FROM tags t JOIN below ON t.parent_id = below.id) SELECT id FROM below))");
     }
   }
-  if (!q.types.empty()) {
-    sql.add(" AND (0");
-    for (int type : q.types) {
-      if (type != 0) {
-        sql.add(" OR c.type = ?", type);
-      } else if (!q.isArticle) {
-        sql.add(" OR c.type = 0");
-      } else {
-        sql.add(*q.isArticle ? " OR (c.type = 0 AND (c.content <> '' OR c.article_name <> ''))"
-                             : " OR (c.type = 0 AND c.content = '' AND c.article_name = '')");
-      }
-    }
-    sql.add(")");
-  }
+  addTypeFilter(sql, q.types, q.isArticle);
   if (!q.keyword.empty()) {
     const std::string pattern = likePattern(q.keyword);
     switch (q.keywordField) {

@@ -36,6 +36,7 @@ Card read(SQLite::Statement& row) {
   card.createTime = row.getColumn(16).getInt64();
   card.updateTime = row.getColumn(17).getInt64();
   if (!row.getColumn(18).isNull()) card.deletedTime = row.getColumn(18).getInt64();
+  card.markCount = row.getColumn(19).getInt64();
   return card;
 }
 

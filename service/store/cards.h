@@ -28,6 +28,7 @@ struct Card {
   bool star = false;
   bool archiving = false;
   std::int64_t visitCount = 0;
+  std::int64_t markCount = 0;
   std::int64_t createTime = 0, updateTime = 0;
   std::optional<std::int64_t> deletedTime;
   std::vector<CardTag> tags;
