@@ -39,6 +39,7 @@ void registerCardBatch(http::Router& router, Backend& backend);
 void registerFolders(http::Router& router, Backend& backend);
 void registerTags(http::Router& router, Backend& backend);
 void registerMarks(http::Router& router, Backend& backend);
+void registerSmartFolders(http::Router& router, Backend& backend);
 void registerRecycle(http::Router& router, Backend& backend);
 void registerSearch(http::Router& router, Backend& backend);
 void registerLibraryInfo(http::Router& router, Backend& backend);
@@ -53,6 +54,7 @@ inline void registerAll(http::Router& router, Backend& backend) {
   registerFolders(router, backend);
   registerTags(router, backend);
   registerMarks(router, backend);
+  registerSmartFolders(router, backend);
   registerRecycle(router, backend);
   registerSearch(router, backend);
   registerLibraryInfo(router, backend);

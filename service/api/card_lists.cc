@@ -3,6 +3,7 @@
 #include "api/backend.h"
 #include "api/list_params.h"
 #include "api/records.h"
+#include "api/smart_folders.h"
 #include "store/card_query.h"
 
 namespace vantu::api {
@@ -29,12 +30,19 @@ Outcome archivedCount(Backend& backend, Call& call, store::CardScope scope) {
   return http::ok(store::countCards(backend.db, call.session.userId, *query));
 }
 
-// Smart folders are saved queries kept by their own endpoints; until one is
-// stored, every id names a smart folder that does not exist.
-Outcome smartFolderList(Call& call) {
-  (void)call.params.required("aisearchId", 64);
-  if (auto f = call.params.failure()) return std::unexpected(*f);
-  return http::fail(http::Code::FolderGone, "Smart folder doesn't exist.");
+Outcome smartFolderPage(Backend& backend, Call& call, ListForm form) {
+  auto query = readSmartFolderQuery(backend, call, form);
+  if (!query) return std::unexpected(query.error());
+  auto page = store::listCards(backend.db, call.session.userId, *query);
+  if (!page) return http::fail(http::Code::BadRequest, "lastBookmarkId is not a card of this list");
+  return pageReply(*page, query->pageSize);
+}
+
+Outcome smartFolderArchivedCount(Backend& backend, Call& call) {
+  auto query = readSmartFolderQuery(backend, call, ListForm::Query);
+  if (!query) return std::unexpected(query.error());
+  query->archived = true;
+  return http::ok(store::countCards(backend.db, call.session.userId, *query));
 }
 
 }  // namespace
@@ -60,9 +68,12 @@ void registerCardLists(http::Router& router, Backend& backend) {
     router.get(view.archivedCount, Access::Session,
                [&backend, scope](Call& call) { return archivedCount(backend, call, scope); });
   }
-  router.get("/v2/search_engine/my/aisearch", Access::Session, smartFolderList);
-  router.get("/v2/search_engine/my/aisearch/query", Access::Session, smartFolderList);
-  router.get("/search_engine/my/aisearch/archiving/count", Access::Session, smartFolderList);
+  router.get("/v2/search_engine/my/aisearch", Access::Session,
+             [&backend](Call& call) { return smartFolderPage(backend, call, ListForm::ByDate); });
+  router.get("/v2/search_engine/my/aisearch/query", Access::Session,
+             [&backend](Call& call) { return smartFolderPage(backend, call, ListForm::Query); });
+  router.get("/search_engine/my/aisearch/archiving/count", Access::Session,
+             [&backend](Call& call) { return smartFolderArchivedCount(backend, call); });
 
   router.get("/group/search_engine/all", Access::Session, [&backend](Call& call) -> Outcome {
     (void)call.params.requiredId("groupId");

@@ -17,7 +17,7 @@ using http::Outcome;
 std::int64_t count(Backend& backend, std::int64_t userId, store::CardScope scope, bool starred, bool archived) {
   store::CardQuery query;
   query.scope = scope;
-  query.starredOnly = starred;
+  if (starred) query.starred = true;
   query.archived = archived;
   return store::countCards(backend.db, userId, query);
 }

@@ -32,7 +32,7 @@ std::expected<store::CardQuery, http::Failure> readListQuery(Backend& backend, h
   q.archived = p.flag("archiving").value_or(false);
   if (p.has("tagId")) q.tagIds = p.joinedIds("tagId");
   q.folderId = p.id("groupId");
-  q.starredOnly = p.flag("starTarget").value_or(false);
+  if (p.flag("starTarget").value_or(false)) q.starred = true;
   q.keyword = p.text("keyword", 200).value_or("");
   if (auto f = p.failure()) return std::unexpected(*f);
   if (q.folderId) {

@@ -20,6 +20,44 @@ const char* orderColumn(CardOrder order) {
   }
 }
 
+// One keyword condition: a literal substring, except full text, which matches
+// the words through the index (a keyword without words matches nothing).
+void addKeywordCondition(Sql& sql, const KeywordCondition& condition) {
+  const std::string pattern = likePattern(condition.keyword);
+  const std::string words = fullTextExpression(condition.keyword, false);
+  const auto addTags = [&] {
+    sql.add("EXISTS (SELECT 1 FROM card_tags ct JOIN tags t ON t.id = ct.tag_id WHERE ct.card_id = c.id "
+            "AND t.path LIKE ? ESCAPE '\\')", pattern);
+  };
+  const auto addFullText = [&] {
+    if (words.empty()) sql.add("0"); else sql.add("c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH ?)", words);
+  };
+  switch (condition.filterType) {
+    case 3: addTags(); break;
+    case 4: sql.add("c.target_url LIKE ? ESCAPE '\\'", pattern); break;
+    case 5: sql.add("(c.title LIKE ? ESCAPE '\\'", pattern).add(" OR c.description LIKE ? ESCAPE '\\')", pattern); break;
+    case 6: addFullText(); break;
+    default:
+      sql.add("(c.title LIKE ? ESCAPE '\\'", pattern)
+          .add(" OR c.description LIKE ? ESCAPE '\\'", pattern)
+          .add(" OR c.target_url LIKE ? ESCAPE '\\' OR ", pattern);
+      addTags();
+      sql.add(" OR ");
+      addFullText();
+      sql.add(")");
+  }
+}
+
+void addKeywordConditions(Sql& sql, const std::vector<KeywordCondition>& conditions, bool all) {
+  if (conditions.empty()) return;
+  sql.add(" AND (");
+  for (std::size_t i = 0; i < conditions.size(); ++i) {
+    if (i > 0) sql.add(all ? " AND " : " OR ");
+    addKeywordCondition(sql, conditions[i]);
+  }
+  sql.add(")");
+}
+
 // Below this many index hits a search reads the hits and then their cards;
 // above it, walking the user's cards in list order and checking each is cheaper.
 constexpr std::int64_t kFewHits = 2000;
@@ -53,7 +91,12 @@ Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& matc
     sql.add(" AND (c.create_time >= ?", midnight).add(" OR c.last_visit_time >= ?)", midnight);
   }
   if (q.folderId) sql.add(" AND c.folder_id = ?", *q.folderId);
-  if (q.starredOnly) sql.add(" AND c.star = 1");
+  if (q.starred) sql.add(" AND c.star = ?", std::int64_t{*q.starred ? 1 : 0});
+  if (q.marked) sql.add(*q.marked ? " AND EXISTS (SELECT 1 FROM marks m WHERE m.card_id = c.id)"
+                                  : " AND NOT EXISTS (SELECT 1 FROM marks m WHERE m.card_id = c.id)");
+  if (q.viewed) sql.add(*q.viewed ? " AND c.visit_count > 0" : " AND c.visit_count = 0");
+  if (q.createdSince) sql.add(" AND c.create_time >= ?", *q.createdSince);
+  addKeywordConditions(sql, q.keywordConditions, q.allKeywordConditions);
   if (q.tagIds && q.tagIds->empty()) {
     sql.add(" AND NOT EXISTS (SELECT 1 FROM card_tags ct WHERE ct.card_id = c.id)");
   }

@@ -17,12 +17,24 @@ enum class CardOrder { Created, Updated, Title, Url, Relevance };
 enum class KeywordField { Any, Title, Url };
 enum class FullText { None, Words, Prefix };
 
+// A smart folder's keyword condition; `filterType` 0 any field, 3 tags,
+// 4 address, 5 title and description, 6 full text.
+struct KeywordCondition {
+  std::string keyword;
+  int filterType = 0;
+};
+
 struct CardQuery {
   CardScope scope = CardScope::All;
   std::optional<std::int64_t> folderId;
   // Cards must carry every listed tag (or one below it); present but empty: untagged cards.
   std::optional<std::vector<std::int64_t>> tagIds;
-  bool starredOnly = false;
+  std::optional<bool> starred;
+  std::optional<bool> marked;                // has marks (true) or none (false)
+  std::optional<bool> viewed;                // opened at least once (true) or never (false)
+  std::optional<std::int64_t> createdSince;  // ms since the epoch
+  std::vector<KeywordCondition> keywordConditions;
+  bool allKeywordConditions = false;         // every condition must match; else any
   bool archived = false;
   std::vector<int> types;           // empty: every type
   std::optional<bool> isArticle;    // narrows type 0 when it is among `types`
