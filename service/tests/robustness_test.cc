@@ -52,6 +52,28 @@ const std::vector<Route> kRoutes = {
     {true, "/group/new", {"groupName", "parentGroupId"}},
     {true, "/group/update", {"groupId", "groupName", "archiving", "coverType", "coverContent", "coverAdaptive"}},
     {true, "/group/move/another", {"toGroups", "fromGroups"}},
+    {true, "/v2/tag/new", {"linkedName", "parentId"}},
+    {true, "/tag/update", {"id", "name"}},
+    {true, "/tags/delete", {"ids"}},
+    {true, "/tag/merge", {"mergedTagId", "mergeTagIds"}},
+    {true, "/tag/move", {"moveTagIds", "movedTagId"}},
+    {true, "/tag/sort", {"sourceTagId", "targetParentId", "targetPriorBrotherId"}},
+    {false, "/norm/mark/list", {"asc", "lastMarkId", "filters", "isArticle", "colorTypes", "fieldType", "engineID", "keyword"}},
+    {false, "/norm/mark/list/query", {"asc", "orderType", "page", "filters", "colorTypes", "keyword"}},
+    {true, "/articleMark/new", {"cardId", "startParentIndex", "startParentTagName", "startTextOffset", "endParentIndex",
+                                "endParentTagName", "endTextOffset", "text", "seq", "links", "colorType", "type",
+                                "url", "ratio", "cover", "isPrivate", "noteText"}},
+    {true, "/mark/update", {"markID", "colorType", "sourceType", "noteText"}},
+    {true, "/marks/color/update", {"ids", "colorType"}},
+    {true, "/marks/delete", {"ids"}},
+    {true, "/marks/export/text", {"markIds", "type"}},
+    {true, "/v2/aisearch/new", {"name", "keywords", "filters", "articleState", "filterCondition", "showMark",
+                                "showStarTarget", "showUnread", "createTimeIntervalType", "coverType", "coverContent"}},
+    {true, "/v2/aisearch/update", {"idStr", "name", "keywords", "filters", "articleState", "coverType"}},
+    {true, "/aisearch/sort", {"aisearchStr"}},
+    {false, "/search_engine/my/aisearch/preview", {"keywords", "filters", "articleState", "filterCondition",
+                                                   "showMark", "showUnread", "page", "orderType"}},
+    {false, "/v2/search_engine/my/aisearch", kListParams},
 };
 
 std::string randomValue(std::mt19937& random) {
@@ -59,7 +81,8 @@ std::string randomValue(std::mt19937& random) {
       "", "0", "-1", "1", "2", "99999999999999999999", "true", "false", "null", "1,2,0", ",,,", "[]", "{}",
       R"([{"userSearchEngineID":"1"}])", R"([{"userSearchEngineID":-5}])", R"([{"name":"a","link":{"name":""}}])",
       R"([{"groupId":"2","parentGroupId":"2"}])", "a@b.c", "13800000000", "' OR 1=1 --", "\"*", "NEAR(",
-      "%00", std::string(3000, 'x'), std::string(60, '[')};
+      "%00", std::string(3000, 'x'), std::string(60, '['), R"([{"keyword":"a\"*","filterType":6}])",
+      R"([{"keyword":1,"filterType":"0"}])", R"(["https://a.org", 5])", R"([{"idStr":"1"},{"idStr":"1"}])"};
   if (random() % 3) return shapes[random() % shapes.size()];
   std::string bytes(random() % 64, '\0');
   for (auto& b : bytes) b = static_cast<char>(random() % 256);
