@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= 2
 HAS_UI := $(wildcard ui/package.json)
 
-.PHONY: run test build bootstrap ui native test-native test-ui test-e2e bench clean
+.PHONY: run test build bootstrap ui native test-native test-ui test-contract test-e2e bench clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -23,7 +23,7 @@ run: build
 	@scripts/run-desktop $(BUILD_DIR)/shell/vantu-desktop $(ARGS)
 
 test: build
-	$(MAKE) --no-print-directory test-native test-ui test-e2e
+	$(MAKE) --no-print-directory test-native test-ui test-contract test-e2e
 
 test-native:
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -32,6 +32,10 @@ test-ui:
 ifneq ($(HAS_UI),)
 	cd ui && npm run --silent lint && npm run --silent typecheck && npm test
 endif
+
+# The interface's endpoint modules against a real vantu-service.
+test-contract:
+	cd ui && VANTU_SERVICE=$(abspath $(BUILD_DIR)/service/vantu-service) npm run --silent test:contract
 
 test-e2e:
 	VANTU_DESKTOP=$(abspath $(BUILD_DIR)/shell/vantu-desktop) xvfb-run -a -s "-screen 0 1600x1000x24" \

@@ -36,7 +36,8 @@ after(async () => {
 test("the start page is shown in a window of at least 1024 x 768", async () => {
   const rect = await session.command("GET", "/window/rect");
   assert.ok(rect.width >= 1024 && rect.height >= 768, JSON.stringify(rect));
-  assert.equal(await session.execute("return document.title"), "Vantu Desktop");
+  // The start page is "Vantu Desktop" until the interface takes over the title.
+  assert.equal(await session.execute("return document.title"), "Vantu");
   assert.equal(await session.execute("return location.origin"), "vantu-app://localhost");
   const png = await session.screenshot();
   mkdirSync(artifacts, { recursive: true });
