@@ -1,5 +1,5 @@
 // Service benchmark: p50 and p99 of list pages, a title-ordered page deep in,
-// and full-text search, over HTTP against the in-process service, each beside
+// full-text search and a smart-folder preview, over HTTP against the in-process service, each beside
 // the same SQL run directly on SQLite (the floor) as a ratio.
 //
 //   vantu-bench-seed --data DIR --cards 100000
@@ -138,6 +138,11 @@ int main(int argc, char** argv) {
   // Many hits: walk the list and test each card; few hits: read the hits first.
   const std::string match = " AND c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH ?2)";
   const std::string fromHits = " FROM cards_fts CROSS JOIN cards c ON c.id = cards_fts.rowid WHERE cards_fts MATCH ?2 AND c.user_id = ?1";
+  // A smart folder's "any field" keyword: substrings in the fields and tags, words in the index.
+  const std::string anyField =
+      " AND (c.title LIKE ?2 ESCAPE '\\' OR c.description LIKE ?2 ESCAPE '\\' OR c.target_url LIKE ?2 ESCAPE '\\' "
+      "OR EXISTS (SELECT 1 FROM card_tags ct JOIN tags t ON t.id = ct.tag_id WHERE ct.card_id = c.id "
+      "AND t.path LIKE ?2 ESCAPE '\\') OR c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH ?3))";
   const std::vector<Scenario> scenarios = {
       {"inbox by date, first page", "/c/api/v2/search_engine/inbox", {}, {.where = inbox, .order = byDate}},
       {"inbox by date, cursor 2/3 in", "/c/api/v2/search_engine/inbox", {{"lastBookmarkId", std::to_string(cursorId)}},
@@ -151,6 +156,10 @@ int main(int argc, char** argv) {
       {"full text, rare word", "/c/api/search", {{"keyword", "quokkapedia"}, {"size", "50"}},
        {.from = fromHits, .order = byDate, .values = {std::string("\"quokkapedia\"")}, .limit = 50,
         .hits = "\"quokkapedia\""}},
+      {"smart folder preview, any field", "/c/api/search_engine/my/aisearch/preview",
+       {{"keywords", R"([{"keyword":"quokkapedia","filterType":0}])"}},
+       {.where = anyField, .order = byDate,
+        .values = {std::string("%quokkapedia%"), std::string("\"quokkapedia\"")}}},
   };
 
   std::cout << "cards: " << cardCount << ", requests per row: " << runs << "\n";
