@@ -1,13 +1,11 @@
 #include "api/tag_names.h"
 
+#include "store/tag_tree.h"
 #include "store/tags.h"
 
 namespace vantu::api {
-namespace {
 
-constexpr int kMaxDepth = 10;
-
-}  // namespace
+using store::kMaxTagDepth;
 
 std::string checkedTagPath(http::Params& params, const std::string& raw) {
   const std::string path = store::normaliseTagPath(raw);
@@ -16,7 +14,7 @@ std::string checkedTagPath(http::Params& params, const std::string& raw) {
   while (start <= path.size() && !path.empty()) {
     const auto slash = path.find('/', start);
     const auto segment = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (http::countChars(segment) > kTagNameLimit || ++depth > kMaxDepth) {
+    if (http::countChars(segment) > kTagNameLimit || ++depth > kMaxTagDepth) {
       params.reject("tag names are at most 30 characters and 10 levels deep");
       return {};
     }
@@ -57,7 +55,7 @@ std::vector<std::string> tagPathsFromLinkedNames(http::Params& params, const cha
     const nlohmann::json* node = &entry;
     for (int depth = 0; node && node->is_object(); ++depth) {
       auto it = node->find("name");
-      if (depth >= kMaxDepth || it == node->end() || !it->is_string()) {
+      if (depth >= kMaxTagDepth || it == node->end() || !it->is_string()) {
         params.reject(std::string(name) + " holds a malformed linked name");
         return {};
       }
