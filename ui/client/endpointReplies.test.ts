@@ -60,6 +60,18 @@ describe('mark replies', () => {
     ]);
   });
 
+  it("one mark arrives renamed like the lists' marks, with its card", async () => {
+    fakeService(() => envelope(norm));
+    const { data } = await api.getMark('1234567890123456789');
+    expect(data.data).toEqual({
+      markID: 'm1',
+      userSearchEngineID: 'c1',
+      seq: 3,
+      colorType: 2,
+      searchEngine: { userSearchEngineID: 'c1', targetURL: 'https://a.example/', title: 'A' },
+    });
+  });
+
   it.each([
     ['an empty list', envelope({ list: [], totalCounts: 0 }), [], 0],
     ['a failure', { body: { code: -1, message: 'no', data: null } }, null, undefined],

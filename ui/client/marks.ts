@@ -82,11 +82,18 @@ export function getLatestMarkedBookmarks() {
   return apiClient.get<Card[]>('/mark/search_engine/latest');
 }
 
-/** One mark with its card (opening a mark from a link); a legacy id is mapped first. */
+/**
+ * One mark with its card (opening a mark from a link); a legacy id is mapped first. The service
+ * answers in the norm form, renamed here like the lists' marks.
+ */
 export async function getMark(markId: string): Promise<ApiReply<Mark>> {
   const id = await currentId(markId, 'mark');
   if (typeof id !== 'string') return id;
-  return apiClient.get<Mark>(`/search_engine/mark/${segment(id)}`);
+  const reply = await apiClient.get<Record<string, unknown>>(`/search_engine/mark/${segment(id)}`);
+  const envelope = reply.data;
+  const data = envelope?.data;
+  if (!data || typeof data !== 'object') return reply as unknown as ApiReply<Mark>;
+  return { ...reply, data: { ...envelope, data: toMarkRecord(data) } } as ApiReply<Mark>;
 }
 
 /** A new mark: its range in the article, text and colour; media marks add their fields. */
