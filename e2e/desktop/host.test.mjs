@@ -39,6 +39,8 @@ test("the start page is shown in a window of at least 1024 x 768", async () => {
   // The start page is "Vantu Desktop" until the interface takes over the title.
   assert.equal(await session.execute("return document.title"), "Vantu");
   assert.equal(await session.execute("return location.origin"), "vantu-app://localhost");
+  // Signed in as the embedded library's owner, the app opens the workspace.
+  await waitFor(async () => (await session.execute("return location.pathname")) === "/inbox", "the inbox");
   const png = await session.screenshot();
   mkdirSync(artifacts, { recursive: true });
   writeFileSync(new URL("desktop-start.png", artifacts), png);
