@@ -5,10 +5,6 @@ export const common: Texts = {
   qx取消: ['取消', 'Cancel'],
   qd确定: ['确定', 'OK'],
   wlcwqshzs网络错误请稍后再试: ['网络错误，请稍后再试。', 'Network error. Please try again later.'],
-  gzqzzjsz工作区正在建设中: [
-    '工作区尚未包含在此版本中。',
-    'The workspace is not part of this build yet.',
-  ],
   // dates
   jt今天: ['今天', 'Today'],
   zt昨天: ['昨天', 'Yesterday'],
