@@ -2,6 +2,7 @@ import type { Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import settings from '../config/settings.json';
+import { offlineWorker } from './shell/offline/offlineWorkerBuild.mjs';
 import { THEME_START_SCRIPT } from './presentation/theme/startScript';
 
 // Analytics ids look like "G-" + ten letters and digits; anything else is refused rather than
@@ -50,7 +51,12 @@ function themeStartScript(): Plugin {
 }
 
 export default defineConfig({
-  plugins: [react(), themeStartScript(), analyticsTag(settings.analytics.measurementId)],
+  plugins: [
+    react(),
+    themeStartScript(),
+    analyticsTag(settings.analytics.measurementId),
+    offlineWorker('shell/offline/serviceWorker.ts'),
+  ],
   base: '/',
   build: {
     outDir: '../assets',

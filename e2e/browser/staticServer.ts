@@ -34,7 +34,10 @@ async function isFile(path: string): Promise<boolean> {
  * Serves the built interface the way the desktop host does: files as they are, and the start page
  * for any path without an extension so the router can take it. Gives the server and its origin.
  */
-export async function serveAssets(folder: string): Promise<{ server: Server; origin: string }> {
+export async function serveAssets(
+  folder: string,
+  port = 0,
+): Promise<{ server: Server; origin: string }> {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
     let pathname: string;
@@ -64,7 +67,7 @@ export async function serveAssets(folder: string): Promise<{ server: Server; ori
   });
   await new Promise<void>((done, fail) => {
     server.once('error', fail);
-    server.listen(0, '127.0.0.1', done);
+    server.listen(port, '127.0.0.1', done);
   });
   const address = server.address();
   if (address === null || typeof address === 'string') throw new Error('static server has no port');
