@@ -51,6 +51,9 @@ export async function registerOfflineWorker(
 ): Promise<void> {
   const container = page.navigator.serviceWorker as ServiceWorkerContainer | undefined;
   if (!container || !INTERFACE_ORIGINS.includes(page.location.origin)) return;
+  // Workers exist only for web pages: the desktop host's own scheme has none (and its files are
+  // in the executable anyway).
+  if (page.location.protocol !== 'http:' && page.location.protocol !== 'https:') return;
   try {
     if (isDevelopmentHost(page.location.hostname))
       await registerOnDevelopmentHost(container, reload);
