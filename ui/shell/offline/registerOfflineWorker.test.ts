@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { registerOfflineWorker } from './registerOfflineWorker';
 
-function pageAt(href: string, container: Partial<ServiceWorkerContainer> | undefined) {
+function pageAt(href: string, container: object | undefined) {
   const location = new URL(href) as unknown as Location;
   return { location, navigator: { serviceWorker: container } as unknown as Navigator };
 }
