@@ -10,6 +10,7 @@
 
 #include "api/addresses.h"
 #include "api/backend.h"
+#include "api/provider_pages.h"
 #include "store/accounts.h"
 
 namespace vantu {
@@ -83,6 +84,7 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
   auto state = std::make_unique<State>(options, std::move(*db), std::move(*sealer));
   http::installHooks(state->server, options.extraOrigins);
   api::registerAll(state->router, state->backend);
+  api::registerProviderSignIn(state->router, state->server, state->backend, options.extraOrigins);
   int port = options.port == 0 ? state->server.bind_to_any_port(options.host)
                                : (state->server.bind_to_port(options.host, options.port) ? options.port : -1);
   if (port <= 0) return std::unexpected(ServiceError::BindFailed);

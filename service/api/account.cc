@@ -88,7 +88,7 @@ Outcome changeAddress(Backend& backend, Call& call, bool mobile) {
 
 void registerAccount(http::Router& router, Backend& backend) {
   router.get("/userInfo", Access::Session, [&backend](Call& call) -> Outcome {
-    return ok(userJson(currentUser(backend, call)));
+    return ok(userJson(currentUser(backend, call), store::thirdAccounts(backend.db, call.session.userId)));
   });
 
   router.post("/user/update", Access::Session, [&backend](Call& call) -> Outcome {

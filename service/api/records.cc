@@ -90,14 +90,22 @@ std::string displayName(const store::User& user) {
   return user.userName;
 }
 
-json userJson(const store::User& user) {
+json userJson(const store::User& user, const std::vector<store::ThirdAccount>& thirdAccounts) {
+  json third = json::array();
+  for (const auto& account : thirdAccounts) {
+    // Apple (1) and Google (3) accounts are known by their e-mail address.
+    third.push_back({{"type", account.type},
+                     {"nickName", account.account},
+                     {"appleEmail", account.type == 1 ? account.account : ""},
+                     {"googleEmail", account.type == 3 ? account.account : ""}});
+  }
   return {
       {"id", std::to_string(user.id)},
       {"userName", user.userName},
       {"nickName", user.nickName},
       {"email", user.email},
       {"mobile", user.mobile},
-      {"thirdAccounts", json::array()},
+      {"thirdAccounts", third},
       {"password", user.passwordVerifier.empty() ? "0" : "1"},
   };
 }

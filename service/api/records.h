@@ -9,6 +9,7 @@
 #include "store/cards.h"
 #include "store/folders.h"
 #include "store/marks.h"
+#include "store/third_accounts.h"
 
 namespace vantu::api {
 
@@ -17,7 +18,8 @@ namespace vantu::api {
 // A mark in the norm form: `markId`, `cardId`, `index` for its order in the card.
 [[nodiscard]] nlohmann::json markJson(const store::Mark& mark);
 [[nodiscard]] nlohmann::json folderJson(const store::Folder& folder);
-[[nodiscard]] nlohmann::json userJson(const store::User& user);
+[[nodiscard]] nlohmann::json userJson(const store::User& user,
+                                      const std::vector<store::ThirdAccount>& thirdAccounts);
 // nickName, else the address before "@", else the mobile, else the account name.
 [[nodiscard]] std::string displayName(const store::User& user);
 

@@ -1,0 +1,19 @@
+// Provider sign-in and binding pages (a local stand-in for the outside providers), the unbind
+// routes, and the hand-over page pop-ups end on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "api/backend.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace vantu::api {
+
+void registerProviderSignIn(http::Router& router, httplib::Server& server, Backend& backend,
+                            std::vector<std::string> extraOrigins);
+
+}  // namespace vantu::api
