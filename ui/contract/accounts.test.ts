@@ -1,4 +1,4 @@
-import { describe, expect, it, vi } from 'vitest';
+import { describe, expect, inject, it, vi } from 'vitest';
 import {
   CreateAPIKey,
   DeleteAPIKey,
@@ -13,6 +13,7 @@ import {
 } from '../client';
 import { leavePage, readToken } from '../client/http/session';
 import { codeOfReply, dataOf, newUser } from './library';
+import { lastCode } from './outbox.mjs';
 
 // jsdom cannot navigate; where the flows send the window is what is checked.
 vi.mock('../client/http/session', async (original) => ({
@@ -60,5 +61,20 @@ describe('accounts', () => {
       expect.objectContaining<Partial<RequestError>>({ code: -2006 }),
     );
     expect(readToken()).toBeNull();
+  });
+
+  it('signs in with a code sent by e-mail, read from the outbox', async () => {
+    const account = newUser('code');
+    await user.getVerificationCode(account.email);
+    const code = lastCode(inject('serviceData'), account.email);
+    expect(code).toMatch(/^\d+$/);
+
+    const wrong = code === '000000' ? '111111' : '000000';
+    await expect(user.login(account.email, wrong)).rejects.toBeInstanceOf(RequestError);
+    const { token } = await user.login(account.email, code!);
+    storeToken(token, false);
+    expect(await getUserInfo()).toMatchObject({ code: 200, data: { id: account.id } });
+    // A code signs in once.
+    await expect(user.login(account.email, code!)).rejects.toBeInstanceOf(RequestError);
   });
 });

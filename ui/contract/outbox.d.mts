@@ -1,0 +1,1 @@
+export function lastCode(data: string, address: string): string | undefined;
