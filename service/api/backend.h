@@ -43,6 +43,12 @@ void registerSmartFolders(http::Router& router, Backend& backend);
 void registerRecycle(http::Router& router, Backend& backend);
 void registerSearch(http::Router& router, Backend& backend);
 void registerLibraryInfo(http::Router& router, Backend& backend);
+void registerSharing(http::Router& router, Backend& backend);
+void registerInsight(http::Router& router, Backend& backend);
+void registerCustomActions(http::Router& router, Backend& backend);
+void registerOnboarding(http::Router& router, Backend& backend);
+void registerMailSaving(http::Router& router, Backend& backend);
+void registerArticleSites(http::Router& router, Backend& backend);
 
 inline void registerAll(http::Router& router, Backend& backend) {
   registerHealth(router, backend);
@@ -58,6 +64,12 @@ inline void registerAll(http::Router& router, Backend& backend) {
   registerRecycle(router, backend);
   registerSearch(router, backend);
   registerLibraryInfo(router, backend);
+  registerSharing(router, backend);
+  registerInsight(router, backend);
+  registerCustomActions(router, backend);
+  registerOnboarding(router, backend);
+  registerMailSaving(router, backend);
+  registerArticleSites(router, backend);
 }
 
 }  // namespace vantu::api

@@ -26,7 +26,24 @@ export const onboarding = {
   },
 };
 
-/** The guide entries of the web interface (query "useUserGuides"). */
+/** One entry of a guide: a picture with its explanation and an optional link. */
+export interface GuideContent {
+  image: string;
+  title: string;
+  description: string;
+  link: string;
+  linkTitle: string;
+}
+
+/** The guide catalogues: headed groups of guides, each with its entries. */
+export interface UserGuides {
+  guide: {
+    catalog: string;
+    data: { title: string; subTitle: string; image: string; content: GuideContent[] }[];
+  }[];
+}
+
+/** The guide catalogues of the web interface (query "useUserGuides"). */
 export function getUserGuides() {
-  return apiClient.get<Record<string, unknown>[]>('/guide/list', { params: { type: 'Web' } });
+  return apiClient.get<UserGuides>('/guide/list', { params: { type: 'Web' } });
 }
