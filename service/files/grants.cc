@@ -43,7 +43,9 @@ std::string issueUploadToken(const Signer& signer, const UploadGrant& grant) {
                                  {"deadline", grant.deadline},
                                  {"uid", grant.userId},
                                  {"kind", grant.kind}};
-  const std::string encoded = base64Url(policy.dump());
+  // Padded: the upload SDK's decoder needs it.
+  std::string encoded = base64Url(policy.dump());
+  encoded.append((4 - encoded.size() % 4) % 4, '=');
   return std::string(kAccessName) + ":" + signer.sign(encoded) + ":" + encoded;
 }
 
