@@ -11,6 +11,7 @@
 #include "api/addresses.h"
 #include "api/backend.h"
 #include "api/provider_pages.h"
+#include "api/file_services.h"
 #include "store/accounts.h"
 
 namespace vantu {
@@ -66,6 +67,7 @@ struct Service::State {
   auth::Sealer sealer;
   fetch::TitleFetcher titles;
   api::Backend backend;
+  std::optional<api::FileServices> files;
   httplib::Server server;
   http::Router router;
   std::thread thread;
@@ -81,10 +83,16 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
   if (!db) return std::unexpected(db.error());
   auto sealer = auth::Sealer::create(options.dataDir / kSecretFile);
   if (!sealer) return std::unexpected(ServiceError::DataDirUnusable);
+  auto files = api::FileServices::open(options.dataDir);
+  if (!files) return std::unexpected(ServiceError::DataDirUnusable);
   auto state = std::make_unique<State>(options, std::move(*db), std::move(*sealer));
+  state->files.emplace(std::move(*files));
   http::installHooks(state->server, options.extraOrigins);
   api::registerAll(state->router, state->backend);
   api::registerProviderSignIn(state->router, state->server, state->backend, options.extraOrigins);
+  api::registerUploads(state->router, state->backend, *state->files);
+  api::registerUploadHost(state->server, state->backend, *state->files);
+  api::registerFileHosting(state->server, state->backend, *state->files);
   int port = options.port == 0 ? state->server.bind_to_any_port(options.host)
                                : (state->server.bind_to_port(options.host, options.port) ? options.port : -1);
   if (port <= 0) return std::unexpected(ServiceError::BindFailed);

@@ -142,14 +142,16 @@ void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins
       return httplib::Server::HandlerResponse::Handled;
     }
     res.status = 204;
-    res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+    // PUT, DELETE and Content-MD5: the upload host's part uploads and presigned PUTs.
+    res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE, OPTIONS");
     res.set_header("Access-Control-Allow-Headers",
-                   "Authorization, Content-Type, cancelKey, auth, X-Requested-With");
+                   "Authorization, Content-Type, cancelKey, auth, X-Requested-With, Content-MD5");
     res.set_header("Access-Control-Max-Age", "600");
     return httplib::Server::HandlerResponse::Handled;
   });
   server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
-    if (req.method == "OPTIONS") return;
+    // Handlers outside the API (the upload host) answer errors in their own format.
+    if (req.method == "OPTIONS" || !res.body.empty()) return;
     const Code code = res.status == 404 ? Code::NotFound : Code::BadRequest;
     std::string message = res.status == 404   ? "No such endpoint"
                           : res.status == 413 ? "Request body is too large"

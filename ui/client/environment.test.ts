@@ -81,6 +81,49 @@ describe('deployment environment', () => {
     expect(apiBaseURL(resolveEnvironment(build({ buildMode })))).toBe(expected);
   });
 
+  it.each([
+    // region, run-time hand-over, image host, resource host, file host, upload host
+    [
+      'cn',
+      undefined,
+      settings.service.imageHost,
+      settings.service.resourceHost,
+      settings.service.fileHost,
+      settings.service.uploadHost,
+    ],
+    [
+      'cn',
+      { serviceOrigin: 'http://127.0.0.1:8123/c/api' },
+      'http://127.0.0.1:8123/files/image',
+      'http://127.0.0.1:8123/files/resource',
+      'http://127.0.0.1:8123/files/file',
+      'http://127.0.0.1:8123',
+    ],
+    [
+      'global',
+      { serviceOrigin: 'http://127.0.0.1:8123' },
+      'http://127.0.0.1:8123/files/resize',
+      'http://127.0.0.1:8123/files/resource',
+      'http://127.0.0.1:8123/files/file',
+      'http://127.0.0.1:8123',
+    ],
+    [
+      'cn',
+      { serviceOrigin: 'file:///etc' },
+      settings.service.imageHost,
+      settings.service.resourceHost,
+      settings.service.fileHost,
+      settings.service.uploadHost,
+    ],
+  ])('%s with %j serves files from %s', (region, runtime, image, resource, file, upload) => {
+    expect(resolveEnvironment(build({ region }), runtime)).toMatchObject({
+      imageHost: image,
+      resourceHost: resource,
+      fileHost: file,
+      uploadHost: upload,
+    });
+  });
+
   it('carries the other hosts and ids from the settings', () => {
     const env = resolveEnvironment(settings);
     expect(env).toMatchObject({

@@ -48,6 +48,27 @@ function runtimeOrigin(runtime: VantuRuntime | undefined): string | undefined {
   }
 }
 
+type FileHosts = Pick<Environment, 'imageHost' | 'resourceHost' | 'fileHost' | 'uploadHost'>;
+
+const fileHosts = (service: DeploymentSettings['service']): FileHosts => ({
+  imageHost: service.imageHost,
+  resourceHost: service.resourceHost,
+  fileHost: service.fileHost,
+  uploadHost: service.uploadHost,
+});
+
+/**
+ * A service handed over at run time (the embedded or a local one) also stands in for the object
+ * storage: it takes uploads at its root and serves files under "/files/…". In the global flavour
+ * the image host is the resizing service.
+ */
+const localFileHosts = (origin: string, region: Region): FileHosts => ({
+  imageHost: `${origin}/files/${region === 'global' ? 'resize' : 'image'}`,
+  resourceHost: `${origin}/files/resource`,
+  fileHost: `${origin}/files/file`,
+  uploadHost: origin,
+});
+
 /** Derives the environment from the deployment settings and the host's run-time hand-over. */
 export function resolveEnvironment(
   settings: DeploymentSettings,
@@ -58,7 +79,8 @@ export function resolveEnvironment(
   const { service } = settings;
   const domain = region === 'global' ? service.globalDomain : service.cnDomain;
   const serviceDomain = isProd ? domain : `test.${domain}`;
-  const serviceOrigin = runtimeOrigin(runtime) ?? `https://${serviceDomain}`;
+  const localOrigin = runtimeOrigin(runtime);
+  const serviceOrigin = localOrigin ?? `https://${serviceDomain}`;
   return {
     region,
     buildMode: settings.buildMode,
@@ -71,10 +93,7 @@ export function resolveEnvironment(
     serviceOrigin,
     webAppURL: `${serviceOrigin}/my`,
     socketOrigin: region === 'global' ? service.globalSocketHost : service.cnSocketHost,
-    imageHost: service.imageHost,
-    resourceHost: service.resourceHost,
-    fileHost: service.fileHost,
-    uploadHost: service.uploadHost,
+    ...(localOrigin ? localFileHosts(localOrigin, region) : fileHosts(service)),
     updateManifestURL: settings.update.manifestUrl,
     helpURL: settings.help[region],
     analyticsId: settings.analytics.measurementId,

@@ -1,0 +1,54 @@
+// The local stand-in for object storage: signing key, blob store and the file
+// table, shared by the upload endpoints, the upload host and the file host.
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "api/backend.h"
+#include "files/blob_store.h"
+#include "files/grants.h"
+#include "files/signer.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace vantu::api {
+
+// Largest file a resumable upload may assemble; single requests are capped by the server's body limit.
+inline constexpr std::int64_t kMaxFileBytes = 1LL << 30;
+
+struct FileServices {
+  files::Signer signer;
+  files::BlobStore blobs;
+  // Keys and blobs live under <dataDir>/files.
+  [[nodiscard]] static std::expected<FileServices, std::string> open(const std::filesystem::path& dataDir);
+};
+
+// A safe Content-Type: the declared one when it is a plain type/subtype other than the
+// generic binary type, otherwise one guessed from the name's extension.
+[[nodiscard]] std::string mimeFor(std::string_view fileName, std::string_view declared = "");
+// The extension stored images get for a Content-Type ("jpg" for image/jpeg); empty when unknown.
+[[nodiscard]] std::string extensionFor(std::string_view mime);
+
+enum class RecordError { KeyTaken, NoUser };
+// Records a stored blob under the grant's key; the reply is what the upload SDK reads.
+[[nodiscard]] std::expected<nlohmann::json, RecordError> recordUpload(Backend& backend, const files::UploadGrant& grant,
+                                                                      const files::Blob& blob, std::string name,
+                                                                      std::string mime);
+
+[[nodiscard]] std::int64_t nowSeconds();
+
+// "/qiniu/token", "/s3/generatePresignedUrl", "/search_engine/qiniu/key" under the API base.
+void registerUploads(http::Router& router, Backend& backend, FileServices& files);
+// The upload host's root paths: "/" (form upload), "/buckets/…" (part uploads), "/s3/upload/…".
+void registerUploadHost(httplib::Server& server, Backend& backend, FileServices& files);
+// "/files/image|resource|file/<key>" and "/files/resize/<Base64 JSON>".
+void registerFileHosting(httplib::Server& server, Backend& backend, FileServices& files);
+
+}  // namespace vantu::api
