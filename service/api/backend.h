@@ -8,7 +8,9 @@
 #include "auth/credentials.h"
 #include "fetch/title_fetcher.h"
 #include "http/router.h"
+#include "mail/export_mail.h"
 #include "store/database.h"
+#include "transfer/import_worker.h"
 
 namespace vantu::api {
 
@@ -18,6 +20,8 @@ struct Backend {
   auth::CodeSender& codes;
   auth::Sealer& sealer;
   fetch::TitleFetcher& titles;
+  transfer::ImportWorker& imports;
+  mail::ExportMailer& exportMail;
 };
 
 // Session lifetimes: a chosen "stay signed in" (and the sign-in package, which
@@ -43,6 +47,12 @@ void registerSmartFolders(http::Router& router, Backend& backend);
 void registerRecycle(http::Router& router, Backend& backend);
 void registerSearch(http::Router& router, Backend& backend);
 void registerLibraryInfo(http::Router& router, Backend& backend);
+void registerImport(http::Router& router, Backend& backend);
+void registerExport(http::Router& router, Backend& backend);
+void registerContentExport(http::Router& router, Backend& backend);
+void registerStatistics(http::Router& router, Backend& backend);
+void registerIcons(http::Router& router, Backend& backend);
+void registerWechat(http::Router& router, Backend& backend);
 
 inline void registerAll(http::Router& router, Backend& backend) {
   registerHealth(router, backend);
@@ -58,6 +68,12 @@ inline void registerAll(http::Router& router, Backend& backend) {
   registerRecycle(router, backend);
   registerSearch(router, backend);
   registerLibraryInfo(router, backend);
+  registerImport(router, backend);
+  registerExport(router, backend);
+  registerContentExport(router, backend);
+  registerStatistics(router, backend);
+  registerIcons(router, backend);
+  registerWechat(router, backend);
 }
 
 }  // namespace vantu::api
