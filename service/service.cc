@@ -57,7 +57,9 @@ struct Service::State {
         codes(options.dataDir / kOutboxDir, options.smtp),
         sealer(std::move(seal)),
         titles(*db),
-        backend{*db, passwords, codes, sealer, titles},
+        imports(*db),
+        exportMail(options.dataDir / kOutboxDir, options.smtp),
+        backend{*db, passwords, codes, sealer, titles, imports, exportMail},
         router(server, "/c/api", api::authenticator(backend)) {}
 
   ServiceOptions options;
@@ -66,6 +68,8 @@ struct Service::State {
   auth::CodeSender codes;
   auth::Sealer sealer;
   fetch::TitleFetcher titles;
+  transfer::ImportWorker imports;
+  mail::ExportMailer exportMail;
   api::Backend backend;
   std::optional<api::FileServices> files;
   httplib::Server server;

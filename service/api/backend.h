@@ -8,7 +8,9 @@
 #include "auth/credentials.h"
 #include "fetch/title_fetcher.h"
 #include "http/router.h"
+#include "mail/export_mail.h"
 #include "store/database.h"
+#include "transfer/import_worker.h"
 
 namespace vantu::api {
 
@@ -18,6 +20,8 @@ struct Backend {
   auth::CodeSender& codes;
   auth::Sealer& sealer;
   fetch::TitleFetcher& titles;
+  transfer::ImportWorker& imports;
+  mail::ExportMailer& exportMail;
 };
 
 // Session lifetimes: a chosen "stay signed in" (and the sign-in package, which
@@ -49,6 +53,12 @@ void registerCustomActions(http::Router& router, Backend& backend);
 void registerOnboarding(http::Router& router, Backend& backend);
 void registerMailSaving(http::Router& router, Backend& backend);
 void registerArticleSites(http::Router& router, Backend& backend);
+void registerImport(http::Router& router, Backend& backend);
+void registerExport(http::Router& router, Backend& backend);
+void registerContentExport(http::Router& router, Backend& backend);
+void registerStatistics(http::Router& router, Backend& backend);
+void registerIcons(http::Router& router, Backend& backend);
+void registerWechat(http::Router& router, Backend& backend);
 
 inline void registerAll(http::Router& router, Backend& backend) {
   registerHealth(router, backend);
@@ -70,6 +80,12 @@ inline void registerAll(http::Router& router, Backend& backend) {
   registerOnboarding(router, backend);
   registerMailSaving(router, backend);
   registerArticleSites(router, backend);
+  registerImport(router, backend);
+  registerExport(router, backend);
+  registerContentExport(router, backend);
+  registerStatistics(router, backend);
+  registerIcons(router, backend);
+  registerWechat(router, backend);
 }
 
 }  // namespace vantu::api

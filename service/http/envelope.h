@@ -30,9 +30,12 @@ enum class Code : int {
   FolderGone = -2004,
   SendLimit = -2005,
   WrongAccountOrPassword = -2006,
+  ImportWrongFormat = -1027,
+  ImportRunning = -1036,
   MarkTooLong = -3000,
   WrongCode = -3003,
   BadAddress = -4030,
+  ExportLimit = -9003,
 };
 
 struct Failure {
@@ -45,10 +48,18 @@ struct Paging {
   std::int64_t pageCount = 0;
 };
 
+// A reply that is a file rather than an envelope (exports).
+struct FileBody {
+  std::string bytes;
+  std::string contentType;
+  std::string fileName;
+};
+
 struct Reply {
   json data = nullptr;
   std::optional<Paging> paging;
   std::string message = "success";
+  std::optional<FileBody> file;
 };
 
 using Outcome = std::expected<Reply, Failure>;
@@ -57,7 +68,8 @@ using Outcome = std::expected<Reply, Failure>;
   return std::unexpected(Failure{code, std::move(message)});
 }
 
-[[nodiscard]] inline Reply ok(json data = nullptr) { return Reply{std::move(data), {}, "success"}; }
+[[nodiscard]] inline Reply ok(json data = nullptr) { return Reply{std::move(data), {}, "success", {}}; }
+[[nodiscard]] inline Reply okFile(FileBody file) { return Reply{nullptr, {}, "success", std::move(file)}; }
 
 // Serialises the envelope; invalid UTF-8 in stored text is replaced, never thrown on.
 [[nodiscard]] std::string envelope(const Outcome& outcome);

@@ -11,18 +11,31 @@ namespace vantu::http {
 namespace {
 
 constexpr std::string_view kIdSuffix = "{id}";
+// Form bodies keep the smaller limit; only multipart forms (bookmark files) may be larger.
+constexpr std::size_t kMaxFormBodyBytes = 8 << 20;
 
 void writeEnvelope(httplib::Response& res, const Outcome& outcome) {
   res.set_content(envelope(outcome), "application/json; charset=utf-8");
+}
+
+void writeReply(httplib::Response& res, const Outcome& outcome) {
+  if (!outcome || !outcome->file) return writeEnvelope(res, outcome);
+  const FileBody& file = *outcome->file;
+  // The name is ours (already sanitised), but quoted and ASCII-only for the header.
+  std::string ascii;
+  for (char c : file.fileName) ascii += (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') ? c : '_';
+  res.set_header("Content-Disposition", "attachment; filename=\"" + ascii + "\"");
+  res.set_content(file.bytes, file.contentType);
 }
 
 bool isFormBody(const httplib::Request& req) {
   return req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded");
 }
 
-// Query values and form fields read the same way; the body wins on a clash.
-Params collectParams(const httplib::Request& req, const std::string& body) {
-  std::multimap<std::string, std::string> values;
+// Query values and form fields (urlencoded or multipart text fields) read the
+// same way; the body wins on a clash.
+Params collectParams(const httplib::Request& req, const std::string& body,
+                     std::multimap<std::string, std::string> values) {
   if (isFormBody(req) && !body.empty()) httplib::detail::parse_query_text(body, values);
   for (const auto& [key, value] : req.params) {
     if (!values.contains(key)) values.emplace(key, value);
@@ -48,9 +61,19 @@ void Router::add(bool isPost, const std::string& path, Access access, Handler ha
   const bool takesId = pattern.ends_with(kIdSuffix);
   if (takesId) pattern.replace(pattern.size() - kIdSuffix.size(), kIdSuffix.size(), "([^/]*)");
   auto wrapped = [this, access, takesId, handler = std::move(handler)](
-                     const httplib::Request& req, httplib::Response& res, const std::string& body) {
+                     const httplib::Request& req, httplib::Response& res, const std::string& body,
+                     std::vector<Upload> parts) {
     const auto started = std::chrono::steady_clock::now();
-    Call call{req, collectParams(req, body), {}, 0};
+    std::multimap<std::string, std::string> fields;
+    std::vector<Upload> uploads;
+    for (auto& part : parts) {
+      if (part.fileName.empty()) {
+        fields.emplace(part.name, std::move(part.content));
+      } else {
+        uploads.push_back(std::move(part));
+      }
+    }
+    Call call{req, collectParams(req, body, std::move(fields)), {}, 0, std::move(uploads)};
     Outcome outcome = fail(Code::Unknown, "Unknown Error");
     if (takesId) {
       auto parsed = parseId(req.matches[1].str());
@@ -70,7 +93,7 @@ void Router::add(bool isPost, const std::string& path, Access access, Handler ha
     } else {
       outcome = handler(call);
     }
-    writeEnvelope(res, outcome);
+    writeReply(res, outcome);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - started)
                         .count();
@@ -85,15 +108,34 @@ void Router::add(bool isPost, const std::string& path, Access access, Handler ha
     server_.Post(pattern, [wrapped](const httplib::Request& req, httplib::Response& res,
                                     const httplib::ContentReader& reader) {
       std::string body;
-      reader([&body](const char* data, std::size_t size) {
-        body.append(data, size);
-        return true;
-      });
-      wrapped(req, res, body);
+      std::vector<Upload> parts;
+      if (req.is_multipart_form_data()) {
+        reader(
+            [&parts](const httplib::MultipartFormData& header) {
+              parts.push_back({header.name, header.filename, {}});
+              return true;
+            },
+            [&parts](const char* data, std::size_t size) {
+              parts.back().content.append(data, size);
+              return true;
+            });
+      } else {
+        const bool complete = reader([&body](const char* data, std::size_t size) {
+          if (body.size() + size > kMaxFormBodyBytes) return false;
+          body.append(data, size);
+          return true;
+        });
+        if (!complete) {
+          res.status = 413;
+          writeEnvelope(res, fail(Code::BadRequest, "Request body is too large"));
+          return;
+        }
+      }
+      wrapped(req, res, body, std::move(parts));
     });
   } else {
     server_.Get(pattern, [wrapped](const httplib::Request& req, httplib::Response& res) {
-      wrapped(req, res, std::string());
+      wrapped(req, res, std::string(), {});
     });
   }
 }

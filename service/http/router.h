@@ -23,12 +23,20 @@ struct Session {
   std::string tokenHash;
 };
 
+// A file field of a multipart form.
+struct Upload {
+  std::string name;
+  std::string fileName;
+  std::string content;
+};
+
 struct Call {
   const httplib::Request& request;
   Params params;
   Session session;
   // Id taken from the path ("/search_engine/delete/" + id); 0 when malformed.
   std::int64_t pathId = 0;
+  std::vector<Upload> uploads;
 };
 
 enum class Access { Public, Session };
@@ -51,7 +59,9 @@ class Router {
 };
 
 struct ServerLimits {
-  std::size_t maxBodyBytes = 8 << 20;
+  // The largest body is a bookmark file of up to 10 MiB in a multipart form;
+  // other forms are held to 8 MiB by the router.
+  std::size_t maxBodyBytes = 11 << 20;
 };
 
 // CORS for the interface's origins (plus `extraOrigins`), preflight answers,

@@ -1,0 +1,236 @@
+#include "store/imports.h"
+
+#include <ranges>
+
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include "store/accounts.h"
+#include "store/tags.h"
+#include "transfer/html_escape.h"
+
+namespace vantu::store {
+namespace {
+
+constexpr std::size_t kLinksPerTransaction = 500;
+constexpr std::size_t kFolderNameChars = 30;
+constexpr std::size_t kTagNameChars = 30;
+constexpr std::size_t kTitleChars = 1000;
+constexpr std::size_t kDescriptionChars = 10000;
+constexpr std::size_t kUrlBytes = 4096;
+
+// The first `chars` code points, whitespace runs collapsed and trimmed.
+std::string tidy(std::string_view text, std::size_t chars) {
+  std::string out;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+      continue;
+    }
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    if ((c & 0xC0) != 0x80 && ++count > chars) break;
+    out += static_cast<char>(c);
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+
+std::int64_t folderFor(SQLite::Database& c, std::int64_t userId, std::optional<std::int64_t> parentId,
+                       const std::string& name) {
+  SQLite::Statement find(c,
+      "SELECT id FROM folders WHERE user_id = ? AND is_inbox = 0 AND parent_id IS ? AND name = ? COLLATE NOCASE "
+      "ORDER BY id LIMIT 1");
+  find.bind(1, static_cast<int64_t>(userId));
+  if (parentId) find.bind(2, static_cast<int64_t>(*parentId)); else find.bind(2);
+  find.bind(3, name);
+  if (find.executeStep()) return find.getColumn(0).getInt64();
+  SQLite::Statement insert(c,
+      "INSERT INTO folders (user_id, parent_id, name, position, create_time) VALUES (?1, ?2, ?3, "
+      "(SELECT IFNULL(MAX(position) + 1, 0) FROM folders WHERE user_id = ?1 AND parent_id IS ?2), ?4)");
+  insert.bind(1, static_cast<int64_t>(userId));
+  if (parentId) insert.bind(2, static_cast<int64_t>(*parentId)); else insert.bind(2);
+  insert.bind(3, name);
+  insert.bind(4, static_cast<int64_t>(nowMs()));
+  insert.exec();
+  return c.getLastInsertRowid();
+}
+
+std::int64_t inboxOf(SQLite::Database& c, std::int64_t userId) {
+  SQLite::Statement row(c, "SELECT id FROM folders WHERE user_id = ? AND is_inbox = 1");
+  row.bind(1, static_cast<int64_t>(userId));
+  row.executeStep();
+  return row.getColumn(0).getInt64();
+}
+
+bool alreadySaved(SQLite::Database& c, std::int64_t userId, std::int64_t folderId, const std::string& url) {
+  SQLite::Statement row(c,
+      "SELECT 1 FROM cards WHERE user_id = ? AND target_url = ? AND folder_id = ? AND deleted_time IS NULL");
+  row.bind(1, static_cast<int64_t>(userId));
+  row.bind(2, url);
+  row.bind(3, static_cast<int64_t>(folderId));
+  return row.executeStep();
+}
+
+void insertLink(SQLite::Database& c, std::int64_t userId, std::int64_t folderId, const LinkEntry& link) {
+  const std::int64_t now = nowMs();
+  const std::string title = tidy(link.title, kTitleChars);
+  SQLite::Statement insert(c,
+      "INSERT INTO cards (user_id, folder_id, type, title, description, target_url, create_time, update_time) "
+      "VALUES (?, ?, 0, ?, ?, ?, ?, ?)");
+  insert.bind(1, static_cast<int64_t>(userId));
+  insert.bind(2, static_cast<int64_t>(folderId));
+  insert.bind(3, title.empty() ? link.url : title);
+  insert.bind(4, tidy(link.description, kDescriptionChars));
+  insert.bind(5, link.url);
+  insert.bind(6, static_cast<int64_t>(link.createTime.value_or(now)));
+  insert.bind(7, static_cast<int64_t>(now));
+  insert.exec();
+  std::vector<std::string> paths;
+  for (const auto& path : link.tagPaths) {
+    std::string tidied;
+    for (const auto& segment : normaliseTagPath(path) | std::views::split('/')) {
+      auto name = tidy(std::string_view(segment.begin(), segment.end()), kTagNameChars);
+      if (!name.empty()) tidied += (tidied.empty() ? "" : "/") + name;
+    }
+    if (!tidied.empty()) paths.push_back(std::move(tidied));
+  }
+  if (!paths.empty()) addCardTags(c, c.getLastInsertRowid(), ensureTags(c, userId, paths));
+}
+
+class Writer {
+ public:
+  Writer(Database& db, std::int64_t userId, const std::function<bool(const ImportCounts&)>& keepGoing)
+      : db_(db), userId_(userId), keepGoing_(keepGoing) {}
+
+  // Returns false once told to stop.
+  bool write(const FolderEntry& folder, std::optional<std::int64_t> folderId) {
+    const std::int64_t target = folderId ? *folderId : db_.locked([&](SQLite::Database& c) { return inboxOf(c, userId_); });
+    for (std::size_t start = 0; start < folder.links.size(); start += kLinksPerTransaction) {
+      if (!keepGoing_(counts_)) return false;
+      const std::size_t end = std::min(folder.links.size(), start + kLinksPerTransaction);
+      db_.locked([&](SQLite::Database& c) {
+        SQLite::Transaction tx(c);
+        for (std::size_t i = start; i < end; ++i) {
+          const LinkEntry& link = folder.links[i];
+          if (!transfer::isWebAddress(link.url) || link.url.size() > kUrlBytes ||
+              alreadySaved(c, userId_, target, link.url)) {
+            ++counts_.skipped;
+            continue;
+          }
+          insertLink(c, userId_, target, link);
+          ++counts_.imported;
+        }
+        touchLibrary(c, userId_);
+        tx.commit();
+      });
+    }
+    for (const auto& child : folder.folders) {
+      std::string name = tidy(child.name, kFolderNameChars);
+      if (name.empty()) name = "Untitled";
+      const std::int64_t childId = db_.locked([&](SQLite::Database& c) {
+        SQLite::Transaction tx(c);
+        const std::int64_t id = folderFor(c, userId_, folderId, name);
+        touchLibrary(c, userId_);
+        tx.commit();
+        return id;
+      });
+      if (!write(child, childId)) return false;
+    }
+    return true;
+  }
+
+  [[nodiscard]] const ImportCounts& counts() const { return counts_; }
+
+ private:
+  Database& db_;
+  std::int64_t userId_;
+  const std::function<bool(const ImportCounts&)>& keepGoing_;
+  ImportCounts counts_;
+};
+
+ImportTask readTask(SQLite::Statement& row) {
+  return {row.getColumn(0).getInt64(), row.getColumn(1).getInt() != 0, row.getColumn(2).getString(),
+          row.getColumn(3).getInt64(), row.getColumn(4).getInt64(), row.getColumn(5).getInt64()};
+}
+
+}  // namespace
+
+std::optional<std::int64_t> startImportTask(Database& db, std::int64_t userId, std::int64_t found) {
+  return db.locked([&](SQLite::Database& c) -> std::optional<std::int64_t> {
+    SQLite::Transaction tx(c);
+    SQLite::Statement running(c, "SELECT 1 FROM import_tasks WHERE user_id = ? AND over = 0");
+    running.bind(1, static_cast<int64_t>(userId));
+    if (running.executeStep()) return std::nullopt;
+    SQLite::Statement insert(c, "INSERT INTO import_tasks (user_id, found, create_time) VALUES (?, ?, ?)");
+    insert.bind(1, static_cast<int64_t>(userId));
+    insert.bind(2, static_cast<int64_t>(found));
+    insert.bind(3, static_cast<int64_t>(nowMs()));
+    insert.exec();
+    const std::int64_t id = c.getLastInsertRowid();
+    tx.commit();
+    return id;
+  });
+}
+
+bool importRunning(Database& db, std::int64_t userId) {
+  return db.locked([&](SQLite::Database& c) {
+    SQLite::Statement running(c, "SELECT 1 FROM import_tasks WHERE user_id = ? AND over = 0");
+    running.bind(1, static_cast<int64_t>(userId));
+    return running.executeStep();
+  });
+}
+
+std::optional<ImportTask> findImportTask(Database& db, std::int64_t userId, std::int64_t taskId) {
+  return db.locked([&](SQLite::Database& c) -> std::optional<ImportTask> {
+    SQLite::Statement row(c,
+        "SELECT id, over, result, found, imported, skipped FROM import_tasks WHERE id = ? AND user_id = ?");
+    row.bind(1, static_cast<int64_t>(taskId));
+    row.bind(2, static_cast<int64_t>(userId));
+    if (!row.executeStep()) return std::nullopt;
+    return readTask(row);
+  });
+}
+
+void recordImportProgress(Database& db, std::int64_t taskId, const ImportCounts& counts) {
+  db.locked([&](SQLite::Database& c) {
+    SQLite::Statement update(c, "UPDATE import_tasks SET imported = ?, skipped = ? WHERE id = ?");
+    update.bind(1, static_cast<int64_t>(counts.imported));
+    update.bind(2, static_cast<int64_t>(counts.skipped));
+    update.bind(3, static_cast<int64_t>(taskId));
+    update.exec();
+  });
+}
+
+void finishImportTask(Database& db, std::int64_t taskId, const std::string& result, const ImportCounts& counts) {
+  db.locked([&](SQLite::Database& c) {
+    SQLite::Statement update(c,
+        "UPDATE import_tasks SET over = 1, result = ?, imported = ?, skipped = ?, finish_time = ? WHERE id = ?");
+    update.bind(1, result);
+    update.bind(2, static_cast<int64_t>(counts.imported));
+    update.bind(3, static_cast<int64_t>(counts.skipped));
+    update.bind(4, static_cast<int64_t>(nowMs()));
+    update.bind(5, static_cast<int64_t>(taskId));
+    update.exec();
+  });
+}
+
+void failInterruptedImports(Database& db) {
+  db.locked([&](SQLite::Database& c) {
+    SQLite::Statement update(c,
+        "UPDATE import_tasks SET over = 1, result = 'The import was interrupted', finish_time = ? WHERE over = 0");
+    update.bind(1, static_cast<int64_t>(nowMs()));
+    update.exec();
+  });
+}
+
+ImportCounts importTree(Database& db, std::int64_t userId, const FolderEntry& root,
+                        const std::function<bool(const ImportCounts&)>& keepGoing) {
+  Writer writer(db, userId, keepGoing);
+  writer.write(root, std::nullopt);
+  return writer.counts();
+}
+
+}  // namespace vantu::store

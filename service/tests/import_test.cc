@@ -1,0 +1,119 @@
+// Bookmark-file import: nested folders with odd names, skipped addresses,
+// repeated imports, files that are not bookmark files, other users' tasks.
+#include "tests/transfer_helpers.h"
+
+namespace vantu::testing {
+namespace {
+
+using Shape = std::map<std::string, std::set<std::string>>;
+
+// Hostile folder names, a description, tags, a Chinese title, and addresses
+// that must not become cards.
+constexpr const char* kNestedFile = R"bm(<!DOCTYPE NETSCAPE-Bookmark-file-1>
+<META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=UTF-8">
+<TITLE>Bookmarks</TITLE>
+<H1>Bookmarks</H1>
+<DL><p>
+    <DT><A HREF="https://top.example/" ADD_DATE="1600000000">Top level</A>
+    <DD>What it is about
+    <DT><H3>Reading &amp; "Notes"</H3>
+    <DL><p>
+        <DT><A HREF="https://a.example/1" TAGS="books,later">First</A>
+        <DT><H3>../../etc/&lt;script&gt;alert(1)&lt;/script&gt; and a long tail</H3>
+        <DL><p>
+            <DT><A HREF="https://b.example/deep">中文标题</A>
+        </DL><p>
+        <DT><H3>Empty</H3>
+        <DL><p>
+        </DL><p>
+    </DL><p>
+    <DT><A HREF="javascript:alert(1)">Bookmarklet</A>
+    <DT><A HREF="place:sort=8">Smart folder</A>
+    <DT><A HREF="file:///etc/passwd">Local file</A>
+    <DT><A HREF="HTTPS://UPPER.example/">Upper case scheme</A>
+</DL><p>
+)bm";
+
+const Shape kNestedShape = {
+    {"", {"https://top.example/", "HTTPS://UPPER.example/"}},
+    {"Reading & \"Notes\"", {"https://a.example/1"}},
+    {"Reading & \"Notes\"/../../etc/<script>alert(1)</sc", {"https://b.example/deep"}},
+    {"Reading & \"Notes\"/Empty", {}},
+};
+
+class ImportTest : public TransferTest {};
+
+TEST_F(ImportTest, NestedFileBecomesFoldersAndCards) {
+  EXPECT_EQ(get("/import/ready", {}, token_).data(), true);
+  const json task = importFile(kNestedFile, token_);
+  EXPECT_EQ(task["result"], "success");
+  EXPECT_EQ(task["found"], 7);
+  EXPECT_EQ(task["imported"], 4);
+  EXPECT_EQ(task["skipped"], 3);
+  EXPECT_EQ(shape(token_), kNestedShape);
+  EXPECT_EQ(get("/import/ready", {}, token_).data(), true);
+
+  const json inbox = get("/v2/search_engine/inbox/query", {{"orderType", "1"}}, token_).data();
+  const auto top = std::ranges::find_if(inbox, [](const json& c) { return c["targetURL"] == "https://top.example/"; });
+  ASSERT_NE(top, inbox.end());
+  EXPECT_EQ((*top)["title"], "Top level");
+  EXPECT_EQ((*top)["description"], "What it is about");
+  EXPECT_TRUE((*top)["createTime"].get<std::string>().starts_with("2020-09-13")) << (*top)["createTime"];
+
+  const json tags = get("/v2/tag/list", {}, token_).data()["tagList"];
+  std::set<std::string> names;
+  for (const auto& tag : tags) names.insert(tag["name"]);
+  EXPECT_EQ(names, (std::set<std::string>{"books", "later"}));
+}
+
+TEST_F(ImportTest, RepeatedImportAddsNothing) {
+  importFile(kNestedFile, token_);
+  const json again = importFile(kNestedFile, token_);
+  EXPECT_EQ(again["result"], "success");
+  EXPECT_EQ(again["imported"], 0);
+  EXPECT_EQ(again["skipped"], 7);
+  EXPECT_EQ(shape(token_), kNestedShape);
+  EXPECT_EQ(get("/v2/group/my", {}, token_).data().size(), 4u);  // inbox and three folders
+}
+
+TEST_F(ImportTest, RefusesWhatIsNotABookmarkFile) {
+  const struct { std::string file; int code; } cases[] = {
+      {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<a href=\"https://x.example\">", 32), -1027},
+      {"just some words, no markup", -1027},
+      {"<html><body><p>A page without a single link</p></body></html>", -1027},
+      {"<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><p><DT><H3>Only a folder</H3><DL><p></DL><p></DL>", -1027},
+      {"", -1027},
+      {std::string(10'485'761, 'a'), 400},
+  };
+  for (const auto& c : cases) {
+    auto reply = upload(c.file, token_);
+    EXPECT_EQ(reply.code(), c.code) << c.file.substr(0, 40);
+  }
+  EXPECT_EQ(shape(token_), (Shape{{"", {}}}));
+  EXPECT_EQ(get("/import/ready", {}, token_).data(), true);
+}
+
+TEST_F(ImportTest, PlainPageOfLinksIsAccepted) {
+  const json task = importFile(R"(<h1>Unread</h1><ul><li><a href="https://one.example/">One</a></li>
+      <li><a href="https://two.example/" tags="x">Two</a></li><li><a>no address</a></li></ul>)", token_);
+  EXPECT_EQ(task["imported"], 2);
+  EXPECT_EQ(shape(token_), (Shape{{"", {"https://one.example/", "https://two.example/"}}}));
+}
+
+TEST_F(ImportTest, StorageAddressIsNotAvailableYet) {
+  auto reply = upload("https://storage.example/importFile.html", token_, "url");
+  EXPECT_EQ(reply.code(), 400);
+  EXPECT_NE(reply.body["message"].get<std::string>().find("not available"), std::string::npos);
+}
+
+TEST_F(ImportTest, TasksBelongToTheirUser) {
+  auto started = upload(kNestedFile, token_);
+  ASSERT_EQ(started.code(), 200);
+  const std::string other = signIn("other@example.org");
+  EXPECT_EQ(get("/importTask/progress", {{"taskId", started.data()["taskId"]}}, other).code(), 404);
+  EXPECT_EQ(get("/import/ready", {}, other).data(), true);
+  EXPECT_EQ(shape(other), (Shape{{"", {}}}));
+}
+
+}  // namespace
+}  // namespace vantu::testing
