@@ -1,26 +1,14 @@
-// Text placed into HTML (element text and quoted attribute values).
+// What exported HTML may contain: escaped text, and links only to web addresses.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "http/html_escape.h"
+
 namespace vantu::transfer {
 
-[[nodiscard]] inline std::string escapeHtml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+using http::escapeHtml;
 
 // Only web addresses become links; anything else would run or open locally.
 [[nodiscard]] inline bool isWebAddress(std::string_view url) {
