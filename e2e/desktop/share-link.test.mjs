@@ -49,7 +49,7 @@ after(() => session?.close());
 
 test("a share link from another user is collected and opened in the reader", async () => {
   const sharer = await otherUser("sharer@example.org");
-  const card = await call("POST", "/v2/search_engine/new", { type: "0", targetUrl: "https://example.org/shared-essay", title: "A shared essay" }, sharer);
+  const card = await call("POST", "/v2/search_engine/new", { type: "0", targetURL: "https://example.org/shared-essay", title: "A shared essay" }, sharer);
   const target = { engineId: card.userSearchEngineID };
   await call("POST", "/unishare/operate", { ...target, type: "2", allowAccess: "true", showHighlight: "false", showNote: "false" }, sharer);
   const { link } = await call("GET", "/unishare/detail", target, sharer);
