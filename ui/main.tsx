@@ -14,13 +14,14 @@ import { ComponentSettings } from './shell/ComponentSettings';
 import { interceptLink } from './shell/interceptLink';
 import { registerOfflineWorker } from './shell/offline/registerOfflineWorker';
 import { listenForPopupMessages } from './shell/popupMessages';
+import { sessionAdopted } from './shell/gate/sessionGate';
 import { startSchemeLinkHandling } from './shell/schemeLinks';
 import './presentation/theme/palette.css';
 
 chooseLanguage();
 // The start-up link is collected at once, so requests must already know where to go.
 setupRequestClient({ baseURL: apiBaseURL(), interceptLink });
-startSchemeLinkHandling();
+startSchemeLinkHandling(sessionAdopted);
 listenForPopupMessages();
 startTheme();
 

@@ -35,10 +35,8 @@ before(async () => {
   windowManager = spawn("openbox", ["--sm-disable"], { env, stdio: "ignore" });
   await waitFor(windowManagerRunning, "the window manager");
   session = await DesktopSession.start({ binary: process.env.VANTU_DESKTOP, args: ["--automation"], env });
-  await waitFor(
-    async () => (await session.execute("return location.pathname")) === "/inbox",
-    "the workspace",
-  );
+  // The address reaches "/inbox" before the workspace (and its title bar) renders.
+  await waitFor(() => session.execute("return !!document.querySelector('.window-title-bar button')"), "the title bar");
 });
 
 after(async () => {

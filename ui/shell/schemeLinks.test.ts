@@ -104,11 +104,16 @@ describe('handleSchemeRequest', () => {
       listen: (event, listener) => (events.set(event, listener), () => events.delete(event)),
     };
     window.urlSchemeRequest = 'vantu://unishare?name=first';
-    const stop = startSchemeLinkHandling();
+    let sessionAdopted = () => {};
+    const stop = startSchemeLinkHandling(new Promise((resolve) => (sessionAdopted = resolve)));
     events.get('scheme-request-received')!('vantu://unishare?name=second');
     events.get('scheme-request-received')!('');
+    await vi.waitFor(() => expect(sent).toHaveLength(1));
+    // The start-up link waits for the session the gate adopts; later links need not.
+    expect(sent.map((r) => r.body)).toEqual(['name=second']);
+    sessionAdopted();
     await vi.waitFor(() => expect(sent).toHaveLength(2));
-    expect(sent.map((r) => r.body)).toEqual(['name=first', 'name=second']);
+    expect(sent[1].body).toBe('name=first');
     expect(calls).toEqual(['window.setFocus', 'window.setFocus']);
     stop();
     expect(events.size).toBe(0);

@@ -65,11 +65,12 @@ export async function handleSchemeRequest(text: string): Promise<void> {
 
 /**
  * Handles the link the app was started with, once, and every link a later launch hands over,
- * raising the window for each.
+ * raising the window for each. The start-up link is read at once but collected only when
+ * `sessionReady` settles: the address may carry the session the gate has yet to adopt.
  */
-export function startSchemeLinkHandling(): () => void {
+export function startSchemeLinkHandling(sessionReady: Promise<void>): () => void {
   const initial = window.urlSchemeRequest;
-  if (initial) void handleSchemeRequest(initial);
+  if (initial) void sessionReady.then(() => handleSchemeRequest(initial));
   return desktopBridge.listen<string>('scheme-request-received', (text) => {
     void handleSchemeRequest(text);
     desktopBridge

@@ -22,6 +22,12 @@ export function signInAddress(address: string): string {
  * token into the cookie (90 days when persistent, for the session otherwise) or removes the
  * cookie. Gives the effective token.
  */
+let settleSession: () => void = () => {};
+/** Resolves once the gate has adopted the session the address or the stores hold (or none). */
+export const sessionAdopted = new Promise<void>((resolve) => {
+  settleSession = resolve;
+});
+
 export function adoptSessionToken(search: string): string | null {
   const handed = new URLSearchParams(search).get('token');
   if (handed) storeToken(handed, true);
@@ -31,6 +37,7 @@ export function adoptSessionToken(search: string): string | null {
   if (persistent) storeToken(persistent, true);
   else if (session) storeToken(session, false);
   else clearToken();
+  settleSession();
   return persistent ?? session;
 }
 
