@@ -82,12 +82,13 @@ void registerSignIn(http::Router& router, Backend& backend) {
   router.post("/v2/register/code", Access::Public, [&backend](Call& call) -> Outcome {
     auto address = addressParam(call.params);
     if (auto f = call.params.failure()) return std::unexpected(*f);
-    if (store::addressTaken(backend.db, address->value)) {
-      return fail(Code::AddressTaken, "This email address is already registered.");
-    }
-    // Texting a code costs money and reaches a person: mobile numbers pass the captcha first.
+    // Texting a code costs money and reaches a person: mobile numbers pass the captcha first
+    // (before anything is said about the number).
     if (address->isMobile) {
       if (auto refused = checkCaptcha(backend, call.params)) return std::unexpected(*refused);
+    }
+    if (store::addressTaken(backend.db, address->value)) {
+      return fail(Code::AddressTaken, "This email address is already registered.");
     }
     return sendCode(backend, address->value, CodePurpose::SignUp);
   });
