@@ -21,7 +21,9 @@ import { codeOfReply, dataOf, signInNewUser } from './library';
 async function allowNotion(url: string): Promise<Response> {
   const page = await fetch(url);
   expect(page.status).toBe(200);
-  const form = new DOMParser().parseFromString(await page.text(), 'text/html').querySelector('form');
+  const form = new DOMParser()
+    .parseFromString(await page.text(), 'text/html')
+    .querySelector('form');
   const fields = new URLSearchParams();
   for (const input of form!.querySelectorAll('input')) fields.set(input.name, input.value);
   fields.set('answer', 'allow');
@@ -58,7 +60,9 @@ describe('Notion stand-in', () => {
     });
 
     const folder = await dataOf(createFolder('Reading'));
-    await dataOf(updateNotionCollectionSettings({ syncAll: false, folderIds: ['star', folder.groupId] }));
+    await dataOf(
+      updateNotionCollectionSettings({ syncAll: false, folderIds: ['star', folder.groupId] }),
+    );
     expect(await dataOf(getNotionSyncInfo())).toMatchObject({
       syncAll: false,
       starTarget: true,
@@ -68,7 +72,11 @@ describe('Notion stand-in', () => {
     const unknown = { databaseId: 'not-in-the-workspace', databaseName: 'X', reset: false };
     expect(await codeOfReply(bindNotionAnnotations(unknown))).toBe(-3060);
     await dataOf(
-      bindNotionAnnotations({ databaseId: annotations!.id, databaseName: annotations!.name, reset: false }),
+      bindNotionAnnotations({
+        databaseId: annotations!.id,
+        databaseName: annotations!.name,
+        reset: false,
+      }),
     );
     expect(await dataOf(getNotionSyncInfo())).toMatchObject({ annotationsEnable: true });
 
@@ -113,8 +121,9 @@ describe('captcha stand-in', () => {
     new Function(await script.text())();
     Reflect.deleteProperty(document, 'currentScript');
 
-    const Captcha = (window as unknown as { TencentCaptcha: new (...args: unknown[]) => { show(): void } })
-      .TencentCaptcha;
+    const Captcha = (
+      window as unknown as { TencentCaptcha: new (...args: unknown[]) => { show(): void } }
+    ).TencentCaptcha;
     const answer = new Promise<{ ret: number; ticket: string; randstr: string }>((resolve) => {
       new Captcha('190000000', resolve, {}).show();
     });
