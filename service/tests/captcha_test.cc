@@ -65,6 +65,7 @@ TEST_F(CaptchaTest, CodeRoutesRefuseTicketsThatDidNotComeFromThisCaptcha) {
 
 TEST(TicketStoreTest, ExpiredTicketsAreRefused) {
   const auto dir = std::filesystem::temp_directory_path() / ("vantu-tickets-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
   {
     auto db = store::Database::create(dir / "library.sqlite3");
     ASSERT_TRUE(db.has_value());

@@ -50,7 +50,7 @@ TEST_F(NotionTest, AuthorisationPageConnectsTheUserItWasIssuedToAndHandsOver) {
 
   auto allowed = answer(state, "allow", "vantu-app://localhost");
   ASSERT_EQ(allowed->status, 303);
-  EXPECT_EQ(allowed->get_header_value("Location"), "/my/settings/integrations?opener=vantu-app%3A%2F%2Flocalhost");
+  EXPECT_EQ(allowed->get_header_value("Location"), "/my/settings/integrations?opener=vantu-app://localhost");
   auto info = get("/notionSync/info", {}, token_);
   ASSERT_EQ(info.code(), 200);
   EXPECT_EQ(info.data()["collectionsEnable"], false);
@@ -191,9 +191,11 @@ TEST_F(ReadwiseTest, TokenIsSealedAndNeverShown) {
   service_.reset();  // flush the database to its file
   std::string stored;
   for (const auto& entry : std::filesystem::directory_iterator(dataDir_)) {
+    if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     stored.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  ASSERT_NE(stored.find("owner@example.org"), std::string::npos) << "the scan reads the stored rows";
   EXPECT_EQ(stored.find(kGoodToken), std::string::npos) << "the token is stored in the clear";
 }
 
