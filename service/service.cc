@@ -10,6 +10,8 @@
 
 #include "api/addresses.h"
 #include "api/backend.h"
+#include "api/captcha.h"
+#include "api/notion.h"
 #include "api/provider_pages.h"
 #include "api/file_services.h"
 #include "store/accounts.h"
@@ -94,6 +96,8 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
   http::installHooks(state->server, options.extraOrigins);
   api::registerAll(state->router, state->backend);
   api::registerProviderSignIn(state->router, state->server, state->backend, options.extraOrigins);
+  api::registerNotion(state->router, state->server, state->backend, options.extraOrigins);
+  api::registerCaptcha(state->router, state->server, state->backend);
   api::registerUploads(state->router, state->backend, *state->files);
   api::registerUploadHost(state->server, state->backend, *state->files);
   api::registerFileHosting(state->server, state->backend, *state->files);

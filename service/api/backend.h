@@ -59,6 +59,7 @@ void registerContentExport(http::Router& router, Backend& backend);
 void registerStatistics(http::Router& router, Backend& backend);
 void registerIcons(http::Router& router, Backend& backend);
 void registerWechat(http::Router& router, Backend& backend);
+void registerReadwise(http::Router& router, Backend& backend);
 
 inline void registerAll(http::Router& router, Backend& backend) {
   registerHealth(router, backend);
@@ -86,6 +87,7 @@ inline void registerAll(http::Router& router, Backend& backend) {
   registerStatistics(router, backend);
   registerIcons(router, backend);
   registerWechat(router, backend);
+  registerReadwise(router, backend);
 }
 
 }  // namespace vantu::api

@@ -2,6 +2,7 @@
 // used before there is a session.
 #include "api/addresses.h"
 #include "api/backend.h"
+#include "api/captcha.h"
 #include "api/verification.h"
 #include "store/accounts.h"
 
@@ -81,6 +82,11 @@ void registerSignIn(http::Router& router, Backend& backend) {
   router.post("/v2/register/code", Access::Public, [&backend](Call& call) -> Outcome {
     auto address = addressParam(call.params);
     if (auto f = call.params.failure()) return std::unexpected(*f);
+    // Texting a code costs money and reaches a person: mobile numbers pass the captcha first
+    // (before anything is said about the number).
+    if (address->isMobile) {
+      if (auto refused = checkCaptcha(backend, call.params)) return std::unexpected(*refused);
+    }
     if (store::addressTaken(backend.db, address->value)) {
       return fail(Code::AddressTaken, "This email address is already registered.");
     }
@@ -126,6 +132,9 @@ void registerSignIn(http::Router& router, Backend& backend) {
   router.post("/quickLogin/code", Access::Public, [&backend](Call& call) -> Outcome {
     auto address = addressParam(call.params);
     if (call.params.failure()) return fail(Code::BadAddress, "Incorrect phone number or email address");
+    if (address->isMobile) {
+      if (auto refused = checkCaptcha(backend, call.params)) return std::unexpected(*refused);
+    }
     return sendCode(backend, address->value, CodePurpose::SignIn);
   });
 

@@ -35,6 +35,12 @@ enum class Code : int {
   MarkTooLong = -3000,
   WrongCode = -3003,
   BadAddress = -4030,
+  NotionQueryFailed = -3060,
+  NotionNotAuthorized = -3061,
+  NotionDatabaseNotConnected = -3065,
+  ReadwiseNotConnected = -3070,
+  ReadwiseInvalidToken = -3071,
+  CaptchaFailed = -5000,
   ExportLimit = -9003,
 };
 

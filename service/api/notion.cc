@@ -1,0 +1,257 @@
+// No Notion is reachable from here, so the service plays it: the authorisation address leads to a
+// page of this service where the user allows access to a stand-in workspace, and that workspace
+// offers a fixed set of databases. A binding is recorded as synced at once.
+#include "api/notion.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include <httplib.h>
+#include <spdlog/spdlog.h>
+
+#include "http/html_escape.h"
+#include "store/folders.h"
+#include "store/integrations.h"
+#include "store/one_time_tickets.h"
+
+namespace vantu::api {
+namespace {
+
+using http::Access;
+using http::Call;
+using http::Code;
+using http::escapeHtml;
+using http::fail;
+using http::json;
+using http::ok;
+using http::Outcome;
+
+constexpr const char* kAuthPurpose = "notion-auth";
+constexpr std::int64_t kAuthLifetimeMs = 10LL * 60 * 1000;
+constexpr const char* kAuthorizePath = "/c/api/notion/authorize";
+constexpr const char* kWorkspace = "Vantu stand-in workspace";
+
+struct StandInDatabase {
+  const char* id;
+  const char* name;
+};
+
+// The stand-in workspace's databases: one for cards, one for marks, and a spare.
+constexpr std::array<StandInDatabase, 3> kDatabases{{
+    {"standin-collections", "Vantu Collections"},
+    {"standin-annotations", "Vantu Annotations"},
+    {"standin-reading-notes", "Reading Notes"},
+}};
+
+bool knownDatabase(const std::string& id) {
+  return std::ranges::any_of(kDatabases, [&](const auto& db) { return id == db.id; });
+}
+
+Outcome notAuthorized() { return fail(Code::NotionNotAuthorized, "Notion has not been authorized"); }
+
+json optionalValue(const auto& value) { return value ? json(*value) : json(nullptr); }
+
+void addKind(json& info, const std::string& prefix, const store::SyncKind& kind) {
+  info[prefix + "Enable"] = kind.enable;
+  info[prefix + "DatabaseId"] = kind.databaseId;
+  info[prefix + "LastSyncResult"] = optionalValue(kind.lastSyncResult);
+  info[prefix + "LastSyncTime"] = optionalValue(kind.lastSyncTime);
+  info[prefix + "LastSyncErrorMsg"] = "";
+  if (kind.resetTime) info[prefix + "ResetTime"] = *kind.resetTime;
+}
+
+// The card selection of a bind or settings call: with `syncAll` the rest is ignored; otherwise the
+// starred cards and/or the user's own folders, at least one of them.
+std::optional<store::CollectionSelection> readSelection(Backend& backend, Call& call) {
+  if (call.params.flag("syncAll").value_or(false)) return store::CollectionSelection{true, false, ""};
+  const bool starTarget = call.params.flag("starTarget").value_or(false);
+  const auto ids = call.params.joinedIds("groupIds");
+  if (call.params.failure()) return std::nullopt;
+  std::string joined;
+  for (const auto id : ids) {
+    if (!store::findFolder(backend.db, call.session.userId, id)) {
+      call.params.reject("groupIds names a folder that is not in your library");
+      return std::nullopt;
+    }
+    joined += (joined.empty() ? "" : ",") + std::to_string(id);
+  }
+  if (!starTarget && ids.empty()) {
+    call.params.reject("choose the folders to sync, the starred cards, or everything");
+    return std::nullopt;
+  }
+  return store::CollectionSelection{false, starTarget, joined};
+}
+
+// "scheme://host[:port]" of an absolute address, when it has one.
+std::optional<std::string> originOf(std::string_view url) {
+  const auto scheme = url.find("://");
+  if (scheme == std::string_view::npos || scheme == 0) return std::nullopt;
+  return std::string(url.substr(0, url.find_first_of("/?#", scheme + 3)));
+}
+
+class AuthorizationPage {
+ public:
+  AuthorizationPage(Backend& backend, std::vector<std::string> extraOrigins)
+      : backend_(backend), extraOrigins_(std::move(extraOrigins)) {}
+
+  void show(const httplib::Request& req, httplib::Response& res) {
+    const std::string state = req.get_param_value("state");
+    if (!store::peekTicket(backend_.db, auth::secretHash(state), kAuthPurpose, store::nowMs())) {
+      return invalid(res);
+    }
+    // The pop-up's opener is named by the Referer here and carried through the form, so the
+    // hand-over page can post to it.
+    std::string opener;
+    if (auto referer = originOf(req.get_header_value("Referer")); referer && interfaceOrigin(*referer)) {
+      opener = *referer;
+    }
+    std::string databases;
+    for (const auto& db : kDatabases) databases += "<li>" + escapeHtml(db.name) + "</li>";
+    page(res, 200, "Connect Notion",
+         "<p>Vantu would like to read and write the pages of <strong>" + escapeHtml(kWorkspace) +
+             "</strong>:</p><ul>" + databases +
+             "</ul><p class=\"note\">This service stands in for Notion on this machine; nothing leaves it.</p>"
+             "<form method=\"post\"><input type=\"hidden\" name=\"state\" value=\"" + escapeHtml(state) +
+             "\"><input type=\"hidden\" name=\"opener\" value=\"" + escapeHtml(opener) +
+             "\"><div class=\"actions\"><button name=\"answer\" value=\"cancel\">Cancel</button>"
+             "<button name=\"answer\" value=\"allow\" class=\"primary\">Allow access</button></div></form>");
+  }
+
+  void answer(const httplib::Request& req, httplib::Response& res) {
+    // Taking the state uses it up, whatever the answer.
+    auto ticket = store::takeTicket(backend_.db, auth::secretHash(req.get_param_value("state")), kAuthPurpose,
+                                    store::nowMs());
+    if (!ticket || !ticket->userId) return invalid(res);
+    if (req.get_param_value("answer") != "allow") {
+      return page(res, 200, "Cancelled", "<p>Notion was not connected. You can close this window.</p>");
+    }
+    store::connectNotion(backend_.db, *ticket->userId, kWorkspace);
+    spdlog::info("user {} connected Notion", *ticket->userId);
+    std::string location = "/my/settings/integrations";
+    if (const std::string opener = req.get_param_value("opener"); interfaceOrigin(opener)) {
+      location += "?opener=" + httplib::detail::encode_query_param(opener);
+    }
+    res.status = 303;
+    res.set_header("Location", location);
+    res.set_header("Cache-Control", "no-store");
+  }
+
+ private:
+  bool interfaceOrigin(const std::string& origin) const {
+    return !origin.empty() && http::originAllowed(origin, extraOrigins_);
+  }
+
+  static void invalid(httplib::Response& res) {
+    page(res, 400, "This authorisation link is not valid",
+         "<p>It has expired or has been used already. Start again from Vantu's integration settings.</p>");
+  }
+
+  static void page(httplib::Response& res, int status, const std::string& title, const std::string& body) {
+    res.status = status;
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("Referrer-Policy", "no-referrer");
+    res.set_header("X-Frame-Options", "DENY");
+    res.set_header("Content-Security-Policy",
+                   "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'");
+    res.set_content(
+        "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + escapeHtml(title) +
+            "</title><meta name=\"viewport\" content=\"width=device-width\"><style>"
+            "body{font:15px/1.5 system-ui,sans-serif;margin:0;padding:32px;color:#1f2329;background:#f5f6f7}"
+            "h1{font-size:20px;margin:0 0 16px}.note{color:#646a73;font-size:13px}"
+            ".actions{display:flex;gap:8px;justify-content:flex-end}button{padding:8px 16px;border-radius:6px;"
+            "border:1px solid #d0d3d6;background:#fff;font:inherit}.primary{background:#3451f6;color:#fff;"
+            "border-color:#3451f6}</style></head><body><h1>" +
+            escapeHtml(title) + "</h1>" + body + "</body></html>",
+        "text/html; charset=utf-8");
+  }
+
+  Backend& backend_;
+  std::vector<std::string> extraOrigins_;
+};
+
+}  // namespace
+
+void registerNotion(http::Router& router, httplib::Server& server, Backend& backend,
+                    std::vector<std::string> extraOrigins) {
+  auto pages = std::make_shared<AuthorizationPage>(backend, std::move(extraOrigins));
+  server.Get(kAuthorizePath, [pages](const httplib::Request& req, httplib::Response& res) { pages->show(req, res); });
+  server.Post(kAuthorizePath,
+              [pages](const httplib::Request& req, httplib::Response& res) { pages->answer(req, res); });
+
+  router.get("/notion/auth", Access::Session, [&backend](Call& call) -> Outcome {
+    const std::string state = auth::newToken();
+    store::storeTicket(backend.db, auth::secretHash(state), kAuthPurpose, {call.session.userId, ""},
+                       store::nowMs() + kAuthLifetimeMs);
+    const std::string host = call.request.get_header_value("Host");
+    return ok({{"url", "http://" + host + kAuthorizePath + "?state=" + state}});
+  });
+
+  router.get("/notionSync/info", Access::Session, [&backend](Call& call) -> Outcome {
+    auto sync = store::notionSync(backend.db, call.session.userId);
+    if (!sync) return ok();
+    json info{{"workspaceName", sync->workspace}, {"groupIds", sync->groupIds}, {"starTarget", sync->starTarget},
+              {"syncAll", sync->syncAll}, {"updateTime", sync->updateTime}};
+    addKind(info, "collections", sync->collections);
+    addKind(info, "annotations", sync->annotations);
+    return ok(info);
+  });
+
+  router.get("/notionSync/database", Access::Session, [&backend](Call& call) -> Outcome {
+    if (!store::notionSync(backend.db, call.session.userId)) return notAuthorized();
+    json list = json::array();
+    for (const auto& db : kDatabases) list.push_back({{"id", db.id}, {"name", db.name}});
+    return ok(list);
+  });
+
+  router.post("/notionSync/collection/database/bindAndSync", Access::Session, [&backend](Call& call) -> Outcome {
+    auto sync = store::notionSync(backend.db, call.session.userId);
+    if (!sync) return notAuthorized();
+    const auto databaseId = call.params.required("databaseId", 100);
+    const bool reset = call.params.flag("reset").value_or(false);
+    const auto selection = readSelection(backend, call);
+    if (auto f = call.params.failure()) return std::unexpected(*f);
+    if (!knownDatabase(databaseId)) return fail(Code::NotionQueryFailed, "Database query failed");
+    const auto now = store::nowMs();
+    if (reset && !store::resetAllowed(sync->collections.resetTime, now)) {
+      return fail(Code::BadRequest, "A sync can be reset once in 30 days.");
+    }
+    store::setCollectionSelection(backend.db, call.session.userId, *selection);
+    store::bindNotionDatabase(backend.db, call.session.userId, store::NotionKind::Collections, databaseId, reset, now);
+    return ok();
+  });
+
+  router.post("/notionSync/collection/settings", Access::Session, [&backend](Call& call) -> Outcome {
+    auto sync = store::notionSync(backend.db, call.session.userId);
+    if (!sync) return notAuthorized();
+    if (!sync->collections.enable) {
+      return fail(Code::NotionDatabaseNotConnected, "Notion Database has not been connected");
+    }
+    const auto selection = readSelection(backend, call);
+    if (auto f = call.params.failure()) return std::unexpected(*f);
+    store::setCollectionSelection(backend.db, call.session.userId, *selection);
+    return ok();
+  });
+
+  router.post("/notionSync/annotation/database/bindAndSync", Access::Session, [&backend](Call& call) -> Outcome {
+    auto sync = store::notionSync(backend.db, call.session.userId);
+    if (!sync) return notAuthorized();
+    const auto databaseId = call.params.required("databaseId", 100);
+    const bool reset = call.params.flag("reset").value_or(false);
+    if (auto f = call.params.failure()) return std::unexpected(*f);
+    if (!knownDatabase(databaseId)) return fail(Code::NotionQueryFailed, "Database query failed");
+    const auto now = store::nowMs();
+    if (reset && !store::resetAllowed(sync->annotations.resetTime, now)) {
+      return fail(Code::BadRequest, "A sync can be reset once in 30 days.");
+    }
+    store::bindNotionDatabase(backend.db, call.session.userId, store::NotionKind::Annotations, databaseId, reset, now);
+    return ok();
+  });
+
+  router.post("/notionSync/cancel", Access::Session, [&backend](Call& call) -> Outcome {
+    if (!store::disconnectNotion(backend.db, call.session.userId)) return notAuthorized();
+    return ok();
+  });
+}
+
+}  // namespace vantu::api

@@ -1,0 +1,19 @@
+// Notion stand-in: the authorisation page (a local workspace the user allows access to) and the
+// sync settings routes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "api/backend.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace vantu::api {
+
+void registerNotion(http::Router& router, httplib::Server& server, Backend& backend,
+                    std::vector<std::string> extraOrigins);
+
+}  // namespace vantu::api
