@@ -101,6 +101,7 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
   api::registerUploads(state->router, state->backend, *state->files);
   api::registerUploadHost(state->server, state->backend, *state->files);
   api::registerFileHosting(state->server, state->backend, *state->files);
+  api::registerImport(state->router, state->backend, *state->files);
   int port = options.port == 0 ? state->server.bind_to_any_port(options.host)
                                : (state->server.bind_to_port(options.host, options.port) ? options.port : -1);
   if (port <= 0) return std::unexpected(ServiceError::BindFailed);

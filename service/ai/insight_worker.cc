@@ -16,7 +16,6 @@
 namespace vantu::ai {
 namespace {
 
-constexpr int kAiSource = 1;
 constexpr int kYellow = 1;
 
 nlohmann::json qaJson(const std::vector<QuestionAnswer>& qas) {
@@ -77,8 +76,8 @@ void InsightWorker::generate(const Job& job) {
   // A passage the user already marked is not suggested again.
   std::vector<std::int64_t> stale;
   std::set<std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t>> marked;
-  for (const auto& mark : store::cardMarks(db_, job.userId, job.cardId)) {
-    if (mark.sourceType == kAiSource) stale.push_back(mark.id);
+  for (const auto& mark : store::cardMarks(db_, job.userId, job.cardId, store::Suggestions::Include)) {
+    if (mark.sourceType == store::kSuggestedMark) stale.push_back(mark.id);
     else marked.emplace(mark.range.startParentTagName, mark.range.startParentIndex, mark.range.startTextOffset,
                         mark.range.endTextOffset);
   }
@@ -90,7 +89,7 @@ void InsightWorker::generate(const Job& job) {
     mark.cardId = job.cardId;
     mark.seq = seq++;
     mark.colorType = kYellow;
-    mark.sourceType = kAiSource;
+    mark.sourceType = store::kSuggestedMark;
     mark.text = h.text;
     mark.range = {h.index, h.tag, h.start, h.index, h.tag, h.end};
     mark.links = "[]";

@@ -53,7 +53,6 @@ void registerCustomActions(http::Router& router, Backend& backend);
 void registerOnboarding(http::Router& router, Backend& backend);
 void registerMailSaving(http::Router& router, Backend& backend);
 void registerArticleSites(http::Router& router, Backend& backend);
-void registerImport(http::Router& router, Backend& backend);
 void registerExport(http::Router& router, Backend& backend);
 void registerContentExport(http::Router& router, Backend& backend);
 void registerStatistics(http::Router& router, Backend& backend);
@@ -81,7 +80,6 @@ inline void registerAll(http::Router& router, Backend& backend) {
   registerOnboarding(router, backend);
   registerMailSaving(router, backend);
   registerArticleSites(router, backend);
-  registerImport(router, backend);
   registerExport(router, backend);
   registerContentExport(router, backend);
   registerStatistics(router, backend);

@@ -89,7 +89,10 @@ void registerCards(http::Router& router, Backend& backend) {
     auto card = store::getCard(backend.db, call.session.userId, id);
     if (!card) return cardFailure(card.error());
     nlohmann::json marks = nlohmann::json::array();
-    for (const auto& mark : store::cardMarks(backend.db, call.session.userId, id)) marks.push_back(markJson(mark));
+    // The reader draws suggestions too, as ghost highlights.
+    for (const auto& mark : store::cardMarks(backend.db, call.session.userId, id, store::Suggestions::Include)) {
+      marks.push_back(markJson(mark));
+    }
     return ok({{"content", card->content}, {"marks", std::move(marks)}});
   });
 

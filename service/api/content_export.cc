@@ -142,7 +142,7 @@ void registerContentExport(http::Router& router, Backend& backend) {
     if (!format) p.reject("type must be text, md, html or pdf");
     if (auto f = p.failure()) return std::unexpected(*f);
     const auto user = call.session.userId;
-    const auto marks = ids.empty() ? store::cardMarks(backend.db, user, *cardId) : store::marksByIds(backend.db, user, ids);
+    const auto marks = ids.empty() ? store::cardMarks(backend.db, user, *cardId, store::Suggestions::Leave) : store::marksByIds(backend.db, user, ids);
     auto documents = markDocuments(backend, user, marks);
     if (documents.empty()) return fail(Code::NotFound, "Mark not found");
     return fileReply(documents, *format, compressed, "Annotations");

@@ -2,8 +2,12 @@
 // to their owner (session from the Authorization header or the "token" cookie).
 // Keys are looked up in the file table; no path is ever built from one.
 // Thumbnail and resize requests get the original image.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
+
+#include <curl/curl.h>
 
 #include <httplib.h>
 #include <spdlog/spdlog.h>
@@ -104,7 +108,39 @@ std::string resizedKey(const std::string& encoded) {
   return edit["key"];
 }
 
+// A string from libcurl's URL API, freed when it goes out of scope.
+std::string urlPart(CURLU* url, CURLUPart part, unsigned flags = 0) {
+  char* text = nullptr;
+  if (curl_url_get(url, part, &text, flags) != CURLUE_OK || !text) return "";
+  std::string out(text);
+  curl_free(text);
+  return out;
+}
+
+bool sameHost(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
 }  // namespace
+
+std::optional<std::string> hostedFileKey(const std::string& address, std::string_view ownHost) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
+  if (!url || address.size() > kMaxKeyBytes + 256 ||
+      curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) {
+    return std::nullopt;
+  }
+  const std::string scheme = urlPart(url.get(), CURLUPART_SCHEME);
+  if (scheme != "http" && scheme != "https") return std::nullopt;
+  std::string host = urlPart(url.get(), CURLUPART_HOST);
+  if (const std::string port = urlPart(url.get(), CURLUPART_PORT); !port.empty()) host += ":" + port;
+  if (ownHost.empty() || !sameHost(host, ownHost)) return std::nullopt;
+  // Decoded as the file host's own routes decode it; the thumbnail or download query is ignored.
+  const std::string path = urlPart(url.get(), CURLUPART_PATH, CURLU_URLDECODE);
+  for (std::string_view prefix : {"/files/image/", "/files/resource/", "/files/file/"}) {
+    if (path.starts_with(prefix) && path.size() > prefix.size()) return path.substr(prefix.size());
+  }
+  return std::nullopt;
+}
 
 void registerFileHosting(httplib::Server& server, Backend& backend, FileServices& files) {
   server.Get(R"(/files/(?:image|resource|file)/(.+))",

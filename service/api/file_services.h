@@ -4,6 +4,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,11 +45,18 @@ enum class RecordError { KeyTaken, NoUser };
 
 [[nodiscard]] std::int64_t nowSeconds();
 
+// The storage key of an address on this service's own file host ("/files/image|resource|file/<key>"),
+// reached as `ownHost` (the request's Host); nothing for any other address. Never fetches anything.
+[[nodiscard]] std::optional<std::string> hostedFileKey(const std::string& address, std::string_view ownHost);
+
 // "/qiniu/token", "/s3/generatePresignedUrl", "/search_engine/qiniu/key" under the API base.
 void registerUploads(http::Router& router, Backend& backend, FileServices& files);
 // The upload host's root paths: "/" (form upload), "/buckets/…" (part uploads), "/s3/upload/…".
 void registerUploadHost(httplib::Server& server, Backend& backend, FileServices& files);
 // "/files/image|resource|file/<key>" and "/files/resize/<Base64 JSON>".
 void registerFileHosting(httplib::Server& server, Backend& backend, FileServices& files);
+// Bookmark-file import: "/import/ready", "/v2/bookmark/import" (a file in the form, or the address
+// of one on the file host) and "/importTask/progress".
+void registerImport(http::Router& router, Backend& backend, FileServices& files);
 
 }  // namespace vantu::api

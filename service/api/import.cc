@@ -1,6 +1,14 @@
 // Bookmark-file import: readiness, start (parsed here, written in the
 // background) and the task's progress.
-#include "api/backend.h"
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include <httplib.h>
+#include <spdlog/spdlog.h>
+
+#include "api/file_services.h"
+#include "store/files.h"
 #include "store/imports.h"
 #include "transfer/bookmark_file.h"
 #include "transfer/import_worker.h"
@@ -16,19 +24,48 @@ using http::ok;
 using http::Outcome;
 
 constexpr std::size_t kImportFileLimit = 10'485'760;
+// Files too large for the form go to storage first; the import page refuses 100 MiB and more.
+constexpr std::int64_t kStoredImportFileLimit = 104'857'600;
 
-Outcome startImport(Backend& backend, Call& call) {
-  const http::Upload* file = nullptr;
+// The bytes of a file on this service's file host that the user may read: their own, or a public one.
+std::expected<std::string, http::Failure> storedImportFile(Backend& backend, FileServices& files, Call& call,
+                                                           const std::string& address) {
+  const auto key = hostedFileKey(address, call.request.get_header_value("Host"));
+  if (!key) return fail(Code::BadRequest, "The import file must be stored on this service");
+  const auto file = store::findFile(backend.db, *key);
+  if (!file || (file->userId != call.session.userId && file->bucket != "public")) {
+    return fail(Code::NotFound, "Import file not found");
+  }
+  if (file->size > kStoredImportFileLimit) return fail(Code::BadRequest, "The import file is larger than 100 MiB");
+  std::ifstream in(files.blobs.pathOf(file->blobHash), std::ios::binary);
+  std::string bytes;
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
+  if (!in || std::cmp_not_equal(bytes.size(), file->size)) {
+    spdlog::error("the blob of a stored import file cannot be read");
+    return fail(Code::Unknown, "The import file cannot be read");
+  }
+  return bytes;
+}
+
+Outcome startImport(Backend& backend, FileServices& files, Call& call) {
+  std::string stored;
+  const std::string* content = nullptr;
   for (const auto& upload : call.uploads) {
-    if (upload.name == "uploadFile") file = &upload;
+    if (upload.name == "uploadFile") content = &upload.content;
   }
-  if (!file) {
-    // Larger files arrive through object storage, which this service does not hold yet.
-    if (call.params.has("url")) return fail(Code::BadRequest, "Importing a file from storage is not available yet");
-    return fail(Code::BadRequest, "missing parameter uploadFile");
+  if (content && content->size() > kImportFileLimit) {
+    return fail(Code::BadRequest, "The import file is larger than 10 MiB");
   }
-  if (file->content.size() > kImportFileLimit) return fail(Code::BadRequest, "The import file is larger than 10 MiB");
-  auto tree = transfer::parseBookmarkFile(file->content);
+  if (!content) {
+    if (!call.params.has("url")) return fail(Code::BadRequest, "missing parameter uploadFile");
+    const auto address = call.params.required("url", 2048);
+    if (auto f = call.params.failure()) return std::unexpected(*f);
+    auto bytes = storedImportFile(backend, files, call, address);
+    if (!bytes) return std::unexpected(bytes.error());
+    stored = std::move(*bytes);
+    content = &stored;
+  }
+  auto tree = transfer::parseBookmarkFile(*content);
   if (!tree) return fail(Code::ImportWrongFormat, "Wrong format to import bookmarks");
   const auto found = static_cast<std::int64_t>(store::countLinks(*tree));
   auto taskId = store::startImportTask(backend.db, call.session.userId, found);
@@ -39,13 +76,13 @@ Outcome startImport(Backend& backend, Call& call) {
 
 }  // namespace
 
-void registerImport(http::Router& router, Backend& backend) {
+void registerImport(http::Router& router, Backend& backend, FileServices& files) {
   router.get("/import/ready", Access::Session, [&backend](Call& call) -> Outcome {
     return ok(!store::importRunning(backend.db, call.session.userId));
   });
 
   router.post("/v2/bookmark/import", Access::Session,
-              [&backend](Call& call) { return startImport(backend, call); });
+              [&backend, &files](Call& call) { return startImport(backend, files, call); });
 
   router.get("/importTask/progress", Access::Session, [&backend](Call& call) -> Outcome {
     const auto taskId = call.params.requiredId("taskId");

@@ -43,8 +43,8 @@ json storedJson(const std::string& text) {
 json insightJson(Backend& backend, std::int64_t userId, std::int64_t cardId) {
   auto insight = store::findInsight(backend.db, userId, cardId).value_or(store::Insight{});
   json marks = json::array();
-  for (const auto& mark : store::cardMarks(backend.db, userId, cardId)) {
-    if (mark.sourceType == 1 || mark.sourceType == 2) marks.push_back(markJson(mark));
+  for (const auto& mark : store::cardMarks(backend.db, userId, cardId, store::Suggestions::Include)) {
+    if (mark.sourceType == store::kSuggestedMark || mark.sourceType == 2) marks.push_back(markJson(mark));
   }
   json summary = nullptr;
   if (insight.status == store::InsightStatus::Generated && insight.summaryResult > 0) {

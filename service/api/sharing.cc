@@ -83,8 +83,7 @@ std::optional<SharedItem> sharedItem(Backend& backend, const store::Share& share
 std::vector<store::Mark> visibleMarks(Backend& backend, const store::Share& share, std::int64_t cardId) {
   std::vector<store::Mark> marks;
   if (!share.showHighlight) return marks;
-  for (auto& mark : store::cardMarks(backend.db, share.userId, cardId)) {
-    if (mark.sourceType == 1) continue;  // suggestions the owner never kept
+  for (auto& mark : store::cardMarks(backend.db, share.userId, cardId, store::Suggestions::Leave)) {
     if (!share.showNote) mark.noteText.reset();
     marks.push_back(std::move(mark));
   }

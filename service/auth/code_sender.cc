@@ -31,8 +31,14 @@ bool CodeSender::writeOutbox(std::string_view target, std::string_view code) con
   std::ofstream out(outbox_ / (std::to_string(stamp) + "-" + safe + ".txt"));
   out << "To: " << target << "\nYour Vantu verification code is " << code
       << ". It is valid for 10 minutes.\n";
-  spdlog::info("verification code for {}: {}", target, code);
-  return static_cast<bool>(out);
+  out.close();
+  if (!out) {
+    spdlog::error("a verification code for {} could not be written to the outbox", target);
+    return false;
+  }
+  // The code itself stays in the outbox: logs are read by more people than the mail.
+  spdlog::info("a verification code for {} was written to the outbox", target);
+  return true;
 }
 
 bool CodeSender::sendMail(std::string_view to, std::string_view code) const {

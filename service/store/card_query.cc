@@ -92,8 +92,9 @@ Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& matc
   }
   if (q.folderId) sql.add(" AND c.folder_id = ?", *q.folderId);
   if (q.starred) sql.add(" AND c.star = ?", std::int64_t{*q.starred ? 1 : 0});
-  if (q.marked) sql.add(*q.marked ? " AND EXISTS (SELECT 1 FROM marks m WHERE m.card_id = c.id)"
-                                  : " AND NOT EXISTS (SELECT 1 FROM marks m WHERE m.card_id = c.id)");
+  // Annotated by the user: suggestions do not count.
+  if (q.marked) sql.add(*q.marked ? " AND EXISTS (SELECT 1 FROM marks m WHERE m.card_id = c.id AND m.source_type <> 1)"
+                                  : " AND NOT EXISTS (SELECT 1 FROM marks m WHERE m.card_id = c.id AND m.source_type <> 1)");
   if (q.viewed) sql.add(*q.viewed ? " AND c.visit_count > 0" : " AND c.visit_count = 0");
   if (q.createdSince) sql.add(" AND c.create_time >= ?", *q.createdSince);
   addKeywordConditions(sql, q.keywordConditions, q.allKeywordConditions);

@@ -8,19 +8,19 @@
 
 namespace vantu::store::rows {
 
-// `c` is the cards table. Website articles leave their (large) content out of
+// `c` is the cards table; `markCount` leaves out suggestions (kSuggestedMark). Website articles leave their (large) content out of
 // list rows; memos and clips keep theirs, since lists show it.
 inline constexpr const char* kListColumns =
     "c.id, c.folder_id, c.type, c.title, c.description, c.target_url, "
     "CASE WHEN c.type IN (1, 2) THEN c.content ELSE '' END, c.article_name, c.archive_name, "
     "c.resource_url, c.cover, c.cover_original, c.content <> '', c.star, c.archiving, "
     "c.visit_count, c.create_time, c.update_time, c.deleted_time, "
-    "(SELECT COUNT(*) FROM marks m WHERE m.card_id = c.id)";
+    "(SELECT COUNT(*) FROM marks m WHERE m.card_id = c.id AND m.source_type <> 1)";
 inline constexpr const char* kDetailColumns =
     "c.id, c.folder_id, c.type, c.title, c.description, c.target_url, c.content, "
     "c.article_name, c.archive_name, c.resource_url, c.cover, c.cover_original, "
     "c.content <> '', c.star, c.archiving, c.visit_count, c.create_time, c.update_time, "
-    "c.deleted_time, (SELECT COUNT(*) FROM marks m WHERE m.card_id = c.id)";
+    "c.deleted_time, (SELECT COUNT(*) FROM marks m WHERE m.card_id = c.id AND m.source_type <> 1)";
 
 Card read(SQLite::Statement& row);
 // Fills in the tags of the cards (one query for all of them).

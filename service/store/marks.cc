@@ -19,6 +19,10 @@ constexpr const char* kMarkColumns =
     "m.create_time, m.update_time";
 constexpr const char* kVisibleMarks =
     " FROM marks m JOIN cards c ON c.id = m.card_id WHERE m.user_id = ? AND c.deleted_time IS NULL";
+constexpr const char* kOwnMarks =
+    " FROM marks m JOIN cards c ON c.id = m.card_id WHERE m.user_id = ? AND c.deleted_time IS NULL"
+    " AND m.source_type <> 1";
+static_assert(kSuggestedMark == 1);
 
 Mark readMark(SQLite::Statement& row) {
   Mark mark;
@@ -74,7 +78,7 @@ const char* orderColumn(MarkOrder order) {
 
 Sql whereClause(std::int64_t userId, const MarkQuery& q) {
   Sql sql;
-  sql.add(kVisibleMarks, userId);
+  sql.add(kOwnMarks, userId);
   if (q.cardId) sql.add(" AND m.card_id = ?", *q.cardId);
   addTypeFilter(sql, q.cardTypes, q.isArticle);
   if (!q.colorTypes.empty()) {
@@ -151,7 +155,7 @@ std::expected<Mark, MarkError> createMark(Database& db, std::int64_t userId, con
     insert.bind(20, mark.isPrivate ? 1 : 0);
     insert.bind(21, static_cast<int64_t>(now));
     insert.exec();
-    touchCard(c, mark.cardId);
+    if (mark.sourceType != kSuggestedMark) touchCard(c, mark.cardId);
     touchLibrary(c, userId);
     tx.commit();
     return *loadMark(c, userId, id);
@@ -181,6 +185,10 @@ std::expected<void, MarkError> updateMark(Database& db, std::int64_t userId, std
     update.bind(4, static_cast<int64_t>(nowMs()));
     update.bind(5, static_cast<int64_t>(markId));
     update.exec();
+    // Keeping a suggestion makes it one of the card's marks.
+    if (mark->sourceType == kSuggestedMark && changes.sourceType.value_or(kSuggestedMark) != kSuggestedMark) {
+      touchCard(c, mark->cardId);
+    }
     touchLibrary(c, userId);
     tx.commit();
     return {};
@@ -211,7 +219,7 @@ std::int64_t recolorMarks(Database& db, std::int64_t userId, const std::vector<s
 std::int64_t deleteMarks(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids) {
   return db.locked([&](SQLite::Database& c) {
     SQLite::Transaction tx(c);
-    SQLite::Statement remove(c, "DELETE FROM marks WHERE id = ? AND user_id = ? RETURNING card_id");
+    SQLite::Statement remove(c, "DELETE FROM marks WHERE id = ? AND user_id = ? RETURNING card_id, source_type");
     std::int64_t deleted = 0;
     for (auto id : ids) {
       remove.reset();
@@ -219,8 +227,9 @@ std::int64_t deleteMarks(Database& db, std::int64_t userId, const std::vector<st
       remove.bind(2, static_cast<int64_t>(userId));
       if (!remove.executeStep()) continue;
       const auto cardId = remove.getColumn(0).getInt64();
+      const bool suggestion = remove.getColumn(1).getInt() == kSuggestedMark;
       while (remove.executeStep()) {}
-      touchCard(c, cardId);
+      if (!suggestion) touchCard(c, cardId);
       ++deleted;
     }
     if (deleted > 0) touchLibrary(c, userId);
@@ -261,7 +270,7 @@ std::expected<MarkPage, MarkError> listMarks(Database& db, std::int64_t userId, 
 
 std::int64_t countMarks(Database& db, std::int64_t userId) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement row(c, std::string("SELECT COUNT(*)") + kVisibleMarks);
+    SQLite::Statement row(c, std::string("SELECT COUNT(*)") + kOwnMarks);
     row.bind(1, static_cast<int64_t>(userId));
     row.executeStep();
     return row.getColumn(0).getInt64();
@@ -272,16 +281,18 @@ std::vector<Mark> marksByIds(Database& db, std::int64_t userId, const std::vecto
   return db.locked([&](SQLite::Database& c) {
     std::vector<Mark> marks;
     for (auto id : ids) {
-      if (auto mark = loadMark(c, userId, id)) marks.push_back(*mark);
+      auto mark = loadMark(c, userId, id);
+      if (mark && mark->sourceType != kSuggestedMark) marks.push_back(*mark);
     }
     return marks;
   });
 }
 
-std::vector<Mark> cardMarks(Database& db, std::int64_t userId, std::int64_t cardId) {
+std::vector<Mark> cardMarks(Database& db, std::int64_t userId, std::int64_t cardId, Suggestions suggestions) {
   return db.locked([&](SQLite::Database& c) {
     Sql sql;
-    sql.add(std::string("SELECT ") + kMarkColumns + kVisibleMarks, userId)
+    sql.add(std::string("SELECT ") + kMarkColumns + (suggestions == Suggestions::Include ? kVisibleMarks : kOwnMarks),
+            userId)
         .add(" AND m.card_id = ? ORDER BY m.seq, m.id", cardId);
     return readMarks(c, sql);
   });
@@ -290,7 +301,7 @@ std::vector<Mark> cardMarks(Database& db, std::int64_t userId, std::int64_t card
 std::vector<std::int64_t> latestMarkedCardIds(Database& db, std::int64_t userId, int limit) {
   return db.locked([&](SQLite::Database& c) {
     Sql sql;
-    sql.add(std::string("SELECT m.card_id") + kVisibleMarks, userId)
+    sql.add(std::string("SELECT m.card_id") + kOwnMarks, userId)
         .add(" GROUP BY m.card_id ORDER BY MAX(m.create_time) DESC, MAX(m.id) DESC LIMIT ?", std::int64_t{limit});
     SQLite::Statement rows(c, sql.text);
     sql.bindTo(rows);

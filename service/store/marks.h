@@ -13,6 +13,11 @@
 
 namespace vantu::store {
 
+// `sourceType` of a highlight the insight suggested and the user has not kept. The reader and
+// the insight panel show it; lists, counts and exports hold only the user's own marks, and
+// neither making nor removing one changes the card's update time.
+inline constexpr int kSuggestedMark = 1;
+
 struct MarkRange {
   std::int64_t startParentIndex = 0;
   std::string startParentTagName;
@@ -82,8 +87,10 @@ enum class MarkError { NotFound, CardNotFound, UnknownCursor };
 [[nodiscard]] std::int64_t countMarks(Database& db, std::int64_t userId);
 // The user's marks among `ids`, in the order listed.
 [[nodiscard]] std::vector<Mark> marksByIds(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids);
-// A card's marks in reading order.
-[[nodiscard]] std::vector<Mark> cardMarks(Database& db, std::int64_t userId, std::int64_t cardId);
+enum class Suggestions { Leave, Include };
+// A card's marks in reading order; suggestions only for the reader and the insight.
+[[nodiscard]] std::vector<Mark> cardMarks(Database& db, std::int64_t userId, std::int64_t cardId,
+                                          Suggestions suggestions);
 // Ids of the cards with the newest marks, newest first.
 [[nodiscard]] std::vector<std::int64_t> latestMarkedCardIds(Database& db, std::int64_t userId, int limit);
 

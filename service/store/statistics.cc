@@ -49,7 +49,8 @@ Statistics libraryStatistics(Database& db, std::int64_t userId, std::size_t site
     s.folders = scalar(c, "SELECT COUNT(*) FROM folders WHERE user_id = ? AND is_inbox = 0", userId);
     s.smartFolders = scalar(c, "SELECT COUNT(*) FROM smart_folders WHERE user_id = ?", userId);
     s.tags = scalar(c, "SELECT COUNT(*) FROM tags WHERE user_id = ?", userId);
-    const char* liveMarks = "FROM marks m JOIN cards c ON c.id = m.card_id WHERE m.user_id = ? AND c.deleted_time IS NULL";
+    const char* liveMarks = "FROM marks m JOIN cards c ON c.id = m.card_id WHERE m.user_id = ? AND c.deleted_time IS NULL "
+                            "AND m.source_type <> 1";
     s.marks = scalar(c, (std::string("SELECT COUNT(*) ") + liveMarks).c_str(), userId);
     s.noteCharacters = scalar(c, (std::string("SELECT SUM(LENGTH(m.note_text)) ") + liveMarks).c_str(), userId);
 

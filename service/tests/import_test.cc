@@ -100,10 +100,61 @@ TEST_F(ImportTest, PlainPageOfLinksIsAccepted) {
   EXPECT_EQ(shape(token_), (Shape{{"", {"https://one.example/", "https://two.example/"}}}));
 }
 
-TEST_F(ImportTest, StorageAddressIsNotAvailableYet) {
-  auto reply = upload("https://storage.example/importFile.html", token_, "url");
-  EXPECT_EQ(reply.code(), 400);
-  EXPECT_NE(reply.body["message"].get<std::string>().find("not available"), std::string::npos);
+// Larger files reach the import as an address on the service's own file host.
+class StoredImportTest : public ImportTest {
+ protected:
+  // Uploads through the storage stand-in as the client does; returns the key.
+  std::string store(const std::string& bytes, const std::string& token, bool bucketPrivate) {
+    auto grant = get("/qiniu/token", {{"fileName", "importFile.html"}, {"type", "3"},
+                                      {"bucketPrivate", bucketPrivate ? "true" : "false"}}, token);
+    EXPECT_EQ(grant.code(), 200) << grant.body;
+    const std::string key = grant.data().value("key", "");
+    httplib::MultipartFormDataItems items{{"file", bytes, "importFile.html", "text/html"},
+                                          {"token", grant.data().value("token", ""), "", ""},
+                                          {"key", key, "", ""},
+                                          {"fname", "importFile.html", "", ""}};
+    auto res = httplib::Client("127.0.0.1", service_->port()).Post("/", items);
+    EXPECT_TRUE(res && res->status == 200) << (res ? res->body : "no reply");
+    return key;
+  }
+  std::string own(const std::string& path) { return "http://127.0.0.1:" + std::to_string(service_->port()) + path; }
+};
+
+TEST_F(StoredImportTest, OwnStoredFileImportsLikeAnUploadedOne) {
+  const std::string key = store(kNestedFile, token_, false);
+  const json task = importFile(own("/files/image/" + key + "?attname=importFile.html"), token_, "url");
+  EXPECT_EQ(task["result"], "success");
+  EXPECT_EQ(task["imported"], 4);
+  EXPECT_EQ(shape(token_), kNestedShape);
+}
+
+TEST_F(StoredImportTest, OnlyReadableFilesOnThisServiceAreTaken) {
+  const std::string other = signIn("other@example.org");
+  const std::string mine = store(kNestedFile, token_, true);
+  const std::string theirsPrivate = store(kNestedFile, other, true);
+  const std::string theirsPublic = store(kNestedFile, other, false);
+  const std::string notBookmarks = store("no links here", token_, true);
+  const struct { std::string address; int code; } cases[] = {
+      {own("/files/resource/" + theirsPrivate), 404},
+      {own("/files/resource/0123456789abcdef0123456789abcdef.html"), 404},
+      {own("/files/resource/..%2F..%2Ffiles.key"), 404},
+      {"https://storage.example/files/resource/" + mine, 400},
+      {"http://localhost.example:" + std::to_string(service_->port()) + "/files/resource/" + mine, 400},
+      {own("/c/api/files/resource/" + mine), 400},
+      {own("/files/resource/"), 400},
+      {"file:///files/resource/" + mine, 400},
+      {"not an address", 400},
+      {"", 400},
+      {own("/files/resource/" + notBookmarks), -1027},
+  };
+  for (const auto& c : cases) {
+    auto reply = upload(c.address, token_, "url");
+    EXPECT_EQ(reply.code(), c.code) << c.address;
+  }
+  EXPECT_EQ(shape(token_), (Shape{{"", {}}}));
+
+  // A public file is served to anyone, so anyone may import it.
+  EXPECT_EQ(importFile(own("/files/file/" + theirsPublic), token_, "url")["result"], "success");
 }
 
 TEST_F(ImportTest, TasksBelongToTheirUser) {

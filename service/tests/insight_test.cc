@@ -130,6 +130,47 @@ TEST_F(InsightTest, RegeneratingReplacesSuggestionsButKeepsAdoptedOnes) {
   EXPECT_EQ(second.size(), first.size());
 }
 
+// Suggestions are drawn in the reader but are not the user's marks: they stay out of
+// lists, counts and exports, and do not move the card in "Date updated" lists, until kept.
+TEST_F(InsightTest, SuggestionsAreNotTheUsersMarksUntilKept) {
+  const auto detail = [&] { return get("/v4/bookmark/detail", {{"bookmarkId", card_}}, token_).data(); };
+  const auto ownMarks = [&] {
+    return std::vector<json>{get("/mark/count", {}, token_).data(),
+                             get("/norm/mark/list", {}, token_).data()["totalCounts"],
+                             get("/norm/mark/list", {{"engineID", card_}}, token_).data()["totalCounts"],
+                             get("/norm/mark/list/query", {{"orderType", "1"}}, token_).data()["totalCounts"],
+                             get("/mark/search_engine/latest", {}, token_).data().size(),
+                             detail()["markCount"],
+                             get("/v2/statistical", {}, token_).data()["markCount"]};
+  };
+  const std::string created = detail()["updateTime"];
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(post("/card/insight/generate/" + card_, {}, token_).code(), 200);
+  const auto suggested = generated(card_)["marks"];
+  ASSERT_FALSE(suggested.empty());
+
+  EXPECT_EQ(ownMarks(), std::vector<json>(7, 0));
+  EXPECT_EQ(detail()["updateTime"], created);
+  EXPECT_EQ(post("/marks/export/text", {{"markIds", suggested[0]["markId"]}, {"type", "text"}}, token_).data(), "");
+  EXPECT_EQ(post("/marks/export", {{"engineId", card_}, {"type", "text"}}, token_).code(), 404);
+  // The reader and the "ghost-highlight" link still reach them.
+  EXPECT_EQ(get("/card/content/withMarks", {{"cardId", card_}}, token_).data()["marks"].size(), suggested.size());
+  EXPECT_EQ(get("/search_engine/mark/" + suggested[0]["markId"].get<std::string>(), {}, token_).code(), 200);
+
+  // Keeping one is the user's act: it becomes a mark and the card is updated.
+  ASSERT_EQ(post("/mark/update", {{"markID", suggested[0]["markId"]}, {"sourceType", "2"}}, token_).code(), 200);
+  EXPECT_EQ(ownMarks(), std::vector<json>(7, 1));
+  const std::string kept = detail()["updateTime"];
+  EXPECT_GT(kept, created);
+
+  // New suggestions replacing the old ones leave the card as it was.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(post("/card/insight/generate/" + card_, {}, token_).code(), 200);
+  generated(card_);
+  EXPECT_EQ(ownMarks(), std::vector<json>(7, 1));
+  EXPECT_EQ(detail()["updateTime"], kept);
+}
+
 TEST_F(InsightTest, ReadAndRate) {
   EXPECT_EQ(post("/v2/card/insight/read/" + card_, {}, token_).code(), 404) << "nothing to read yet";
   ASSERT_EQ(post("/card/insight/generate/" + card_, {}, token_).code(), 200);

@@ -1,5 +1,7 @@
 // Sign-up, sign-in by code and password, and password reset.
 #include <SQLiteCpp/Database.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 #include "tests/harness.h"
 
@@ -37,6 +39,27 @@ TEST_F(SignInTest, SignUpWithCode) {
   EXPECT_EQ(get("/code/valid", {{"type", "1"}, {"email", stored}, {"code", code}}).code(), -1009);
   // The typed password was stored as the digest every other route sends.
   EXPECT_EQ(post("/v2/login", {{"userName", stored}, {"password", md5("typed secret")}}).code(), 200);
+}
+
+TEST_F(SignInTest, CodesWrittenToTheOutboxStayOutOfTheLog) {
+  auto log = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(100);
+  auto logger = spdlog::default_logger();
+  const auto level = logger->level();
+  logger->set_level(spdlog::level::info);
+  logger->sinks().push_back(log);
+  const int status = post("/v2/register/code", {{"email", "logged@example.org"}}).code();
+  logger->sinks().pop_back();
+  logger->set_level(level);
+  ASSERT_EQ(status, 200);
+  const std::string code = lastCode("logged@example.org");
+  ASSERT_FALSE(code.empty());
+  bool noted = false;
+  for (const auto& message : log->last_raw()) {
+    const std::string line(message.payload.data(), message.payload.size());
+    EXPECT_EQ(line.find(code), std::string::npos) << line;
+    noted = noted || line.find("logged@example.org") != std::string::npos;
+  }
+  EXPECT_TRUE(noted) << "the log says which address got a code";
 }
 
 TEST_F(SignInTest, RegisterRefusesShortPasswordsAndBadAddresses) {

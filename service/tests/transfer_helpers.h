@@ -44,9 +44,10 @@ class TransferTest : public ServiceTest {
     return {result->status, result->get_header_value("Content-Type"), result->body};
   }
 
-  // Imports the file and waits for the task; returns its last progress record.
-  json importFile(const std::string& file, const std::string& token) {
-    auto started = upload(file, token);
+  // Imports the file (or the storage address, with `field` "url") and waits for the task;
+  // returns its last progress record.
+  json importFile(const std::string& file, const std::string& token, const std::string& field = "uploadFile") {
+    auto started = upload(file, token, field);
     EXPECT_EQ(started.code(), 200) << started.body;
     const std::string taskId = started.data().value("taskId", "");
     for (int i = 0; i < 400; ++i) {

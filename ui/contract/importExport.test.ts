@@ -1,4 +1,5 @@
 import { beforeAll, describe, expect, it } from 'vitest';
+import settings from '../../config/settings.json';
 import {
   ExportBookmark,
   ExportBookmarkContentFile,
@@ -7,11 +8,15 @@ import {
   ImportBookmark,
   ImportBookmarkReady,
   ImportBookmarkResult,
+  UploadFileType,
   createFolder,
   envelopeOf,
   createMark,
   exportMarksFile,
   getDailyExportCount,
+  getFileUrl,
+  resolveEnvironment,
+  uploadFile,
 } from '../client';
 import type { HttpReply } from '../client/http/transport';
 import type { Card } from '../model/records';
@@ -46,6 +51,10 @@ function zipEntryNames(bytes: Uint8Array): string[] {
   return names;
 }
 
+const storageEnv = resolveEnvironment(settings, {
+  serviceOrigin: window.__VANTU_RUNTIME__?.serviceOrigin ?? '',
+});
+
 const startsWith = (bytes: Uint8Array, text: string) =>
   new TextDecoder().decode(bytes.subarray(0, text.length)) === text;
 
@@ -56,15 +65,37 @@ describe('import and export', () => {
     owner = await signInNewUser('import');
   });
 
-  // Uploading a file is covered by the service's own tests: under jsdom the page's FormData
-  // cannot be sent by the test runner's fetch.
-  it('starts no import from a storage address, and reports unknown tasks', async () => {
+  // A file in the form itself is covered by the service's own tests: under jsdom the page's
+  // FormData cannot carry a file through the test runner's fetch.
+  it('imports a file uploaded to storage first, named by its address', async () => {
     expect(await dataOf(ImportBookmarkReady())).toBe(true);
-    const fromStorage = await envelopeOf(
-      ImportBookmark({ url: 'https://storage.example/importFile.html' }),
+    const bookmarks =
+      '<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><p><DT><H3>Stored</H3><DL><p>' +
+      '<DT><A HREF="https://stored.example/1">One</A><DT><A HREF="https://stored.example/2">Two</A>' +
+      '</DL><p></DL><p>';
+    const { key } = await uploadFile(
+      {
+        file: new File([bookmarks], 'importFile.html', { type: 'text/html' }),
+        type: UploadFileType.ImportFile,
+        bucketPrivate: false,
+      },
+      storageEnv,
     );
-    expect(fromStorage.code).toBe(400);
-    expect(fromStorage.message).toContain('not available');
+    const started = await dataOf(ImportBookmark({ url: getFileUrl({ key }, storageEnv) }));
+    let progress = await dataOf(ImportBookmarkResult(started.taskId));
+    for (let i = 0; !progress.over && i < 100; i += 1) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      progress = await dataOf(ImportBookmarkResult(started.taskId));
+    }
+    expect(progress).toMatchObject({ over: true, result: 'success' });
+    expect(await dataOf(ExportBookmark())).toContain('HREF="https://stored.example/2"');
+  });
+
+  it('refuses an address on another host, and reports unknown tasks', async () => {
+    const foreign = await envelopeOf(
+      ImportBookmark({ url: 'https://storage.example/files/image/importFile.html' }),
+    );
+    expect(foreign.code).toBe(400);
     expect(await codeOfReply(ImportBookmarkResult('999999'))).toBe(404);
   });
 
