@@ -11,6 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include "http/html_escape.h"
+#include "http/html_page.h"
 #include "store/folders.h"
 #include "store/integrations.h"
 #include "store/one_time_tickets.h"
@@ -108,7 +109,7 @@ class AuthorizationPage {
     }
     std::string databases;
     for (const auto& db : kDatabases) databases += "<li>" + escapeHtml(db.name) + "</li>";
-    page(res, 200, "Connect Notion",
+    http::sendHtmlPage(res, 200, "Connect Notion",
          "<p>Vantu would like to read and write the pages of <strong>" + escapeHtml(kWorkspace) +
              "</strong>:</p><ul>" + databases +
              "</ul><p class=\"note\">This service stands in for Notion on this machine; nothing leaves it.</p>"
@@ -124,7 +125,7 @@ class AuthorizationPage {
                                     store::nowMs());
     if (!ticket || !ticket->userId) return invalid(res);
     if (req.get_param_value("answer") != "allow") {
-      return page(res, 200, "Cancelled", "<p>Notion was not connected. You can close this window.</p>");
+      return http::sendHtmlPage(res, 200, "Cancelled", "<p>Notion was not connected. You can close this window.</p>");
     }
     store::connectNotion(backend_.db, *ticket->userId, kWorkspace);
     spdlog::info("user {} connected Notion", *ticket->userId);
@@ -143,27 +144,8 @@ class AuthorizationPage {
   }
 
   static void invalid(httplib::Response& res) {
-    page(res, 400, "This authorisation link is not valid",
+    http::sendHtmlPage(res, 400, "This authorisation link is not valid",
          "<p>It has expired or has been used already. Start again from Vantu's integration settings.</p>");
-  }
-
-  static void page(httplib::Response& res, int status, const std::string& title, const std::string& body) {
-    res.status = status;
-    res.set_header("Cache-Control", "no-store");
-    res.set_header("Referrer-Policy", "no-referrer");
-    res.set_header("X-Frame-Options", "DENY");
-    res.set_header("Content-Security-Policy",
-                   "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'");
-    res.set_content(
-        "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + escapeHtml(title) +
-            "</title><meta name=\"viewport\" content=\"width=device-width\"><style>"
-            "body{font:15px/1.5 system-ui,sans-serif;margin:0;padding:32px;color:#1f2329;background:#f5f6f7}"
-            "h1{font-size:20px;margin:0 0 16px}.note{color:#646a73;font-size:13px}"
-            ".actions{display:flex;gap:8px;justify-content:flex-end}button{padding:8px 16px;border-radius:6px;"
-            "border:1px solid #d0d3d6;background:#fff;font:inherit}.primary{background:#3451f6;color:#fff;"
-            "border-color:#3451f6}</style></head><body><h1>" +
-            escapeHtml(title) + "</h1>" + body + "</body></html>",
-        "text/html; charset=utf-8");
   }
 
   Backend& backend_;

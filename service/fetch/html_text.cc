@@ -2,6 +2,8 @@
 
 #include <gumbo.h>
 
+#include "fetch/parsed_html.h"
+
 namespace vantu::fetch {
 namespace {
 
@@ -45,22 +47,13 @@ const GumboNode* findTitle(const GumboNode* node) {
   return nullptr;
 }
 
-struct Parsed {
-  explicit Parsed(std::string_view html)
-      : output(gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size())) {}
-  ~Parsed() { gumbo_destroy_output(&kGumboDefaultOptions, output); }
-  Parsed(const Parsed&) = delete;
-  Parsed& operator=(const Parsed&) = delete;
-  GumboOutput* output;
-};
-
 }  // namespace
 
 std::string htmlToText(std::string_view html) {
   if (html.find('<') == std::string_view::npos && html.find('&') == std::string_view::npos) {
     return std::string(html);
   }
-  Parsed parsed(html);
+  fetch::ParsedHtml parsed(html);
   std::string out;
   collectText(parsed.output->root, out);
   if (!out.empty() && out.back() == ' ') out.pop_back();
@@ -68,7 +61,7 @@ std::string htmlToText(std::string_view html) {
 }
 
 std::optional<std::string> pageTitle(std::string_view html) {
-  Parsed parsed(html);
+  fetch::ParsedHtml parsed(html);
   const GumboNode* title = findTitle(parsed.output->document);
   if (!title) return std::nullopt;
   std::string text;

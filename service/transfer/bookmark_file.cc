@@ -5,6 +5,8 @@
 
 #include <gumbo.h>
 
+#include "fetch/parsed_html.h"
+
 #include "transfer/html_escape.h"
 
 namespace vantu::transfer {
@@ -13,15 +15,6 @@ namespace {
 // Deeper nesting is flattened into the deepest folder kept; it also bounds the
 // recursion on hostile files.
 constexpr int kMaxElementDepth = 400;
-
-struct Parsed {
-  explicit Parsed(std::string_view html)
-      : output(gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size())) {}
-  ~Parsed() { gumbo_destroy_output(&kGumboDefaultOptions, output); }
-  Parsed(const Parsed&) = delete;
-  Parsed& operator=(const Parsed&) = delete;
-  GumboOutput* output;
-};
 
 const GumboVector& childrenOf(const GumboNode* node) {
   return node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
@@ -164,7 +157,7 @@ void writeFolder(std::string& out, const store::FolderEntry& folder, int depth) 
 std::expected<store::FolderEntry, BookmarkFileError> parseBookmarkFile(std::string_view file) {
   // Binary data (images, archives) is not a bookmark file, whatever it contains.
   if (file.find('\0') != std::string_view::npos) return std::unexpected(BookmarkFileError::NotBookmarkFile);
-  Parsed parsed(file);
+  fetch::ParsedHtml parsed(file);
   if (!hasLink(parsed.output->document, 0)) return std::unexpected(BookmarkFileError::NotBookmarkFile);
   store::FolderEntry root;
   walk(parsed.output->document, root, 0);

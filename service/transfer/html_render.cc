@@ -2,21 +2,14 @@
 
 #include <gumbo.h>
 
+#include "fetch/parsed_html.h"
+
 #include "transfer/html_escape.h"
 
 namespace vantu::transfer {
 namespace {
 
 constexpr int kMaxDepth = 400;
-
-struct Parsed {
-  explicit Parsed(std::string_view html)
-      : output(gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size())) {}
-  ~Parsed() { gumbo_destroy_output(&kGumboDefaultOptions, output); }
-  Parsed(const Parsed&) = delete;
-  Parsed& operator=(const Parsed&) = delete;
-  GumboOutput* output;
-};
 
 bool dropped(GumboTag tag) {
   switch (tag) {
@@ -215,7 +208,7 @@ std::string tidyLines(const std::string& text) {
 }  // namespace
 
 std::string renderHtml(std::string_view html, TextForm form) {
-  Parsed parsed(html);
+  fetch::ParsedHtml parsed(html);
   Renderer renderer(form);
   std::string out = renderer.children(parsed.output->root, 0, false);
   return form == TextForm::SafeHtml ? out : tidyLines(out);
