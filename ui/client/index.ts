@@ -7,7 +7,7 @@ export { isLegacyId, mapLegacyId, downloadBlob } from './http/helpers';
 export { RequestError, StreamError, ClientCode, isCancelled } from './http/errors';
 export { encodeForm } from './http/encode';
 export { getErrorMessages, getWarnMessages, getIgnoreMessages } from './http/tables';
-export { storeToken, clearToken } from './http/session';
+export { storeToken, clearToken, readToken, TOKEN_KEY } from './http/session';
 export {
   environment,
   apiBaseURL,

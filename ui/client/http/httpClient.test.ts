@@ -4,6 +4,7 @@ import { setLanguage } from '../../presentation/i18n/translate';
 import { packageToast } from '../../presentation/toast/toast';
 import { RequestError } from './errors';
 import { createHttpClient } from './httpClient';
+import { clearToken, storeToken } from './session';
 import { setupRequestClient } from './setup';
 
 beforeAll(() => setLanguage('en'));
@@ -11,12 +12,13 @@ afterEach(clearToasts);
 
 function installed() {
   const client = createHttpClient();
-  client.install({ baseURL: 'http://svc/c/api', headers: { Authorization: 'tok' } });
+  client.install({ baseURL: 'http://svc/c/api' });
+  localStorage.setItem('token', 'tok');
   return client;
 }
 
 describe('httpClient', () => {
-  it('resolves with data on code 200, sending form bodies and the installed token', async () => {
+  it('resolves with data on code 200, sending form bodies and the stored token', async () => {
     const sent = fakeService(() => ({ body: { code: 200, data: { token: 'n' } } }));
     await expect(installed().post('/api/login', { email: 'a@b', remember: true })).resolves.toEqual(
       { token: 'n' },
@@ -55,19 +57,31 @@ describe('httpClient', () => {
   });
 });
 
-describe('setupRequestClient', () => {
+describe('the session token on httpClient requests', () => {
   it.each([
-    ['local', 'tok', { Authorization: 'tok' }],
-    ['none', null, {}],
-  ])('installs the %s token', async (_, token, headers) => {
-    if (token) localStorage.setItem('token', token);
+    ['local', () => localStorage.setItem('token', 'tok'), 'tok'],
+    ['window only', () => sessionStorage.setItem('token', 'win'), 'win'],
+    // The gate stores the token the desktop hands over after set-up has run.
+    ['adopted after set-up', () => {}, 'late', () => storeToken('late', true)],
+    ['none', () => {}, undefined],
+  ])('%s', async (_, before, expected, after = () => {}) => {
+    before();
     setupRequestClient({ baseURL: 'http://svc/c/api', interceptLink: () => {} });
+    after();
     const sent = fakeService(() => ({ body: { code: 200, data: null } }));
     const { httpClient } = await import('./httpClient');
     await httpClient.get('/x');
     expect(sent[0].url).toBe('http://svc/c/api/x');
-    expect(sent[0].headers.Authorization).toBe(
-      (headers as { Authorization?: string }).Authorization,
-    );
+    expect(sent[0].headers.Authorization).toBe(expected);
+  });
+
+  it('stops sending a token once it is cleared', async () => {
+    storeToken('gone', true);
+    setupRequestClient({ baseURL: 'http://svc/c/api', interceptLink: () => {} });
+    clearToken();
+    const sent = fakeService(() => ({ body: { code: 200, data: null } }));
+    const { httpClient } = await import('./httpClient');
+    await httpClient.get('/x');
+    expect(sent[0].headers.Authorization).toBeUndefined();
   });
 });

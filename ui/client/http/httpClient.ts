@@ -2,6 +2,7 @@ import { packageToast } from '../../presentation/toast/toast';
 import type { Envelope } from './envelope';
 import { ClientCode, RequestError, TransportError } from './errors';
 import { packageTablesOf } from './tables';
+import { readToken } from './session';
 import { send } from './transport';
 
 /** The shared error handler of `httpClient` and the sign-in machine; it uses the package's toaster. */
@@ -44,13 +45,19 @@ export function createHttpClient() {
     timeoutS?: number,
   ): Promise<T> {
     let envelope: Envelope<T> | undefined;
+    // Read on every request: the gate may adopt or clear the token after set-up.
+    const token = readToken();
     try {
       const reply = await send<Envelope<T>>({
         method,
         url: `${installed.baseURL}${path}`,
         params,
         body,
-        headers: { 'Content-Type': contentType, ...installed.headers },
+        headers: {
+          'Content-Type': contentType,
+          ...installed.headers,
+          ...(token ? { Authorization: token } : {}),
+        },
         timeoutMs: timeoutS === undefined ? undefined : timeoutS * 1000,
       });
       envelope = reply.data;
@@ -74,7 +81,7 @@ export function createHttpClient() {
   }
 
   return {
-    /** Installs the base URL, the extra headers (the token) and the error handler. */
+    /** Installs the base URL, extra headers and the error handler; the token is the session's. */
     install(next: Partial<Installation>): void {
       installed = { ...installed, ...next };
     },

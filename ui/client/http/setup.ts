@@ -17,21 +17,14 @@ let shared: SharedPackageConfig | undefined;
 
 /**
  * Called once at start-up, before the first view renders: installs `httpClient` with the API
- * base URL and the stored token, and configures the shared package's error handler and
- * onboarding. `apiClient` and `streamClient` need no set-up.
+ * base URL and configures the shared package's error handler and onboarding. The token is not
+ * copied here: every client reads it from the session module on each request.
  */
 export function setupRequestClient(options: {
   baseURL: string;
   interceptLink: (url: string) => void;
 }): void {
-  // The token a window-only sign-in left in the session store counts too, so onboarding after
-  // such a sign-in is not sent unauthenticated.
-  const token = localStorage.getItem('token') ?? sessionStorage.getItem('token');
-  httpClient.install({
-    baseURL: options.baseURL,
-    headers: token ? { Authorization: token } : {},
-    onError: handleSharedError,
-  });
+  httpClient.install({ baseURL: options.baseURL, onError: handleSharedError });
   shared = {
     onError: handleSharedError,
     onboarding: {

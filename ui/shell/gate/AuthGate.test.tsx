@@ -50,9 +50,12 @@ describe('AuthGate', () => {
     const sent = fakeService(() => ({
       body: { code: 200, message: '', data: { nickName: 'Ada' } },
     }));
-    await open('/?token=t1');
+    await open('/?token=t1&autoLogin=true&from=desktop');
     expect(await screen.findByText('routes')).toBeTruthy();
     expect(localStorage.getItem('token')).toBe('t1');
+    // Adopted once, the token leaves the address.
+    expect(screen.getByTestId('where').textContent).toBe('/?from=desktop');
+    expect(window.location.search).toBe('?from=desktop');
     expect(sent.map((request) => new URL(request.url).pathname)).toEqual(['/c/api/userInfo']);
     expect(sent[0].headers.Authorization).toBe('t1');
     expect(User.getState().userInfo).toMatchObject({ nickName: 'Ada' });

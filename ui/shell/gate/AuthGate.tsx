@@ -1,11 +1,17 @@
 import { useQuery } from '@tanstack/react-query';
 import { useEffect, useState, type ReactNode } from 'react';
-import { Navigate, useLocation } from 'react-router-dom';
+import { Navigate, useLocation, useNavigate } from 'react-router-dom';
 import { userInfoQuery } from '../../model/serviceQueries';
 import { User } from '../../model/viewStores';
 import { PageLoader } from './PageLoader';
 import { UnsupportedBrowser } from './UnsupportedBrowser';
-import { adoptSessionToken, handOverToOpener, needsSignIn, signInAddress } from './sessionGate';
+import {
+  adoptSessionToken,
+  handOverToOpener,
+  needsSignIn,
+  searchWithoutToken,
+  signInAddress,
+} from './sessionGate';
 
 /** Not settled yet, handed over to the opener, or the effective token (null: none). */
 type GateState =
@@ -14,15 +20,22 @@ type GateState =
 /** Decides between sign-in and the routes, and loads the signed-in user. */
 export function AuthGate({ children }: { children: ReactNode }) {
   const location = useLocation();
+  const navigate = useNavigate();
   const [state, setState] = useState<GateState>({ kind: 'mounting' });
   const userInfo = User((store) => store.userInfo);
   const token = state.kind === 'ready' ? state.token : null;
   const { data } = useQuery({ ...userInfoQuery(), enabled: Boolean(token) });
 
   useEffect(() => {
-    if (handOverToOpener()) setState({ kind: 'handedOver' });
-    else setState({ kind: 'ready', token: adoptSessionToken(window.location.search) });
-  }, []);
+    if (handOverToOpener()) {
+      setState({ kind: 'handedOver' });
+      return;
+    }
+    const { pathname, search, hash } = window.location;
+    setState({ kind: 'ready', token: adoptSessionToken(search) });
+    const rest = searchWithoutToken(search);
+    if (rest !== undefined) navigate({ pathname, search: rest, hash }, { replace: true });
+  }, [navigate]);
 
   useEffect(() => {
     if (data) User.getState().setUserInfo(data);

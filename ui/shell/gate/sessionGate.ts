@@ -1,5 +1,5 @@
 import settings from '../../../config/settings.json';
-import { clearToken, storeToken } from '../../client';
+import { clearToken, storeToken, TOKEN_KEY } from '../../client';
 
 /** Paths that make no sense without a session; every other path is left to the service to refuse. */
 const SIGNED_IN_ONLY = ['/tag', '/highlights', '/archive', '/settings', '/card'];
@@ -29,16 +29,29 @@ export const sessionAdopted = new Promise<void>((resolve) => {
 });
 
 export function adoptSessionToken(search: string): string | null {
-  const handed = new URLSearchParams(search).get('token');
+  const handed = new URLSearchParams(search).get(TOKEN_KEY);
   if (handed) storeToken(handed, true);
   // Read here rather than through the request client: the gate decides which store wins.
-  const persistent = localStorage.getItem('token');
-  const session = sessionStorage.getItem('token');
+  const persistent = localStorage.getItem(TOKEN_KEY);
+  const session = sessionStorage.getItem(TOKEN_KEY);
   if (persistent) storeToken(persistent, true);
   else if (session) storeToken(session, false);
   else clearToken();
   settleSession();
   return persistent ?? session;
+}
+
+/**
+ * The query without the hand-over's `token` and `autoLogin`, or undefined when it has none: once
+ * adopted the token is the session module's alone and must not linger in the address.
+ */
+export function searchWithoutToken(search: string): string | undefined {
+  const query = new URLSearchParams(search);
+  if (!query.has(TOKEN_KEY)) return undefined;
+  query.delete(TOKEN_KEY);
+  query.delete('autoLogin');
+  const rest = query.toString();
+  return rest ? `?${rest}` : '';
 }
 
 type PopupResult =
@@ -57,7 +70,7 @@ function openerPath(opener: Window): string | undefined {
 
 function resultFor(page: Window, opener: Window): PopupResult | undefined {
   const query = new URLSearchParams(page.location.search);
-  const token = query.get('token');
+  const token = query.get(TOKEN_KEY);
   if (token) return { type: 'signin', token, autoLogin: query.get('autoLogin') === 'true' };
   if (openerPath(opener)?.includes('account')) return { type: 'bindAccount' };
   if (page.location.pathname.includes('integrations')) return { type: 'bindIntegration' };
