@@ -16,20 +16,32 @@ export function applyLanguage(language: Language, rewrite?: (text: string) => st
   document.documentElement.lang = language === 'en' ? 'en' : 'zh-CN';
 }
 
+/** The user's run-time language choice, "zh" or "en"; absent means the region's language. */
+export const LANGUAGE_KEY = 'vantu_language';
+
+/** The language the page shows: the stored choice, else the build region's language. */
+export function preferredLanguage(env: Environment = environment): Language {
+  const chosen = localStorage.getItem(LANGUAGE_KEY);
+  if (chosen === 'zh' || chosen === 'en') return chosen;
+  return env.region === 'global' ? 'en' : 'zh';
+}
+
 /**
- * Chooses the language at start. The stored preferences are kept (or seeded from the browser),
- * but the build's region decides what is shown: English for "global", Chinese for "cn". Global
- * builds point texts that name the cn service domain at the global one.
+ * Chooses the language at start, before the first render, so one build shows either language.
+ * The older "language" and "lang" preferences are kept (or seeded from the browser) for the
+ * pages that read them. Global builds point texts that name the cn service domain at the global
+ * one.
  */
 export function chooseLanguage(env: Environment = environment): Language {
   for (const key of ['language', 'lang']) {
     const stored = localStorage.getItem(key);
     if (stored !== 'zh' && stored !== 'en') localStorage.setItem(key, browserLanguage());
   }
-  if (env.region === 'global') {
-    applyLanguage('en', (text) => text.replace(env.cnDomain, env.globalDomain));
-    return 'en';
-  }
-  applyLanguage('zh');
-  return 'zh';
+  const language = preferredLanguage(env);
+  const rewrite =
+    env.region === 'global'
+      ? (text: string) => text.replace(env.cnDomain, env.globalDomain)
+      : undefined;
+  applyLanguage(language, rewrite);
+  return language;
 }

@@ -70,18 +70,25 @@ describe('translate', () => {
 
 describe('language at start', () => {
   it.each([
-    // region, stored language, browser languages, shown, stored afterwards
-    ['cn', null, ['fr-FR', 'en'], 'zh', 'fr'],
-    ['cn', 'en', ['de'], 'zh', 'en'],
-    ['global', 'xx', ['en-GB'], 'en', 'en'],
-  ] as const)('region %s, stored %s, browser %j', (region, stored, browser, shown, kept) => {
-    if (stored) localStorage.setItem('language', stored);
-    vi.spyOn(navigator, 'languages', 'get').mockReturnValue(browser);
-    const env = resolveEnvironment({ ...settings, region });
-    expect(chooseLanguage(env)).toBe(shown);
-    expect(localStorage.getItem('language')).toBe(kept);
-    expect(document.documentElement.lang).toBe(shown === 'en' ? 'en' : 'zh-CN');
-  });
+    // region, stored language, run-time choice, browser languages, shown, stored afterwards
+    ['cn', null, null, ['fr-FR', 'en'], 'zh', 'fr'],
+    ['cn', 'en', null, ['de'], 'zh', 'en'],
+    ['global', 'xx', null, ['en-GB'], 'en', 'en'],
+    ['cn', null, 'en', ['zh-CN'], 'en', 'zh'],
+    ['global', null, 'zh', ['en'], 'zh', 'en'],
+    ['cn', null, 'fr', ['zh'], 'zh', 'zh'],
+  ] as const)(
+    'region %s, stored %s, chosen %s, browser %j',
+    (region, stored, chosen, browser, shown, kept) => {
+      if (stored) localStorage.setItem('language', stored);
+      if (chosen) localStorage.setItem('vantu_language', chosen);
+      vi.spyOn(navigator, 'languages', 'get').mockReturnValue(browser);
+      const env = resolveEnvironment({ ...settings, region });
+      expect(chooseLanguage(env)).toBe(shown);
+      expect(localStorage.getItem('language')).toBe(kept);
+      expect(document.documentElement.lang).toBe(shown === 'en' ? 'en' : 'zh-CN');
+    },
+  );
 
   it('global builds point the first cn domain of a text at the global domain', () => {
     chooseLanguage(resolveEnvironment({ ...settings, region: 'global' }));
