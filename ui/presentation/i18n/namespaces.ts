@@ -32,6 +32,8 @@ export const NAMESPACES = [
   'collection',
   'message',
   'settings/language',
+  // The sign-in page's own texts.
+  'auth',
 ] as const;
 
 export type Namespace = (typeof NAMESPACES)[number];

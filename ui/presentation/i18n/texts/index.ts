@@ -7,6 +7,7 @@ import {
   signin,
   signup,
 } from './account';
+import { auth, bindError } from './auth';
 import { card } from './card';
 import { common } from './common';
 import { error } from './error';
@@ -17,6 +18,8 @@ import { inbox, settings } from './shell';
 import type { Texts } from './types';
 
 const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
+  auth,
+  bind_error: bindError,
   common,
   card,
   'settings/import-export': settingsImportExport,

@@ -1,0 +1,76 @@
+import type { Texts } from './types';
+
+/** The sign-in page's texts: [Chinese, English]. */
+export const auth: Texts = {
+  dlVantu登录Vantu: ['登录 Vantu', 'Sign in to Vantu'],
+  zcVantu注册Vantu: ['注册 Vantu', 'Sign up to Vantu'],
+  cjndVantuzh创建你的Vantu账号: ['创建你的 Vantu 账号', 'Create your Vantu account'],
+  tgApplejx通过Apple继续: ['通过 Apple 继续', 'Continue with Apple'],
+  tgGooglejx通过Google继续: ['通过 Google 继续', 'Continue with Google'],
+  wxdl微信登录: ['微信登录', '微信登录'],
+  wbdl微博登录: ['微博登录', '微博登录'],
+  h或: ['或', 'or'],
+  syyxjx使用邮箱继续: ['使用手机号或邮箱继续', 'Continue with email'],
+  yx邮箱: ['手机号或邮箱', 'Email'],
+  qsryx请输入邮箱: ['请输入手机号或邮箱', 'Enter your email address'],
+  jx继续: ['继续', 'continue'],
+  hmyzh还没有账号: ['还没有账号？', "Don't have an account?"],
+  zc注册: ['注册', 'Sign up'],
+  yyzh已有账号: ['已有账号？', 'Already have an account?'],
+  dl登录: ['登录', 'Sign in'],
+  sryzm输入验证码: ['输入验证码', 'Enter code'],
+  zzyznyzm正在验证你的验证码: ['正在验证验证码…', 'Verifying your code...'],
+  yzmyfsz验证码已发送至: ['验证码已发送至', 'Verification code sent to'],
+  mhzxfs秒后重新发送: ['{{ seconds }} 秒后重新发送', 'Resend in {{ seconds }}s'],
+  zxfs重新发送: ['重新发送', 'Resend'],
+  symmdl使用密码登录: ['使用密码登录', 'Sign in with password'],
+  srmm输入密码: ['输入密码', 'Enter Password'],
+  nzzdl你正在登录: ['你正在登录', 'You are signing into'],
+  mm密码: ['密码', 'Password'],
+  qsrmm请输入密码: ['请输入密码', 'Enter Password'],
+  wjmm忘记密码: ['忘记密码？', 'Forgot password?'],
+  syyzmdl使用验证码登录: ['使用验证码登录', 'Sign in with verification code'],
+  czmm重置密码: ['忘记密码', 'Forgot Password'],
+  sryxyczmm输入邮箱以重置密码: [
+    '输入手机号或邮箱以重置密码',
+    'Enter your email to reset password',
+  ],
+  xyb下一步: ['下一步', 'next'],
+  xmm新密码: ['设置新密码', 'New Password'],
+  mmzs8gzf密码至少8个字符: [
+    '密码至少需要 8 个字符，设置后需要重新登录',
+    'The password should have at least 8 characters. You need to sign in after the setting',
+  ],
+  xmmzd新密码字段: ['新密码', 'New password'],
+  qsrxmm请输入新密码: ['请输入新密码', 'Enter new password'],
+  cfmm重复密码: ['重复密码', 'Repeat password'],
+  qzcsrxmm请再次输入新密码: ['请再次输入新密码', 'Confirm your new password'],
+  qr确认: ['确认', 'confirm'],
+  fh返回: ['返回', 'Go Back'],
+  wyydbty我已阅读并同意: ['我已阅读并同意', 'I have read and agree to the'],
+  yhtk用户条款: ['用户条款', 'Terms of Service'],
+  h和: ['和', 'and'],
+  yszc隐私政策: ['隐私政策', 'Privacy Policy'],
+  djjxjbsnjsw点击继续即表示你接受我们的: [
+    '点击继续即表示你接受我们的',
+    'By clicking continue, you accept our',
+  ],
+  tkytj条款与条件: ['条款与条件', 'Terms & Conditions'],
+  jh句号: ['。', '.'],
+  dkbjzlk打开本机资料库: ['打开本机资料库', 'Open my local library'],
+  hy回到首页: ['返回首页', 'Vantu home'],
+};
+
+/** The page shown when a provider account cannot be bound: [Chinese, English]. */
+export const bindError: Texts = {
+  ljsb连接失败: ['连接失败', 'Fail to connect'],
+  bqgzhyglVantuzh抱歉该账号已关联Vantu账号: [
+    '抱歉，该账号已关联其他 Vantu 账号，无法再次连接。',
+    'Sorry, this source is already associated with a Vantu account and can no longer be connected.',
+  ],
+  qxjcgl请先解除关联: [
+    '请先在对应的 Vantu 账号中解除连接，稍后再试。',
+    'Please disconnect it with your Vantu account, and try again later.',
+  ],
+  fh返回: ['返回', 'Back'],
+};
