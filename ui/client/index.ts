@@ -7,7 +7,15 @@ export { isLegacyId, mapLegacyId, downloadBlob } from './http/helpers';
 export { RequestError, StreamError, ClientCode, isCancelled } from './http/errors';
 export { encodeForm } from './http/encode';
 export { getErrorMessages, getWarnMessages, getIgnoreMessages } from './http/tables';
-export { storeToken, clearToken, readToken, TOKEN_KEY } from './http/session';
+export {
+  storeToken,
+  clearToken,
+  readToken,
+  leavePage,
+  replacePage,
+  TOKEN_KEY,
+} from './http/session';
+export { handleSharedError } from './http/httpClient';
 export {
   environment,
   apiBaseURL,

@@ -38,3 +38,8 @@ export function clearToken(): void {
 export function leavePage(url: string): void {
   window.location.assign(url);
 }
+
+/** Replaces this page by `url` (no way back to it); kept apart so tests can observe it. */
+export function replacePage(url: string): void {
+  window.location.replace(url);
+}
