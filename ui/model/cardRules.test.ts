@@ -3,6 +3,7 @@ import {
   canShareReading,
   cardRowHeight,
   columnCount,
+  fitChips,
   hasCopyableContent,
   hostOf,
   isCardLayout,
@@ -11,9 +12,11 @@ import {
   isTitleLayout,
   manyLinksCandidates,
   manyLinksStep,
+  nextColumnSort,
   rowPosition,
   rowsOf,
   showsEndMarker,
+  sortColumnOf,
   sourceLabel,
 } from './cardRules';
 import { BookmarkType } from './enums';
@@ -90,7 +93,12 @@ describe('card predicates', () => {
     ['a link-only page', card({}), false, false],
     ['a parsed article', card({ content: '<p>x</p>' }), true, true],
     ['a link with a snapshot', card({ archiveName: 'archive/a.html' }), true, false],
-    ['a link whose snapshot is loading', card({ archiveName: 'archive/loading.html' }), false, false],
+    [
+      'a link whose snapshot is loading',
+      card({ archiveName: 'archive/loading.html' }),
+      false,
+      false,
+    ],
     ['a link whose snapshot failed', card({ archiveName: 'archive/fail.html' }), false, false],
     ['a memo', card({ type: BookmarkType.Note }), true, true],
     ['a snippet', card({ type: BookmarkType.Clip }), true, true],
@@ -144,5 +152,45 @@ describe('opening many links', () => {
     const ids = (list: Card[]) => list.map((c) => c.userSearchEngineID);
     expect(ids(manyLinksCandidates(cards, 'links'))).toEqual(['web', 'article']);
     expect(ids(manyLinksCandidates(cards, 'reader'))).toEqual(['article', 'memo']);
+  });
+});
+
+describe('tag chips on one line', () => {
+  const more = () => 30;
+  it.each([
+    // chip widths, available width, chips shown
+    ['all fit', [40, 40], 200, 2],
+    ['exactly full', [50, 50], 104, 2],
+    ['one overflows, "+1" fits after the first two', [40, 40, 80], 150, 2],
+    ['the "+N" chip pushes a chip out', [40, 40, 80], 130, 1],
+    ['nothing but "+N" fits', [120, 40], 100, 0],
+    ['no tags', [], 100, 0],
+  ] as const)('%s', (_, widths, available, shown) => {
+    expect(fitChips(widths, 4, available, more)).toBe(shown);
+  });
+});
+
+describe('column headings', () => {
+  it.each([
+    ['title', 'date-desc', 'title-asc'],
+    ['title', 'title-asc', 'title-desc'],
+    ['title', 'title-desc', 'title-asc'],
+    ['update', 'title-asc', 'update-date-desc'],
+    ['update', 'update-date-desc', 'update-date-asc'],
+    ['update', 'update-date-asc', 'update-date-desc'],
+    ['create', 'url-asc', 'date-desc'],
+    ['create', 'date-desc', 'date-asc'],
+    ['create', 'date-asc', 'date-desc'],
+  ] as const)('%s from %s goes to %s', (column, current, next) => {
+    expect(nextColumnSort(column, current)).toBe(next);
+  });
+
+  it.each([
+    ['title-desc', { column: 'title', flipped: true }],
+    ['update-date-desc', { column: 'update', flipped: false }],
+    ['date-asc', { column: 'create', flipped: true }],
+    ['url-asc', { flipped: false }],
+  ] as const)('%s marks %o', (key, mark) => {
+    expect(sortColumnOf(key)).toEqual(mark);
   });
 });

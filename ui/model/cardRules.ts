@@ -58,6 +58,56 @@ export function rowPosition(index: number, count: number): RowPosition {
   return undefined;
 }
 
+// ── Tag chips ────────────────────────────────────────────────────────────────
+
+/** Room the "+N" chip leaves free at the end of the chips row. */
+export const MORE_CHIP_ROOM = 28;
+
+/**
+ * How many tag chips a one-line row shows: chips are added one by one while they fit; when tags
+ * remain a "+N" chip follows, and while the row is then wider than the width less 28 px the
+ * last chip gives way and N is counted again.
+ */
+export function fitChips(
+  widths: readonly number[],
+  gap: number,
+  available: number,
+  moreWidth: (remaining: number) => number,
+): number {
+  const rowWidth = (count: number) =>
+    widths.slice(0, count).reduce((sum, width) => sum + width, 0) + gap * Math.max(0, count - 1);
+  let count = 0;
+  while (count < widths.length && rowWidth(count + 1) <= available) count += 1;
+  if (count === widths.length) return count;
+  const withMore = (n: number) => rowWidth(n) + (n > 0 ? gap : 0) + moreWidth(widths.length - n);
+  while (count > 0 && withMore(count) > available - MORE_CHIP_ROOM) count -= 1;
+  return count;
+}
+
+// ── Column headings of the list layouts ──────────────────────────────────────
+
+export type SortColumn = 'title' | 'update' | 'create';
+
+const COLUMN_KEYS: Record<SortColumn, readonly [first: string, second: string]> = {
+  title: ['title-asc', 'title-desc'],
+  update: ['update-date-desc', 'update-date-asc'],
+  create: ['date-desc', 'date-asc'],
+};
+
+/** The order a column heading switches to: its first key, or its other one when on the first. */
+export function nextColumnSort(column: SortColumn, current: string): string {
+  const [first, second] = COLUMN_KEYS[column];
+  return current === first ? second : first;
+}
+
+/** The heading the current order belongs to, and whether its chevron is turned over. */
+export function sortColumnOf(key: string): { column?: SortColumn; flipped: boolean } {
+  for (const [column, keys] of Object.entries(COLUMN_KEYS) as [SortColumn, readonly string[]][]) {
+    if (keys.includes(key)) return { column, flipped: key === keys[1] };
+  }
+  return { flipped: false };
+}
+
 // ── Cards ────────────────────────────────────────────────────────────────────
 
 type CardFields = Pick<Card, 'type' | 'content' | 'archiveName' | 'targetURL'>;

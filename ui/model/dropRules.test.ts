@@ -84,7 +84,12 @@ describe('what a drop sends', () => {
       undefined,
     ],
     ['a card on a tag missing from the cache', card(), at('tag', 'T9'), undefined],
-    ['a card on a tag before the tags are loaded', card(), { ...at('tag', 'T3'), tags: undefined }, undefined],
+    [
+      'a card on a tag before the tags are loaded',
+      card(),
+      { ...at('tag', 'T3'), tags: undefined },
+      undefined,
+    ],
     [
       'a card on a nested tag keeps its tags after the new one',
       card({ tags: [{ tagID: 'T3', name: 'Later' }] }),

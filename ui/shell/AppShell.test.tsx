@@ -14,6 +14,8 @@ const placeholder = (screenKey: string) =>
     screen: translate(['inbox', 'settings'], screenKey),
   });
 
+const cardList = () => translate(['card'], 'kplb卡片列表');
+
 // The first test pays for loading the workspace's code; a busy machine needs a while.
 const LAZY_VIEW = { timeout: 10_000 };
 
@@ -37,6 +39,14 @@ describe('AppShell', () => {
       addListener: () => {},
       removeListener: () => {},
     }));
+    vi.stubGlobal(
+      'ResizeObserver',
+      class {
+        observe() {}
+        unobserve() {}
+        disconnect() {}
+      },
+    );
     fakeService((request) =>
       request.url.endsWith('/userInfo')
         ? { body: { code: 200, message: '', data: { nickName: 'Ada' } } }
@@ -53,7 +63,7 @@ describe('AppShell', () => {
     document.body.classList.add('loading');
     window.history.replaceState(null, '', '/');
     renderShell();
-    expect(await screen.findByText(placeholder('kplb卡片列表'), {}, LAZY_VIEW)).toBeTruthy();
+    expect(await screen.findByRole('list', { name: cardList() }, LAZY_VIEW)).toBeTruthy();
     expect(window.location.pathname).toBe('/inbox');
     expect(document.body.classList.contains('loading')).toBe(false);
     expect(document.title).toBe('Vantu');
@@ -71,13 +81,13 @@ describe('AppShell', () => {
     expect(window.location.pathname + window.location.search).toBe('/card?id=c9&mark=m1');
     expect(await screen.findByText(placeholder('ydq阅读器'), {}, LAZY_VIEW)).toBeTruthy();
     // The list stays underneath.
-    expect(screen.getByText(placeholder('kplb卡片列表'))).toBeTruthy();
+    expect(screen.getByRole('list', { name: cardList() })).toBeTruthy();
   });
 
   it('shows a reader opened directly without a list underneath', async () => {
     window.history.replaceState(null, '', '/card?id=c9');
     renderShell();
     expect(await screen.findByText(placeholder('ydq阅读器'), {}, LAZY_VIEW)).toBeTruthy();
-    expect(screen.queryByText(placeholder('kplb卡片列表'))).toBeNull();
+    expect(screen.queryByRole('list', { name: cardList() })).toBeNull();
   });
 });

@@ -1,10 +1,10 @@
-import { ConfigProvider, Grid, theme as antdTheme } from 'antd';
+import { ConfigProvider, Grid } from 'antd';
 import { useEffect } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { BookmarkList } from '../model/listStores';
 import { Save } from '../model/libraryStores';
 import { Platform } from '../model/viewStores';
-import { useTheme } from '../presentation/theme/theme';
+import { usePaletteTheme } from '../presentation/theme/antdTheme';
 import { appEvents } from './appEvents';
 import { AuthGate } from './gate/AuthGate';
 import { useWindowKeyboardRules } from './keyboard/useWindowKeyboardRules';
@@ -23,7 +23,7 @@ export function AppShell() {
   const { pathname } = useLocation();
   const screens = Grid.useBreakpoint();
   const known = Object.keys(screens).length > 0;
-  const dark = useTheme() === 'dark';
+  const theme = usePaletteTheme();
 
   useEffect(() => setNavigate((to) => navigate(to)), [navigate]);
 
@@ -57,9 +57,7 @@ export function AppShell() {
 
   if (!known) return null;
   return (
-    <ConfigProvider
-      theme={{ algorithm: dark ? antdTheme.darkAlgorithm : antdTheme.defaultAlgorithm }}
-    >
+    <ConfigProvider theme={theme}>
       <AuthGate>
         <AppRoutes />
       </AuthGate>

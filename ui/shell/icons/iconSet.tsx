@@ -151,4 +151,136 @@ export const ICONS: Record<string, ReactElement> = {
   icon_window_maximize: <rect x="3.5" y="3.5" width="17" height="17" />,
   icon_window_restore: <path d="M3.5 7.5h13v13h-13zM7.5 7.5V3.5h13v13h-4" />,
   icon_window_close: <path d="m4 4 16 16M20 4 4 20" />,
+
+  // The card list: layouts, orders, header controls.
+  icon_layout_detail_card: <path d="M4 4.5h7v7H4zM13 4.5h7v7h-7zM4 14h7v5.5H4zM13 14h7v5.5h-7z" />,
+  icon_layout_compact_card: <path d="M4 5h7v4.5H4zM13 5h7v4.5h-7zM4 12h7v4.5H4zM13 12h7v4.5h-7z" />,
+  icon_layout_detail_list: <path d="M4 5h16v5H4zM4 14h16v5H4z" />,
+  icon_layout_compact_list: <path d="M4 5h16v3.5H4zM4 10.25h16v3.5H4zM4 15.5h16V19H4z" />,
+  icon_layout_title_list: <path d="M4 6h16M4 10h16M4 14h16M4 18h16" />,
+  icon_sort_best_match: (
+    <>
+      <circle cx="10.5" cy="10.5" r="5.5" />
+      <path d="m14.5 14.5 5 5M8.5 10.5l1.5 1.5 2.5-3" />
+    </>
+  ),
+  icon_sort_create_date: (
+    <>
+      <path d="M4.5 6h15v13.5h-15zM4.5 10h15M8.5 4v4M15.5 4v4" />
+      <path d="M12 12.5v4M10 14.5h4" />
+    </>
+  ),
+  icon_sort_update_date: (
+    <>
+      <path d="M4.5 6h15v13.5h-15zM4.5 10h15M8.5 4v4M15.5 4v4" />
+      <path d="M9.5 15.5a2.7 2.7 0 1 0 .8-2.5M9.5 12.5v1.5H11" />
+    </>
+  ),
+  icon_sort_title: <path d="M5 6.5V5h10v1.5M10 5v13M8 18h4M15 13h5M15 16h4M15 19h3" />,
+  icon_sort_web: (
+    <>
+      <circle cx="12" cy="12" r="8" />
+      <path d="M4 12h16M12 4c2.5 2.2 3.5 5 3.5 8s-1 5.8-3.5 8c-2.5-2.2-3.5-5-3.5-8s1-5.8 3.5-8z" />
+    </>
+  ),
+  icon_filter: <path d="M4.5 5.5h15l-5.5 6.5v6l-4 1.5V12z" />,
+  icon_archive: <path d="M4 5h16v4H4zM5.5 9v10h13V9M10 13h4" />,
+  icon_chevron_down: <path d="m7 10 5 5 5-5" />,
+  icon_chevron_right: <path d="m10 7 5 5-5 5" />,
+  icon_star: <path d="m12 4.5 2.3 4.7 5.2.8-3.8 3.6.9 5.1-4.6-2.4-4.6 2.4.9-5.1L4.5 10l5.2-.8z" />,
+  icon_star_filled: (
+    <path
+      d="m12 4.5 2.3 4.7 5.2.8-3.8 3.6.9 5.1-4.6-2.4-4.6 2.4.9-5.1L4.5 10l5.2-.8z"
+      fill="#ffb800"
+      stroke="#ffb800"
+    />
+  ),
+  icon_folder: <path d="M4 6.5h5.5l2 2H20v10H4z" />,
+  icon_inbox: <path d="M4 13.5 6.5 5h11l2.5 8.5V19H4zM4 13.5h5l1 2h4l1-2h5" />,
+  icon_all: <path d="M5 5h6v6H5zM13 5h6v6h-6zM5 13h6v6H5zM13 13h6v6h-6z" />,
+  icon_today: (
+    <>
+      <path d="M4.5 6h15v13.5h-15zM4.5 10h15M8.5 4v4M15.5 4v4" />
+      <circle cx="12" cy="14.5" r="1.5" />
+    </>
+  ),
+  icon_plus: <path d="M12 5v14M5 12h14" />,
+  icon_mark: <path d="m14.5 4.5 5 5-8 8h-5v-5zM4 20.5h9" />,
+  icon_open_link: <path d="M13 5h6v6M19 5l-8 8M17 14v5H5V7h5" />,
+  // Card types; the colours are the types' own and stay the same in both themes.
+  icon_type_article: (
+    <>
+      <path d="M6 3.5h9l3.5 3.5v13.5H6z" fill="var(--color-theme)" stroke="var(--color-theme)" />
+      <path d="M9 10h6M9 13h6M9 16h4" stroke="#fff" />
+    </>
+  ),
+  icon_type_link: (
+    <path
+      d="M10 14a3.5 3.5 0 0 0 5 0l3-3a3.5 3.5 0 0 0-5-5l-1 1M14 10a3.5 3.5 0 0 0-5 0l-3 3a3.5 3.5 0 0 0 5 5l1-1"
+      stroke="var(--color-theme)"
+      strokeWidth="2"
+    />
+  ),
+  icon_type_clip: (
+    <>
+      <rect x="4" y="4" width="16" height="16" rx="4" fill="#fff" stroke="#1f2430" />
+      <path d="M8 9.5h8M8 12.5h8M8 15.5h5" stroke="#1f2430" />
+    </>
+  ),
+  icon_type_clip_dark: (
+    <>
+      <rect x="4" y="4" width="16" height="16" rx="4" fill="#3c3c3e" stroke="#d9d9d9" />
+      <path d="M8 9.5h8M8 12.5h8M8 15.5h5" stroke="#d9d9d9" />
+    </>
+  ),
+  icon_type_note: (
+    <>
+      <rect x="4" y="4" width="16" height="16" rx="4" fill="#FF7A00" stroke="#FF7A00" />
+      <path d="m9 15.5 6-6M9 15.5h2" stroke="#fff" />
+    </>
+  ),
+  icon_type_image: (
+    <>
+      <rect x="4" y="4" width="16" height="16" rx="4" fill="#FF54A6" stroke="#FF54A6" />
+      <path d="m7 16 3.5-4 2.5 3 1.5-2 2.5 3" stroke="#fff" />
+    </>
+  ),
+  icon_type_audio: (
+    <>
+      <rect x="4" y="4" width="16" height="16" rx="4" fill="#36CA35" stroke="#36CA35" />
+      <path d="M9 9v6M12 7.5v9M15 10v4" stroke="#fff" />
+    </>
+  ),
+  icon_type_video: (
+    <>
+      <rect x="4" y="4" width="16" height="16" rx="4" fill="#239622" stroke="#239622" />
+      <path d="M10 8.5v7l5.5-3.5z" fill="#fff" stroke="#fff" />
+    </>
+  ),
+  icon_type_file: (
+    <>
+      <rect x="4" y="4" width="16" height="16" rx="4" fill="#7B4FD8" stroke="#7B4FD8" />
+      <path d="M9 8h4l2 2v6H9z" stroke="#fff" />
+    </>
+  ),
+  // Card menu.
+  icon_menu_copy: <path d="M8.5 8.5h10v11h-10zM5.5 15.5V4.5h10" />,
+  icon_menu_export: <path d="M12 15V4.5M7.5 9 12 4.5 16.5 9M4.5 14v5.5h15V14" />,
+  icon_menu_share: <path d="M12 15V4.5M8 8.5l4-4 4 4M6 11H4.5v8.5h15V11H18" />,
+  icon_menu_select: (
+    <>
+      <rect x="4.5" y="4.5" width="15" height="15" rx="3" />
+      <path d="m8.5 12 2.5 2.5 4.5-5" />
+    </>
+  ),
+  icon_menu_edit: <path d="M4.5 19.5h4l10-10-4-4-10 10zM13 7l4 4" />,
+  icon_menu_snapshot: (
+    <>
+      <path d="M4 7.5h3l1.5-2h7l1.5 2h3v11H4z" />
+      <circle cx="12" cy="13" r="3" />
+    </>
+  ),
+  icon_menu_parse: <path d="M8 6 3.5 12 8 18M16 6l4.5 6-4.5 6M13.5 5l-3 14" />,
+  icon_menu_delete: <path d="M4.5 7h15M9.5 7V4.5h5V7M6.5 7l1 12.5h9l1-12.5M10 11v5M14 11v5" />,
+  icon_menu_restore: <path d="M5 12a7 7 0 1 0 2-5M4.5 4.5V9H9" />,
 };

@@ -1,7 +1,8 @@
+import { ListHeader } from '../../workspace/cardList/ListHeader';
 import { ScreenPlaceholder } from '../ScreenPlaceholder';
 
 /** Search and the add button above, the list's title or batch bar below. */
-export function Header() {
+export function Header({ cardList = false }: { cardList?: boolean }) {
   return (
     <header className="workspace-header">
       <div className="workspace-header__upper">
@@ -9,7 +10,7 @@ export function Header() {
         <ScreenPlaceholder screen="tjan添加按钮" />
       </div>
       <div className="workspace-header__lower">
-        <ScreenPlaceholder screen="lbbt列表标题" />
+        {cardList ? <ListHeader /> : <ScreenPlaceholder screen="lbbt列表标题" />}
       </div>
     </header>
   );

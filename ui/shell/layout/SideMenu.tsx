@@ -1,10 +1,10 @@
+import { LibrarySidebar } from '../../workspace/sidebar/LibrarySidebar';
 import { ScreenPlaceholder } from '../ScreenPlaceholder';
 import { SettingsMenu } from '../settingsMenu/SettingsMenu';
 import { WindowDragRegion } from './WindowDragRegion';
 import type { SideMenu as SideMenuKind } from './workspaceSections';
 
-const SCREEN_OF: Record<Exclude<SideMenuKind, 'settings'>, string> = {
-  library: 'sccl收藏侧栏',
+const SCREEN_OF: Record<Exclude<SideMenuKind, 'settings' | 'library'>, string> = {
   tag: 'bqcl标签侧栏',
   highlights: 'hxcl划线侧栏',
   archive: 'gdcl归档侧栏',
@@ -13,6 +13,13 @@ const SCREEN_OF: Record<Exclude<SideMenuKind, 'settings'>, string> = {
 /** The side menu a workspace section asks for. */
 export function SideMenu({ menu }: { menu: SideMenuKind }) {
   if (menu === 'settings') return <SettingsMenu />;
+  if (menu === 'library') {
+    return (
+      <WindowDragRegion className="side-menu">
+        <LibrarySidebar />
+      </WindowDragRegion>
+    );
+  }
   return (
     <WindowDragRegion className="side-menu">
       <ScreenPlaceholder screen={SCREEN_OF[menu]} />

@@ -3,12 +3,13 @@ import { Navigate, useLocation, useSearchParams } from 'react-router-dom';
 import { startChangePoll } from '../../model/changePoll';
 import { environment } from '../../client';
 import { NavBar } from '../navbar/NavBar';
+import { CardList } from '../../workspace/cardList/CardList';
 import { ScreenPlaceholder } from '../ScreenPlaceholder';
 import { Header } from './Header';
 import { ResizablePanel } from './ResizablePanel';
 import { SideMenu } from './SideMenu';
 import { WindowTitleBar } from './WindowTitleBar';
-import { workspaceSections } from './workspaceSections';
+import { isCardListScreen, workspaceSections } from './workspaceSections';
 import './WorkspaceLayout.css';
 
 /**
@@ -24,14 +25,22 @@ export function WorkspaceLayout({ menu, content }: { menu?: ReactNode; content?:
 
   if (pathname === '/settings') return <Navigate to="/settings/account" replace />;
   const sideMenu = menu ?? (sections.menu && <SideMenu menu={sections.menu} />);
-  const main = content ?? (sections.content && <ScreenPlaceholder screen={sections.content} />);
+  const main =
+    content ??
+    (isCardListScreen(sections.content) ? (
+      <CardList />
+    ) : (
+      sections.content && <ScreenPlaceholder screen={sections.content} />
+    ));
   return (
     <section className="workspace">
       <NavBar />
       {sideMenu && <ResizablePanel>{sideMenu}</ResizablePanel>}
       <div className="workspace__column">
         {environment.target === 'desktop' && <WindowTitleBar />}
-        {!pathname.startsWith('/settings') && <Header />}
+        {!pathname.startsWith('/settings') && (
+          <Header cardList={isCardListScreen(sections.content)} />
+        )}
         <main className="cb-layout-basic--main">{main}</main>
       </div>
     </section>

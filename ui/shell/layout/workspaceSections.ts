@@ -56,3 +56,14 @@ export function workspaceSections(pathname: string, navi: string | null): Worksp
   const setting = SETTINGS_ENTRIES.find((entry) => entry.path === pathname);
   return setting ? { menu: 'settings', content: setting.title } : {};
 }
+
+/** The content screens drawn by the card list (library, tag, tag filter and archive views). */
+const CARD_LIST_SCREENS = new Set([
+  'kplb卡片列表',
+  'bqkp标签卡片',
+  'gdkp归档卡片',
+  'bqsxjg标签筛选结果',
+]);
+
+export const isCardListScreen = (content: string | undefined) =>
+  content !== undefined && CARD_LIST_SCREENS.has(content);
