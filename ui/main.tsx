@@ -11,6 +11,7 @@ import { packageToast } from './presentation/toast/toast';
 import { ToastHost } from './presentation/toast/ToastHost';
 import { AppShell } from './shell/AppShell';
 import { ComponentSettings } from './shell/ComponentSettings';
+import { desktopBridge } from './shell/desktopBridge';
 import { interceptLink } from './shell/interceptLink';
 import { registerOfflineWorker } from './shell/offline/registerOfflineWorker';
 import { listenForPopupMessages } from './shell/popupMessages';
@@ -20,7 +21,11 @@ import './presentation/theme/palette.css';
 
 chooseLanguage();
 // The start-up link is collected at once, so requests must already know where to go.
-setupRequestClient({ baseURL: apiBaseURL(), interceptLink });
+setupRequestClient({
+  baseURL: apiBaseURL(),
+  interceptLink,
+  onSignedOut: desktopBridge.session.signedOut,
+});
 startSchemeLinkHandling(sessionAdopted);
 listenForPopupMessages();
 startTheme();

@@ -113,7 +113,14 @@ describe('sign-out', () => {
 
   it('clears the token, its cookie and the AI options, then goes to the start page', async () => {
     const sent = service({});
+    const hostTold = vi.fn(() => Promise.resolve());
+    api.setupRequestClient({
+      baseURL: api.apiBaseURL(),
+      interceptLink: () => {},
+      onSignedOut: hostTold,
+    });
     await api.signOut();
+    expect(hostTold).toHaveBeenCalledOnce();
     expect(routes(sent)).toEqual(['/logout']);
     expect([localStorage.getItem('token'), sessionStorage.getItem('token')]).toEqual([null, null]);
     expect(cookies).toEqual([expect.stringMatching(/^token=; .*max-age=0/)]);

@@ -18,6 +18,7 @@ import { environment } from './environment';
 import { outcomeOf, pause, requestCode, type Outcome } from './flowOutcome';
 import { isSuccess } from './http/envelope';
 import { clearToken, leavePage } from './http/session';
+import { announceSignOut } from './http/setup';
 import { pageURL, type AuthProvider } from './pageLinks';
 
 const account = (key: string) => translate('settings/account', key);
@@ -28,10 +29,11 @@ const account = (key: string) => translate('settings/account', key);
  */
 export async function signOut(): Promise<void> {
   await SignOutAccount();
-  endLocalSession();
+  await endLocalSession();
 }
 
-function endLocalSession(): void {
+async function endLocalSession(): Promise<void> {
+  await announceSignOut();
   clearToken();
   resetSetting('vantu_openai_options');
   leavePage(
@@ -84,7 +86,7 @@ export async function deleteAccount(typedName: string): Promise<boolean> {
   await pause(300);
   // The account is gone: its session ends here even when the service cannot be told.
   await SignOutAccount().catch(() => undefined);
-  endLocalSession();
+  await endLocalSession();
   return true;
 }
 

@@ -6,6 +6,7 @@ export type { ApiReply, Envelope } from './http/envelope';
 export { isLegacyId, mapLegacyId, downloadBlob } from './http/helpers';
 export { RequestError, StreamError, ClientCode, isCancelled } from './http/errors';
 export { encodeForm } from './http/encode';
+export { base64JSON } from './base64';
 export { getErrorMessages, getWarnMessages, getIgnoreMessages } from './http/tables';
 export {
   storeToken,

@@ -1,5 +1,6 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { apiBaseURL } from '../client';
+import { BRIDGE_OPERATIONS } from './bridgeOperations';
 import { desktopBridge } from './desktopBridge';
 
 /** A stand-in for the host: records calls, answers them, and can send events. */
@@ -66,51 +67,6 @@ describe('window operations and links', () => {
   });
 });
 
-describe('updater', () => {
-  let host: ReturnType<typeof fakeHost>;
-  beforeEach(() => {
-    host = fakeHost();
-  });
-
-  it.each([
-    [
-      'a newer version',
-      () => host.emit('updateAvailable', { version: '0.3.0' }),
-      { shouldUpdate: true, manifest: { version: '0.3.0' } },
-    ],
-    [
-      'up to date',
-      () => host.emit('updateStatus', { status: 'UPTODATE' }),
-      { shouldUpdate: false },
-    ],
-  ])('check finds %s and unsubscribes', async (_, answer, expected) => {
-    const check = desktopBridge.updater.checkUpdate();
-    expect(host.calls).toEqual([['emit', { event: 'checkRequest' }]]);
-    answer();
-    await expect(check).resolves.toEqual(expected);
-    expect(host.subscribers()).toBe(0);
-  });
-
-  it('check and install reject with the host error', async () => {
-    const check = desktopBridge.updater.checkUpdate();
-    host.emit('updateStatus', { status: 'PENDING' });
-    host.emit('updateStatus', { status: 'ERROR', error: 'no network' });
-    await expect(check).rejects.toThrow('no network');
-
-    const install = desktopBridge.updater.installUpdate();
-    host.emit('updateStatus', { status: 'ERROR', error: 'bad signature' });
-    await expect(install).rejects.toThrow('bad signature');
-    expect(host.subscribers()).toBe(0);
-  });
-
-  it('install resolves when done', async () => {
-    const install = desktopBridge.updater.installUpdate();
-    host.emit('updateStatus', { status: 'DOWNLOADED' });
-    host.emit('updateStatus', { status: 'DONE' });
-    await expect(install).resolves.toBeUndefined();
-  });
-});
-
 describe('pop-up windows', () => {
   it.each([
     ['google', 480],
@@ -133,5 +89,42 @@ describe('pop-up windows', () => {
       '_blank',
       'width=480,height=640',
     );
+  });
+});
+
+describe('the embedded library session', () => {
+  it('tells the host about a sign-out and asks it for the owner', async () => {
+    const { calls } = fakeHost(async (op) =>
+      op === 'session.openLocalLibrary' ? 'owner-token' : op === 'session.hasLocalLibrary',
+    );
+    await desktopBridge.session.signedOut();
+    expect(await desktopBridge.session.hasLocalLibrary()).toBe(true);
+    expect(await desktopBridge.session.openLocalLibrary()).toBe('owner-token');
+    expect(calls.map(([op]) => op)).toEqual([
+      'session.signedOut',
+      'session.hasLocalLibrary',
+      'session.openLocalLibrary',
+    ]);
+  });
+
+  it('has no local library outside the desktop app', async () => {
+    expect(await desktopBridge.session.hasLocalLibrary()).toBe(false);
+    await expect(desktopBridge.session.openLocalLibrary()).rejects.toThrow('desktop app');
+  });
+});
+
+describe('the operation list shared with the host', () => {
+  it('every operation the page calls is one the host lists', async () => {
+    const { calls } = fakeHost();
+    const win = desktopBridge.getCurrentWindow();
+    await Promise.allSettled([
+      ...Object.values(win).map((operation) => operation()),
+      desktopBridge.open('https://example.org'),
+      ...Object.values(desktopBridge.session).map((operation) => operation()),
+    ]);
+    const called = new Set(calls.map(([op]) => op));
+    expect([...called].filter((op) => !BRIDGE_OPERATIONS.includes(op))).toEqual([]);
+    // And nothing the host lists is left without a caller.
+    expect(BRIDGE_OPERATIONS.filter((op) => !called.has(op))).toEqual([]);
   });
 });

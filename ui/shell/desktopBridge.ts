@@ -1,12 +1,5 @@
 import { apiBaseURL } from '../client';
-
-/** Result of an update check. */
-export type UpdateCheck = { shouldUpdate: true; manifest: unknown } | { shouldUpdate: false };
-
-interface UpdateStatus {
-  status: string;
-  error?: string;
-}
+import { BRIDGE_OPERATIONS } from './bridgeOperations';
 
 const popupHeight = 640;
 
@@ -17,6 +10,8 @@ function host(): VantuHost {
 }
 
 function call(op: string, args?: Record<string, unknown>): Promise<unknown> {
+  // A name outside the shared list would only be refused by the host.
+  if (!BRIDGE_OPERATIONS.includes(op)) return Promise.reject(new Error(`no host operation ${op}`));
   try {
     return host().call(op, args);
   } catch (error) {
@@ -35,49 +30,6 @@ function openPopup(url: string, width: number): void {
   window.open(url, '_blank', `width=${width},height=${popupHeight}`);
 }
 
-/** Asks the host whether a newer version is out. */
-function checkUpdate(): Promise<UpdateCheck> {
-  return new Promise((resolve, reject) => {
-    const stops: Array<() => void> = [];
-    const settle = (finish: () => void) => {
-      stops.forEach((stop) => stop());
-      finish();
-    };
-    stops.push(
-      listen('updateAvailable', (manifest) =>
-        settle(() => resolve({ shouldUpdate: true, manifest })),
-      ),
-    );
-    stops.push(
-      listen<UpdateStatus>('updateStatus', ({ status, error }) => {
-        if (status === 'UPTODATE') settle(() => resolve({ shouldUpdate: false }));
-        else if (status === 'ERROR')
-          settle(() => reject(new Error(error ?? 'update check failed')));
-      }),
-    );
-    call('emit', { event: 'checkRequest' }).catch((error: unknown) => settle(() => reject(error)));
-  });
-}
-
-/** Installs the update the host found; the app then restarts as the new version. */
-function installUpdate(): Promise<void> {
-  return new Promise((resolve, reject) => {
-    const stop = listen<UpdateStatus>('updateStatus', ({ status, error }) => {
-      if (status === 'DONE') {
-        stop();
-        resolve();
-      } else if (status === 'ERROR') {
-        stop();
-        reject(new Error(error ?? 'update failed'));
-      }
-    });
-    call('emit', { event: 'installRequest' }).catch((error: unknown) => {
-      stop();
-      reject(error);
-    });
-  });
-}
-
 const currentWindow = {
   minimize: () => call('window.minimize').then(() => undefined),
   maximize: () => call('window.maximize').then(() => undefined),
@@ -90,7 +42,6 @@ const currentWindow = {
 
 /** The interface's only entry to the desktop host. */
 export const desktopBridge = {
-  updater: { checkUpdate, installUpdate },
   /** Opens mailto:, tel: and web links with the system; the host refuses anything else. */
   open: (url: string): Promise<void> => call('open', { url }).then(() => undefined),
   getCurrentWindow: () => currentWindow,
@@ -101,5 +52,22 @@ export const desktopBridge = {
   },
   openIntegrationBinding(url: string): void {
     openPopup(url, 480);
+  },
+  /** The embedded library's session: the owner's hand-over at start ends with a sign-out. */
+  session: {
+    /** Tells the host the user signed out, so the next start stays signed out. */
+    signedOut: (): Promise<void> => call('session.signedOut').then(() => undefined),
+    /** Whether the app runs its own library, whose owner can come back in without a password. */
+    hasLocalLibrary: (): Promise<boolean> =>
+      call('session.hasLocalLibrary').then(
+        (value) => value === true,
+        () => false,
+      ),
+    /** A fresh session of the local library's owner. */
+    openLocalLibrary: (): Promise<string> =>
+      call('session.openLocalLibrary').then((token) => {
+        if (typeof token !== 'string' || !token) throw new Error('the host gave no session');
+        return token;
+      }),
   },
 };

@@ -4,6 +4,8 @@ import { handleSharedError, httpClient } from './httpClient';
 /** What the shared client package (sign-in machine, onboarding, reader) is configured with. */
 export interface SharedPackageConfig {
   onError: (error: { code: number }) => void;
+  /** Tells the desktop host the user signed out (the host then stops handing over its session). */
+  onSignedOut: () => Promise<void>;
   onboarding: {
     baseURL: string;
     ossURL: string;
@@ -23,10 +25,12 @@ let shared: SharedPackageConfig | undefined;
 export function setupRequestClient(options: {
   baseURL: string;
   interceptLink: (url: string) => void;
+  onSignedOut?: () => Promise<void>;
 }): void {
   httpClient.install({ baseURL: options.baseURL, onError: handleSharedError });
   shared = {
     onError: handleSharedError,
+    onSignedOut: options.onSignedOut ?? (() => Promise.resolve()),
     onboarding: {
       baseURL: '',
       ossURL: environment.imageHost,
@@ -40,4 +44,9 @@ export function setupRequestClient(options: {
 /** The shared package's configuration, once `setupRequestClient` has run. */
 export function sharedPackageConfig(): SharedPackageConfig | undefined {
   return shared;
+}
+
+/** Lets the host know of a sign-out; a host that cannot be told does not stop the sign-out. */
+export function announceSignOut(): Promise<void> {
+  return (shared?.onSignedOut() ?? Promise.resolve()).catch(() => undefined);
 }

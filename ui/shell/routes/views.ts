@@ -2,9 +2,9 @@ import { lazyView, placeholderView } from './lazyView';
 
 /* The views of the route table, each loaded when first shown. */
 
-export const SignInRoute = placeholderView('dl登录');
+export const SignInRoute = lazyView(() => import('../../account/signInRoute/SignInRoute'));
 export const AuthSuccessPage = placeholderView('sqcg授权成功');
-export const BindErrorPage = placeholderView('bdsb绑定失败');
+export const BindErrorPage = lazyView(() => import('../../account/BindErrorPage'));
 export const ReaderView = placeholderView('ydq阅读器');
 export const SharedCardPage = placeholderView('fxkp分享卡片');
 export const QuickSavePage = placeholderView('kssc快速收藏');

@@ -31,10 +31,7 @@ export const auth: Texts = {
   wjmm忘记密码: ['忘记密码？', 'Forgot password?'],
   syyzmdl使用验证码登录: ['使用验证码登录', 'Sign in with verification code'],
   czmm重置密码: ['忘记密码', 'Forgot Password'],
-  sryxyczmm输入邮箱以重置密码: [
-    '输入手机号或邮箱以重置密码',
-    'Enter your email to reset password',
-  ],
+  sryxyczmm输入邮箱以重置密码: ['输入手机号或邮箱以重置密码', 'Enter your email to reset password'],
   xyb下一步: ['下一步', 'next'],
   xmm新密码: ['设置新密码', 'New Password'],
   mmzs8gzf密码至少8个字符: [
@@ -59,6 +56,7 @@ export const auth: Texts = {
   jh句号: ['。', '.'],
   dkbjzlk打开本机资料库: ['打开本机资料库', 'Open my local library'],
   hy回到首页: ['返回首页', 'Vantu home'],
+  yzmdjw验证码第几位: ['第 {{ n }} 位验证码', 'Code character {{ n }}'],
 };
 
 /** The page shown when a provider account cannot be bound: [Chinese, English]. */
