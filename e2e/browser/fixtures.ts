@@ -13,7 +13,7 @@ function fromSetup(name: string): string {
 }
 
 /** Makes an account with the service's admin command and signs it in; gives its token. */
-async function tokenOfFreshUser(serviceOrigin: string): Promise<string> {
+export async function tokenOfFreshUser(serviceOrigin: string): Promise<string> {
   const email = `browser-${randomUUID()}@example.com`;
   const password = `pw-${randomUUID()}`;
   execFileSync(
