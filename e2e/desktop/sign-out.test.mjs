@@ -1,0 +1,145 @@
+// Signing out of the desktop app and back in: the sign-in page with the title bar, the way back
+// into the embedded library as its owner, a second account on the same library, and restarts
+// that keep whoever was (or was not) signed in.
+import assert from "node:assert/strict";
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, test } from "node:test";
+import { DesktopSession, isolatedEnv, waitFor } from "./webdriver.mjs";
+
+const env = isolatedEnv();
+const artifacts = new URL("../artifacts/", import.meta.url);
+const outbox = join(env.XDG_DATA_HOME, "pro.vantu.desktop", "library", "outbox");
+const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
+let session;
+
+async function start() {
+  session = await DesktopSession.start({ binary: process.env.VANTU_DESKTOP, args: ["--automation"], env });
+  await waitFor(
+    () => session.execute("return !document.body.classList.contains('loading') && !!document.querySelector('#root > *')"),
+    "the interface to boot",
+  );
+}
+
+async function restart() {
+  await session.close();
+  // The first instance must be gone before the next one claims the single-instance channel.
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  await start();
+}
+
+after(() => session?.close());
+
+const path = () => session.execute("return location.pathname");
+const at = (wanted, what) => waitFor(async () => (await path()) === wanted, what);
+
+/**
+ * The visible element whose text is `text` (a button's, a menu item's, a heading's), blanks
+ * ignored: the component library spaces out two-character Chinese button captions.
+ */
+async function byText(text) {
+  const bare = text.replace(/\s/g, "");
+  const xpath = `//*[self::button or self::li or self::span or self::h1][translate(normalize-space(.), " ", "")=${JSON.stringify(bare)}]`;
+  return waitFor(async () => {
+    const found = await session.command("POST", "/elements", { using: "xpath", value: xpath });
+    for (const element of found) {
+      const id = element[ELEMENT];
+      if (await session.command("GET", `/element/${id}/displayed`)) return id;
+    }
+    return null;
+  }, `"${text}"`);
+}
+
+const click = async (text) => session.command("POST", `/element/${await byText(text)}/click`, {});
+
+async function hover(css) {
+  const element = await session.command("POST", "/element", { using: "css selector", value: css });
+  await session.command("POST", "/actions", {
+    actions: [
+      {
+        type: "pointer",
+        id: "mouse",
+        parameters: { pointerType: "mouse" },
+        actions: [{ type: "pointerMove", origin: { [ELEMENT]: element[ELEMENT] }, x: 0, y: 0 }],
+      },
+    ],
+  });
+}
+
+async function typeInto(css, text) {
+  const element = await waitFor(
+    () => session.command("POST", "/element", { using: "css selector", value: css }).catch(() => null),
+    css,
+  );
+  await session.command("POST", `/element/${element[ELEMENT]}/value`, { text });
+}
+
+const userInfo = () =>
+  session.executeAsync(`const done = arguments[0];
+    fetch(window.__VANTU_RUNTIME__.serviceOrigin + "/c/api/userInfo", { headers: { Authorization: localStorage.getItem("token") } })
+      .then((r) => r.json()).then((body) => done(body.data), (e) => done(String(e)));`);
+
+async function save(name) {
+  mkdirSync(artifacts, { recursive: true });
+  writeFileSync(new URL(`${name}.png`, artifacts), await session.screenshot());
+}
+
+async function signOut() {
+  await hover(".nav-bar__settings");
+  await click("退出登录");
+  await click("退出");
+  await at("/signin", "the sign-in page");
+}
+
+/** The newest code the embedded library wrote to its outbox for `address`. */
+function lastCode(address) {
+  const letters = readdirSync(outbox)
+    .sort()
+    .map((name) => readFileSync(join(outbox, name), "utf8"))
+    .filter((text) => text.startsWith(`To: ${address}\n`));
+  return /verification code is (\w+)/.exec(letters.at(-1) ?? "")?.[1];
+}
+
+test("signing out shows the sign-in page, and a restart stays signed out", async () => {
+  await start();
+  await at("/inbox", "the owner's workspace");
+  assert.equal((await userInfo()).email, "owner@vantu.local");
+  await signOut();
+  await byText("登录 Vantu");
+  assert.ok(await session.execute("return !!document.querySelector('.window-title-bar button[aria-label]')"));
+  assert.equal(await session.execute("return localStorage.getItem('token')"), null);
+  await byText("打开本机资料库");
+  await save("desktop-signed-out");
+
+  await restart();
+  await at("/signin", "the sign-in page after a restart");
+  assert.equal(await session.execute("return localStorage.getItem('token')"), null);
+  await save("desktop-signed-out-restart");
+});
+
+test('"Open my local library" returns to the owner\'s workspace, which a restart keeps', async () => {
+  await click("打开本机资料库");
+  await at("/inbox", "the owner's workspace");
+  assert.equal((await userInfo()).email, "owner@vantu.local");
+  await restart();
+  await at("/inbox", "the owner's workspace after a restart");
+  assert.equal((await userInfo()).email, "owner@vantu.local");
+});
+
+test("a second account signs up on the same library by e-mail code and stays signed in", async () => {
+  await signOut();
+  await click("使用手机号或邮箱继续");
+  await typeInto("input[autocomplete=username]", "second@example.org");
+  await click("继续");
+  await byText("输入验证码");
+  const code = await waitFor(() => lastCode("second@example.org"), "the code in the outbox");
+  for (const [index, char] of [...code].entries()) {
+    await typeInto(`.auth-code-input input:nth-child(${index + 1})`, char);
+  }
+  await at("/inbox", "the second account's workspace");
+  assert.equal((await userInfo()).email, "second@example.org");
+  // The owner's hand-over stays off, so a restart keeps this account.
+  await restart();
+  await at("/inbox", "the workspace after a restart");
+  assert.equal((await userInfo()).email, "second@example.org");
+});
