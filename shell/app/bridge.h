@@ -1,10 +1,36 @@
 #pragma once
+#include <expected>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/signed_out_flag.h"
 #include "platform/desktop_app.h"
 
 namespace vantu::shell {
 
-// The host's side of the interface's bridge: window operations and opening links with the system.
-// A call is {"op": name, ...arguments}; unknown calls and bad arguments are refused.
-[[nodiscard]] DesktopApp::BridgeHandler make_bridge(DesktopApp& app);
+// What the bridge's operations act on.
+struct BridgeContext {
+  DesktopApp* app = nullptr;
+  const SignedOutFlag* signed_out = nullptr;
+  // A fresh session of the embedded library's owner; empty when the app runs on another service.
+  std::function<std::expected<std::string, std::string>()> owner_session;
+};
+
+using BridgeReply = std::expected<std::string, std::string>;
+using BridgeOperation = BridgeReply (*)(BridgeContext&, const nlohmann::json& call);
+
+// Every operation the page may call, by name. The same names are listed in
+// bridge_operations.json, which the page's bridge is checked against.
+[[nodiscard]] const std::map<std::string, BridgeOperation, std::less<>>& bridge_operations();
+
+// Runs one call {"op": name, ...arguments}; unknown calls and bad arguments are refused.
+[[nodiscard]] BridgeReply dispatch_bridge_call(BridgeContext& context, std::string_view text);
+
+// The host's side of the interface's bridge.
+[[nodiscard]] DesktopApp::BridgeHandler make_bridge(BridgeContext context);
 
 }  // namespace vantu::shell

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cstdlib>
+
 #include "app/app_identity.h"
 
 namespace vantu::shell {
@@ -10,7 +12,18 @@ namespace {
 // The owner of a local library; the user can add a real address and a password in the settings.
 constexpr const char* kOwnerAddress = "owner@vantu.local";
 
+std::string env_or_empty(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
 }  // namespace
+
+std::expected<std::string, std::string> EmbeddedService::owner_session() const {
+  auto token = service->ownerSession(kOwnerAddress, owner_name);
+  if (!token) return std::unexpected("no session for the library's owner: " + std::string(describe(token.error())));
+  return std::move(*token);
+}
 
 std::expected<EmbeddedService, std::string> start_embedded_service(const std::filesystem::path& data_dir,
                                                                    const std::string& owner_name) {
@@ -18,11 +31,13 @@ std::expected<EmbeddedService, std::string> start_embedded_service(const std::fi
   options.dataDir = data_dir;
   options.host = "127.0.0.1";
   options.port = 0;
+  options.smtp = {.url = env_or_empty("VANTU_SMTP_URL"),
+                  .user = env_or_empty("VANTU_SMTP_USER"),
+                  .password = env_or_empty("VANTU_SMTP_PASSWORD"),
+                  .from = env_or_empty("VANTU_SMTP_FROM")};
   auto service = vantu::Service::start(std::move(options));
   if (!service) return std::unexpected("the library service did not start: " + std::string(describe(service.error())));
-  auto token = (*service)->ownerSession(kOwnerAddress, owner_name);
-  if (!token) return std::unexpected("no session for the library's owner: " + std::string(describe(token.error())));
-  EmbeddedService embedded{std::move(*service), {}, std::move(*token)};
+  EmbeddedService embedded{std::move(*service), {}, owner_name};
   embedded.origin = "http://127.0.0.1:" + std::to_string(embedded.service->port());
   spdlog::info("Library service of {} listening on {}", identity::kProductName, embedded.origin);
   return embedded;
