@@ -1,6 +1,7 @@
 import { Link, useLocation, useNavigate, useSearchParams } from 'react-router-dom';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { Icon } from '../icons/Icon';
+import { backgroundOf } from '../routes/background';
 import { WindowDragRegion } from '../layout/WindowDragRegion';
 import { ChangelogBadge } from './ChangelogBadge';
 import { NAV_ITEMS, activeNavItem, type NavItem } from './navItems';
@@ -14,7 +15,14 @@ const ITEM_HEIGHT = 64;
 function NavBarItem({ item, active }: { item: NavItem; active: boolean }) {
   const { t } = useTranslation('inbox');
   const navigate = useNavigate();
-  const drop = useDropSwitch(item, navigate);
+  const location = useLocation();
+  // The list stays mounted underneath while a card is dragged on, so its drag can finish; a
+  // second switch goes back to that list. The active entry does not switch.
+  const drop = useDropSwitch(active ? { ...item, dropTarget: undefined } : item, (link) => {
+    const background = backgroundOf(location);
+    if (background) navigate(background);
+    else navigate(link, { state: { background: location } });
+  });
   return (
     <Link
       to={item.link}

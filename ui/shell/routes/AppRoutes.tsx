@@ -70,7 +70,7 @@ export function AppRoutes() {
           <Suspense fallback={null}>
             <Routes>
               <Route path="/card" element={<ReaderView />} />
-              {['/tag', '/', '/archive'].map((path) => (
+              {['/tag', '/', '/archive/*'].map((path) => (
                 <Route key={path} path={path} element={<Workspace />} />
               ))}
             </Routes>

@@ -28,7 +28,7 @@ import { BookmarkCard } from './BookmarkCard';
 import { openLink } from './cardActions';
 import { cardMenuItems } from './cardMenu';
 import { ColumnHeader } from './ColumnHeader';
-import { endCardDrag, startCardDrag } from './dragCard';
+import { endCardDrag, openedOver, startCardDrag } from './dragCard';
 import { ListDialogs } from './ListDialogs';
 import { onListReload, reloadList, useCardListState } from './listControls';
 import './CardList.css';
@@ -163,8 +163,8 @@ function ListBody({
   };
   const endDrag = () => {
     endCardDrag();
-    const background = (location.state as { background?: Location } | null)?.background;
-    if (background) navigate(background);
+    // A navigation entry switched sections over this list during the drag: come back to it.
+    if (openedOver()) navigate(-1);
   };
 
   const empty = cards.length === 0;

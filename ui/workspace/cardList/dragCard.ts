@@ -54,10 +54,18 @@ export function endCardDrag(): void {
   Dragger.getState().setType(null);
 }
 
+/** The location a panel was opened over, read from the router's history entry. */
+function backgroundLocation(): Location | undefined {
+  const state = window.history.state as { usr?: { background?: Location } } | null;
+  return state?.usr?.background;
+}
+
+/** Whether the page shows a view opened over the list. */
+export const openedOver = () => backgroundLocation() !== undefined;
+
 /** The route of the list on screen: the one under a panel when a panel is open over it. */
 export function visibleListRoute(): ListRoute {
-  const state = window.history.state as { usr?: { background?: Location } } | null;
-  const where = state?.usr?.background ?? window.location;
+  const where = backgroundLocation() ?? window.location;
   return {
     pathname: where.pathname,
     query: Object.fromEntries(new URLSearchParams(where.search)),
