@@ -115,6 +115,23 @@ test("signing out shows the sign-in page, and a restart stays signed out", async
   await at("/signin", "the sign-in page after a restart");
   assert.equal(await session.execute("return localStorage.getItem('token')"), null);
   await save("desktop-signed-out-restart");
+
+  // The run-time language and the theme, each read before the page renders.
+  for (const [language, theme, heading] of [
+    ["en", "dark", "Sign in to Vantu"],
+    ["zh", "dark", "登录 Vantu"],
+    ["en", "light", "Sign in to Vantu"],
+  ]) {
+    await session.execute(
+      "localStorage.setItem('vantu_language', arguments[0]); localStorage.setItem('theme', arguments[1]); location.reload();",
+      [language, theme],
+    );
+    await byText(heading);
+    await byText(language === "en" ? "Open my local library" : "打开本机资料库");
+    await save(`desktop-signed-out-${language}-${theme}`);
+  }
+  await session.execute("localStorage.removeItem('vantu_language'); localStorage.removeItem('theme'); location.reload();");
+  await byText("登录 Vantu");
 });
 
 test('"Open my local library" returns to the owner\'s workspace, which a restart keeps', async () => {
