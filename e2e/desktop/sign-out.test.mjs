@@ -79,6 +79,15 @@ const userInfo = () =>
     fetch(window.__VANTU_RUNTIME__.serviceOrigin + "/c/api/userInfo", { headers: { Authorization: localStorage.getItem("token") } })
       .then((r) => r.json()).then((body) => done(body.data), (e) => done(String(e)));`);
 
+/** Runs `script`, reloads the page and waits for the new document's interface. */
+async function reloadAfter(script, args = []) {
+  await session.execute(`${script} window.__oldDocument = true; location.reload();`, args);
+  await waitFor(
+    () => session.execute("return !window.__oldDocument && !!document.querySelector('.auth-page')").catch(() => false),
+    "the reloaded page",
+  );
+}
+
 async function save(name) {
   mkdirSync(artifacts, { recursive: true });
   writeFileSync(new URL(`${name}.png`, artifacts), await session.screenshot());
@@ -122,15 +131,15 @@ test("signing out shows the sign-in page, and a restart stays signed out", async
     ["zh", "dark", "登录 Vantu"],
     ["en", "light", "Sign in to Vantu"],
   ]) {
-    await session.execute(
-      "localStorage.setItem('vantu_language', arguments[0]); localStorage.setItem('theme', arguments[1]); location.reload();",
-      [language, theme],
-    );
+    await reloadAfter("localStorage.setItem('vantu_language', arguments[0]); localStorage.setItem('theme', arguments[1]);", [
+      language,
+      theme,
+    ]);
     await byText(heading);
     await byText(language === "en" ? "Open my local library" : "打开本机资料库");
     await save(`desktop-signed-out-${language}-${theme}`);
   }
-  await session.execute("localStorage.removeItem('vantu_language'); localStorage.removeItem('theme'); location.reload();");
+  await reloadAfter("localStorage.removeItem('vantu_language'); localStorage.removeItem('theme');");
   await byText("登录 Vantu");
 });
 
