@@ -71,8 +71,6 @@ function useFolderNames(): Map<string, string> {
 
 interface MenuAt {
   card: Card;
-  x: number;
-  y: number;
 }
 
 function ListBody({
@@ -159,7 +157,7 @@ function ListBody({
   const showMenu = (card: Card, event: MouseEvent) => {
     event.preventDefault();
     if (batchMode) return;
-    setMenu({ card, x: event.clientX, y: event.clientY });
+    setMenu({ card });
   };
   const endDrag = () => {
     endCardDrag();
@@ -200,61 +198,7 @@ function ListBody({
     <div className={`card-list card-list--${layout}`}>
       {!cardLike && <ColumnHeader archived={archived} />}
       <div className={`card-list__separator ${scrolled ? 'is-visible' : ''}`} />
-      <div
-        className="card-list__scroller"
-        ref={setScroller}
-        role="list"
-        aria-label={t('kplb卡片列表')}
-        aria-busy={paging.loading}
-        onScroll={(event) => setScrolled(event.currentTarget.scrollTop >= SEPARATOR_AFTER)}
-      >
-        {state ?? (
-          <div className="card-list__rows" style={{ height: virtualizer.getTotalSize() }}>
-            {items.map((item) => {
-              const row = rows[item.index];
-              return (
-                <div
-                  key={item.key}
-                  data-index={item.index}
-                  ref={cardLike ? undefined : virtualizer.measureElement}
-                  className="card-list__row"
-                  role="presentation"
-                  style={{
-                    transform: `translateY(${item.start}px)`,
-                    height: cardLike ? item.size : undefined,
-                    gridTemplateColumns: cardLike
-                      ? `repeat(${columns}, minmax(0, 1fr))`
-                      : undefined,
-                  }}
-                >
-                  {row?.map((card) => (
-                    <div role="listitem" key={card.userSearchEngineID} className="card-list__cell">
-                      <BookmarkCard
-                        dataSource={card}
-                        layout={layout}
-                        folderName={folderNames.get(card.groupId)}
-                        position={cardLike ? undefined : rowPosition(item.index, rows.length)}
-                        draggable={canDragCard(card, batchMode)}
-                        selected={selected.has(card.userSearchEngineID)}
-                        batchMode={batchMode}
-                        onEditTag={dialogs.editTags && (() => dialogs.editTags?.(card))}
-                        onOpen={() => open(card)}
-                        onMenu={(event) => showMenu(card, event)}
-                        onToggleSelect={() => toggleSelect(card)}
-                        onDragStart={(event) => startCardDrag(event, card, layout)}
-                        onDragEnd={endDrag}
-                      />
-                    </div>
-                  ))}
-                </div>
-              );
-            })}
-          </div>
-        )}
-        {!state && showsEndMarker(paging.loaded, cards.length) && (
-          <div className="card-list__end">{END_MARKER}</div>
-        )}
-      </div>
+      {/* One menu for the list, opened at the pointer on the card that was right-clicked. */}
       <Dropdown
         open={menu !== null}
         onOpenChange={(open) => !open && setMenu(null)}
@@ -263,24 +207,72 @@ function ListBody({
         menu={{
           items: menu
             ? toMenuItems(
-                cardMenuItems(menu.card, {
-                  route,
-                  dialogs,
-                  t,
-                  openOver,
-                  navigate,
-                  toggleSelect,
-                }),
+                cardMenuItems(menu.card, { route, dialogs, t, openOver, navigate, toggleSelect }),
               )
             : [],
           onClick: () => setMenu(null),
           style: { width: 178 },
         }}
       >
-        <span
-          className="card-list__menu-anchor"
-          style={{ left: menu?.x ?? 0, top: menu?.y ?? 0 }}
-        />
+        <div
+          className="card-list__scroller"
+          ref={setScroller}
+          role="list"
+          aria-label={t('kplb卡片列表')}
+          aria-busy={paging.loading}
+          onScroll={(event) => setScrolled(event.currentTarget.scrollTop >= SEPARATOR_AFTER)}
+        >
+          {state ?? (
+            <div className="card-list__rows" style={{ height: virtualizer.getTotalSize() }}>
+              {items.map((item) => {
+                const row = rows[item.index];
+                return (
+                  <div
+                    key={item.key}
+                    data-index={item.index}
+                    ref={cardLike ? undefined : virtualizer.measureElement}
+                    className="card-list__row"
+                    role="presentation"
+                    style={{
+                      transform: `translateY(${item.start}px)`,
+                      height: cardLike ? item.size : undefined,
+                      gridTemplateColumns: cardLike
+                        ? `repeat(${columns}, minmax(0, 1fr))`
+                        : undefined,
+                    }}
+                  >
+                    {row?.map((card) => (
+                      <div
+                        role="listitem"
+                        key={card.userSearchEngineID}
+                        className="card-list__cell"
+                      >
+                        <BookmarkCard
+                          dataSource={card}
+                          layout={layout}
+                          folderName={folderNames.get(card.groupId)}
+                          position={cardLike ? undefined : rowPosition(item.index, rows.length)}
+                          draggable={canDragCard(card, batchMode)}
+                          selected={selected.has(card.userSearchEngineID)}
+                          batchMode={batchMode}
+                          onEditTag={dialogs.editTags && (() => dialogs.editTags?.(card))}
+                          onOpen={() => open(card)}
+                          onMenu={(event) => showMenu(card, event)}
+                          onToggleSelect={() => toggleSelect(card)}
+                          onDragStart={(event) => startCardDrag(event, card, layout)}
+                          onDragEnd={endDrag}
+                        />
+                      </div>
+                    ))}
+                  </div>
+                );
+              })}
+            </div>
+          )}
+          {!state && showsEndMarker(paging.loaded, cards.length) && (
+            <div className="card-list__end">{END_MARKER}</div>
+          )}
+        </div>
       </Dropdown>
       <ListDialogs />
     </div>
