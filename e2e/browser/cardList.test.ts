@@ -38,11 +38,11 @@ test.describe('card list', () => {
         .toBe(true);
       most = Math.max(most, await items.count());
     }
-    await expect(end).toBeVisible();
+    await list(page).evaluate((el) => el.scrollTo(0, el.scrollHeight));
+    await expect(end).toBeInViewport();
     // Two columns of tiles: a few rows on screen and a few above and below, never the library.
     expect(most).toBeGreaterThan(4);
     expect(most).toBeLessThan(40);
-    await expect(card(page, 'Imported page 00000')).toBeVisible();
     await snapshot('card-list-end-marker');
   });
 

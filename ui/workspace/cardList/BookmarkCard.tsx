@@ -116,7 +116,7 @@ export interface BookmarkCardProps {
   selected?: boolean;
   batchMode?: boolean;
   onEditTag?: () => void;
-  onOpen: (event: MouseEvent) => void;
+  onOpen: () => void;
   onMenu: (event: MouseEvent) => void;
   onToggleSelect: () => void;
   onDragStart?: (event: DragEvent<HTMLElement>) => void;
@@ -174,7 +174,11 @@ export function BookmarkCard(props: BookmarkCardProps) {
       className={classes}
       draggable={draggable}
       aria-label={card.title || card.targetURL}
+      tabIndex={0}
       onClick={props.onOpen}
+      onKeyDown={(event) => {
+        if (event.key === 'Enter' && event.target === event.currentTarget) props.onOpen();
+      }}
       onContextMenu={props.onMenu}
       onDragStart={props.onDragStart}
       onDragEnd={props.onDragEnd}

@@ -1,7 +1,7 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { Button, Dropdown } from 'antd';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import type { MouseEvent, ReactNode } from 'react';
+import type { KeyboardEvent, MouseEvent, ReactNode } from 'react';
 import { useLocation, useNavigate, type Location } from 'react-router-dom';
 import { Bookmark } from '../../model/bookmarkStore';
 import type { ListRoute } from '../../model/cardPatch';
@@ -39,6 +39,26 @@ const END_MARKER = '已到底部';
 const SEPARATOR_AFTER = 8;
 
 type Paging = ReturnType<typeof useFetchBookmarks>;
+
+const FOCUS_STEP: Record<string, number> = {
+  ArrowDown: 1,
+  ArrowRight: 1,
+  ArrowUp: -1,
+  ArrowLeft: -1,
+};
+
+/** Arrow keys move the focus from card to card in display order. */
+function moveFocus(event: KeyboardEvent<HTMLElement>): void {
+  const step = FOCUS_STEP[event.key];
+  const current = event.target;
+  if (!step || !(current instanceof HTMLElement) || current.tagName !== 'ARTICLE') return;
+  const cards = [...event.currentTarget.querySelectorAll<HTMLElement>('article')];
+  const next = cards[cards.indexOf(current) + step];
+  if (!next) return;
+  event.preventDefault();
+  next.focus();
+  next.scrollIntoView({ block: 'nearest' });
+}
 
 const routeOf = (location: Location): ListRoute => ({
   pathname: location.pathname,
@@ -221,6 +241,7 @@ function ListBody({
           aria-label={t('kplb卡片列表')}
           aria-busy={paging.loading}
           onScroll={(event) => setScrolled(event.currentTarget.scrollTop >= SEPARATOR_AFTER)}
+          onKeyDown={moveFocus}
         >
           {state ?? (
             <div className="card-list__rows" style={{ height: virtualizer.getTotalSize() }}>
