@@ -1,7 +1,7 @@
 import { Button } from 'antd';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { maskAccount } from './accountRules';
-import { authActor, type AuthView } from './authActor';
+import type { AuthView } from './authActor';
 import type { Code } from './authTypes';
 import { BackButton } from './BackButton';
 import { CodeInput } from './CodeInput';
@@ -19,8 +19,7 @@ export function CodeView({ auth }: { auth: AuthView }) {
   const change = (code: Code) => {
     send({ type: 'update.code', code });
     // A complete code goes at once, without a button.
-    const actor = authActor(context);
-    if (actor.getSnapshot().can({ type: 'submit.code' })) actor.send({ type: 'submit.code' });
+    if (auth.actor.getSnapshot().can({ type: 'submit.code' })) send({ type: 'submit.code' });
   };
 
   return (

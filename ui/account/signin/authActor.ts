@@ -23,7 +23,7 @@ export function useAuth(input: AuthInput) {
   const snapshot = useSelector(actor, (current) => current);
   const send = (event: AuthEvent) => actor.send(event);
   const can = (event: AuthEvent) => snapshot.can(event);
-  return { snapshot, context: snapshot.context, send, can };
+  return { actor, snapshot, context: snapshot.context, send, can };
 }
 
 export type AuthView = ReturnType<typeof useAuth>;
