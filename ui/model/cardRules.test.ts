@@ -92,6 +92,7 @@ describe('card predicates', () => {
     // label, card, copyable, share reading
     ['a link-only page', card({}), false, false],
     ['a parsed article', card({ content: '<p>x</p>' }), true, true],
+    ['an article whose text the list left out', card({ hasContent: true }), true, true],
     ['a link with a snapshot', card({ archiveName: 'archive/a.html' }), true, false],
     [
       'a link whose snapshot is loading',

@@ -110,13 +110,19 @@ export function sortColumnOf(key: string): { column?: SortColumn; flipped: boole
 
 // ── Cards ────────────────────────────────────────────────────────────────────
 
-type CardFields = Pick<Card, 'type' | 'content' | 'archiveName' | 'targetURL'>;
+type CardFields = Pick<Card, 'type' | 'content' | 'archiveName' | 'targetURL'> & {
+  hasContent?: unknown;
+};
 
-export const isLinkOnly = (card: Pick<Card, 'type' | 'content'>) =>
-  card.type === BookmarkType.Website && !card.content;
+/** Whether a card has content; list rows leave an article's text out and say `hasContent`. */
+export const hasContent = (card: Pick<Card, 'content'> & { hasContent?: unknown }) =>
+  Boolean(card.content) || card.hasContent === true;
 
-export const isParsedArticle = (card: Pick<Card, 'type' | 'content'>) =>
-  card.type === BookmarkType.Website && Boolean(card.content);
+export const isLinkOnly = (card: Pick<Card, 'type' | 'content'> & { hasContent?: unknown }) =>
+  card.type === BookmarkType.Website && !hasContent(card);
+
+export const isParsedArticle = (card: Pick<Card, 'type' | 'content'> & { hasContent?: unknown }) =>
+  card.type === BookmarkType.Website && hasContent(card);
 
 /** Anything a copy or export can take: a non-link card, a parsed article, or a snapshot. */
 export const hasCopyableContent = (card: CardFields) =>
@@ -177,6 +183,6 @@ export function manyLinksStep(noticeSeen: boolean, candidates: number): ManyLink
 /** The cards to open: links (web cards) or reader tabs (cards with content). */
 export function manyLinksCandidates(cards: readonly Card[], form: 'links' | 'reader'): Card[] {
   return cards.filter((card) =>
-    form === 'links' ? card.type === BookmarkType.Website : Boolean(card.content),
+    form === 'links' ? card.type === BookmarkType.Website : hasContent(card),
   );
 }

@@ -2,6 +2,7 @@ import { Checkbox, Tooltip } from 'antd';
 import { useState, type DragEvent, type MouseEvent } from 'react';
 import { getFileUrl } from '../../client';
 import {
+  hasContent,
   isCardLayout,
   isCompactLayout,
   isLinkOnly,
@@ -29,7 +30,7 @@ const TYPE_ICON: Record<number, string> = {
 
 /** The card's type glyph; a link-only card swaps it for an open-link glyph on hover. */
 export function TypeIcon({ card, size = 16 }: { card: Card; size?: number }) {
-  const name = TYPE_ICON[card.type] ?? (card.content ? 'icon_type_article' : 'icon_type_link');
+  const name = TYPE_ICON[card.type] ?? (hasContent(card) ? 'icon_type_article' : 'icon_type_link');
   return (
     <span className="type-icon">
       <Icon name={name} size={size} className="type-icon__glyph" />

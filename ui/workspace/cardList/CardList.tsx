@@ -9,6 +9,7 @@ import { canDragCard } from '../../model/dropRules';
 import {
   cardRowHeight,
   columnCount,
+  hasContent,
   isCardLayout,
   LIST_ROW_ESTIMATE,
   rowPosition,
@@ -171,7 +172,7 @@ function ListBody({
       toggleSelect(card);
       return;
     }
-    if (card.content) openOver(`/card?id=${encodeURIComponent(card.userSearchEngineID)}`);
+    if (hasContent(card)) openOver(`/card?id=${encodeURIComponent(card.userSearchEngineID)}`);
     else void openLink(card);
   };
   const showMenu = (card: Card, event: MouseEvent) => {

@@ -1,6 +1,7 @@
 import { hasSnapshot } from '../../model/conversions';
 import {
   canShareReading,
+  hasContent,
   hasCopyableContent,
   isLinkOnly,
   isParsedArticle,
@@ -66,7 +67,7 @@ export function cardMenuItems(card: Card, context: CardMenuContext): MenuItem[] 
     {
       label: t('zxbqydk在新标签页打开'),
       icon: icon('icon_type_article'),
-      disabled: !card.content,
+      disabled: !hasContent(card),
       appendDivider: true,
       onAction: () => openOutside(readerTabAddress(card)),
     },
