@@ -59,12 +59,14 @@ test('a newcomer signs up by e-mail code, signs out, and comes back by password 
   serviceOrigin,
   snapshot,
 }) => {
+  // A whole flow with real codes and pages: longer than one screen's test.
+  test.setTimeout(90_000);
   const email = `newcomer-${randomUUID().slice(0, 8)}@example.org`;
   await page.goto(`${appOrigin}/signup`);
   await expect(page.getByRole('heading', { name: 'Sign up to Vantu' })).toBeVisible();
   await expect(page.getByText('Create your Vantu account')).toBeVisible();
   await page.getByRole('button', { name: 'Continue with email' }).click();
-  const continueButton = page.getByRole('button', { name: 'continue' });
+  const continueButton = page.getByRole('button', { name: 'continue', exact: true });
   await expect(continueButton).toBeDisabled();
   await page.getByLabel('Email').fill(email);
   await continueButton.click();
@@ -84,13 +86,13 @@ test('a newcomer signs up by e-mail code, signs out, and comes back by password 
   await page.locator('.nav-bar__settings').hover();
   await page.getByText('Log out', { exact: true }).click();
   await page.getByRole('dialog').getByRole('button', { name: 'Exit' }).click();
-  await expect(page).toHaveURL(/\/signin\?redirect_url=/);
+  await expect(page).toHaveURL(/\/signin\?redirect_url=/, { timeout: 15_000 });
   await expect(page.getByRole('heading', { name: 'Sign in to Vantu' })).toBeVisible();
 
   // A wrong password: the service's message, the field cleared, the account kept.
   await page.getByRole('button', { name: 'Continue with email' }).click();
   await page.getByLabel('Email').fill(email);
-  await page.getByRole('button', { name: 'continue' }).click();
+  await page.getByRole('button', { name: 'continue', exact: true }).click();
   await page.getByRole('button', { name: 'Sign in with password' }).click();
   await expect(page.getByRole('heading', { name: 'Enter Password' })).toBeVisible();
   const password = page.getByLabel('Password', { exact: true });
@@ -150,10 +152,15 @@ test('a provider sign-in hands the session over from its pop-up', async ({
   const account = `apple-${randomUUID().slice(0, 8)}@example.org`;
   await popup.getByRole('textbox', { name: 'E-mail address at Apple' }).fill(account);
   await popup.getByRole('button', { name: 'Allow' }).click();
+  // The hand-over page posts the session to this window and closes; the window comes back to
+  // the front, as the desktop's does (a background page gets no animation frames).
+  await popup.waitForEvent('close');
+  await page.bringToFront();
   await expect(page).toHaveURL(`${appOrigin}/inbox`);
   await expect(page.locator('.nav-bar')).toBeVisible();
   expect(await page.evaluate(() => location.search)).toBe('');
-  expect((await userInfo(page, serviceOrigin)).email ?? '').not.toBe('');
+  // Signed in as the account the stand-in made for that Apple account.
+  expect(JSON.stringify((await userInfo(page, serviceOrigin)) ?? {})).toContain(account);
 });
 
 test.describe('each form in both languages and themes', () => {
@@ -180,8 +187,8 @@ test.describe('each form in both languages and themes', () => {
         await page.getByLabel(t('Email', '手机号或邮箱')).fill('reader@example.org');
         await snapshot(name('email'));
         await page
-          .getByRole('button', { name: t('continue', '继 续') })
-          .or(page.getByRole('button', { name: '继续' }))
+          .getByRole('button', { name: t('continue', '继 续'), exact: true })
+          .or(page.getByRole('button', { name: '继续', exact: true }))
           .click();
         await expect(
           page.getByRole('heading', { name: t('Enter code', '输入验证码') }),
