@@ -184,7 +184,10 @@ test.describe('each form in both languages and themes', () => {
         await page
           .getByRole('button', { name: t('Continue with email', '使用手机号或邮箱继续') })
           .click();
-        await page.getByLabel(t('Email', '手机号或邮箱')).fill('reader@example.org');
+        // A fresh address each time: the service limits the codes one address gets.
+        await page
+          .getByLabel(t('Email', '手机号或邮箱'))
+          .fill(`reader-${randomUUID().slice(0, 8)}@example.org`);
         await snapshot(name('email'));
         await page
           .getByRole('button', { name: t('continue', '继 续'), exact: true })
