@@ -19,7 +19,6 @@ using http::ok;
 using http::Outcome;
 using nlohmann::json;
 
-constexpr Code kMalformedUrl = static_cast<Code>(-3015);
 constexpr std::size_t kNameLimit = 50;
 constexpr std::size_t kUrlLimit = 4096;
 constexpr std::size_t kMaxActions = 1000;
@@ -120,7 +119,7 @@ void registerCustomActions(http::Router& router, Backend& backend) {
     if (action.name.empty()) p.reject("missing parameter name");
     if (action.url.empty()) p.reject("missing parameter url");
     if (auto f = p.failure()) return std::unexpected(*f);
-    if (!acceptableUrl(action.url)) return fail(kMalformedUrl, "Malformed URL Scheme");
+    if (!acceptableUrl(action.url)) return fail(Code::MalformedUrl, "Malformed URL Scheme");
     if (store::listCustomActions(backend.db, call.session.userId).size() >= kMaxActions) {
       return fail(Code::BadRequest, "at most 1000 custom actions");
     }
@@ -138,7 +137,7 @@ void registerCustomActions(http::Router& router, Backend& backend) {
     changes.coverAdaptive = p.flag("coverAdaptive");
     if (changes.name && changes.name->empty()) p.reject("name must not be empty");
     if (auto f = p.failure()) return std::unexpected(*f);
-    if (changes.url && !acceptableUrl(*changes.url)) return fail(kMalformedUrl, "Malformed URL Scheme");
+    if (changes.url && !acceptableUrl(*changes.url)) return fail(Code::MalformedUrl, "Malformed URL Scheme");
     if (!store::updateCustomAction(backend.db, call.session.userId, id, changes)) {
       return fail(Code::NotFound, "Custom action not found");
     }
@@ -167,7 +166,7 @@ void registerCustomActions(http::Router& router, Backend& backend) {
     const auto url = call.params.required("url", kUrlLimit);
     const auto cardId = call.params.requiredId("userSearchEngineID");
     if (auto f = call.params.failure()) return std::unexpected(*f);
-    if (!acceptableUrl(url)) return fail(kMalformedUrl, "Malformed URL Scheme");
+    if (!acceptableUrl(url)) return fail(Code::MalformedUrl, "Malformed URL Scheme");
     auto card = store::getCard(backend.db, call.session.userId, cardId);
     if (!card) return fail(Code::NotFound, "Card not found");
     return ok(fillPlaceholders(url, *card));

@@ -23,7 +23,6 @@ using http::ok;
 using http::Outcome;
 using nlohmann::json;
 
-constexpr Code kShortContent = static_cast<Code>(-1050);
 
 // The user's article or clip, or the reply that refuses it.
 std::expected<store::Card, http::Failure> articleCard(Backend& backend, Call& call) {
@@ -76,7 +75,7 @@ void registerInsight(http::Router& router, Backend& backend) {
     auto card = articleCard(backend, call);
     if (!card) return std::unexpected(card.error());
     if (http::countChars(fetch::htmlToText(card->content)) < ai::kMinInsightChars) {
-      return fail(kShortContent, "Short content. Failed to process");
+      return fail(Code::ContentTooShort, "Short content. Failed to process");
     }
     if (store::requestInsight(backend.db, call.session.userId, card->id)) worker->enqueue(call.session.userId, card->id);
     return ok();

@@ -18,7 +18,6 @@ using http::ok;
 using http::Outcome;
 using nlohmann::json;
 
-constexpr Code kAddressTaken = static_cast<Code>(-1026);
 constexpr std::size_t kMinPrefix = 3;
 constexpr std::size_t kMaxPrefix = 30;
 constexpr std::size_t kMaxTags = 50;
@@ -79,7 +78,7 @@ void registerMailSaving(http::Router& router, Backend& backend) {
       if (!folder || folder->archiving) return fail(Code::FolderGone, "Folder doesn't exist or has been archived.");
     }
     if (prefix && !store::setMailPrefix(backend.db, userId, *prefix)) {
-      return fail(kAddressTaken, "This email address is not available.");
+      return fail(Code::MailAddressUnavailable, "This email address is not available.");
     }
     if (open) store::setMailOpen(backend.db, userId, *open);
     if (folderId) store::setMailFolder(backend.db, userId, *folderId);

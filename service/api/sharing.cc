@@ -23,9 +23,6 @@ using nlohmann::json;
 
 // Refusals of collecting a share. Own shares are passed over silently by the
 // client, so the desktop opening its own link shows nothing.
-constexpr Code kOwnShare = static_cast<Code>(-3096);
-constexpr Code kShareClosed = static_cast<Code>(-3097);
-constexpr Code kShareGone = static_cast<Code>(-3098);
 constexpr std::size_t kNameLimit = 64;
 constexpr const char* kLinkPrefix = "vantu://unishare?name=";
 
@@ -137,11 +134,11 @@ json sharePageJson(Backend& backend, const store::Share& share, const SharedItem
 // the same card back while it is still there.
 std::expected<store::Collected, http::Failure> collect(Backend& backend, std::int64_t userId, const std::string& name) {
   auto share = store::shareByName(backend.db, name);
-  if (!share) return std::unexpected(http::Failure{kShareGone, "This share no longer exists."});
-  if (share->userId == userId) return std::unexpected(http::Failure{kOwnShare, "This item is already in your library."});
-  if (!share->allowAccess) return std::unexpected(http::Failure{kShareClosed, "The owner has closed this share."});
+  if (!share) return std::unexpected(http::Failure{Code::ShareGone, "This share no longer exists."});
+  if (share->userId == userId) return std::unexpected(http::Failure{Code::OwnShare, "This item is already in your library."});
+  if (!share->allowAccess) return std::unexpected(http::Failure{Code::ShareClosed, "The owner has closed this share."});
   auto item = sharedItem(backend, *share);
-  if (!item) return std::unexpected(http::Failure{kShareGone, "This share no longer exists."});
+  if (!item) return std::unexpected(http::Failure{Code::ShareGone, "This share no longer exists."});
   if (auto before = store::collectedFrom(backend.db, share->id, userId)) return *before;
 
   store::NewCard copy;

@@ -25,6 +25,7 @@ enum class Code : int {
   TokenExpired = -1005,
   TokenMissing = -1006,
   AddressTaken = -1009,
+  MailAddressUnavailable = -1026,
   FolderNameTaken = -1012,
   TagNameTaken = -1033,
   FolderGone = -2004,
@@ -32,14 +33,19 @@ enum class Code : int {
   WrongAccountOrPassword = -2006,
   ImportWrongFormat = -1027,
   ImportRunning = -1036,
+  ContentTooShort = -1050,
   MarkTooLong = -3000,
   WrongCode = -3003,
+  MalformedUrl = -3015,
   BadAddress = -4030,
   NotionQueryFailed = -3060,
   NotionNotAuthorized = -3061,
   NotionDatabaseNotConnected = -3065,
   ReadwiseNotConnected = -3070,
   ReadwiseInvalidToken = -3071,
+  OwnShare = -3096,
+  ShareClosed = -3097,  // our code: the owner turned access off
+  ShareGone = -3098,    // our code: the share or its item no longer exists
   CaptchaFailed = -5000,
   ExportLimit = -9003,
 };

@@ -29,6 +29,12 @@ std::expected<std::vector<unsigned char>, AssetError> decompress(const AssetTabl
   return out;
 }
 
+// A request for a file (its last segment has an extension) never falls back to a page.
+bool names_file(std::string_view path) {
+  auto last = path.substr(path.rfind('/') + 1);
+  return last.find('.') != std::string_view::npos;
+}
+
 }  // namespace
 
 std::expected<Asset, AssetError> load_asset(const AssetTable& table, std::string_view request_path) {
@@ -37,6 +43,7 @@ std::expected<Asset, AssetError> load_asset(const AssetTable& table, std::string
   const AssetRecord* record = find(table, path);
   if (!record) {
     spdlog::info("Asset not found: {}", path);
+    if (names_file(path)) return std::unexpected(AssetError::NotFound);
     record = find(table, path + ".html");
   }
   if (!record) record = find(table, "/index.html");

@@ -17,7 +17,8 @@ struct Asset {
 };
 
 // Finds the asset for a request path: the path itself, then path + ".html", then "/index.html",
-// so client-side routes such as "/inbox" load the interface. Misses are logged.
+// so client-side routes such as "/inbox" load the interface. A missing file (a last segment with
+// an extension) is NotFound. Misses are logged.
 [[nodiscard]] std::expected<Asset, AssetError> load_asset(const AssetTable& table, std::string_view request_path);
 
 // MIME type by file extension; unknown extensions are served as octet streams.

@@ -55,7 +55,7 @@ TEST(AssetLookup, ResolvesPathsAndFallsBack) {
       {"/about", "/about.html", "<p>about</p>"},
       {"/inbox", "/index.html", "<!doctype html><body class=loading>"},
       {"/card", "/index.html", "<!doctype html><body class=loading>"},
-      {"/static/missing.js", "/index.html", "<!doctype html><body class=loading>"},
+      {"/v1.2/inbox", "/index.html", "<!doctype html><body class=loading>"},  // a dot before the last segment
       {"/", "/index.html", "<!doctype html><body class=loading>"},
       {"", "/index.html", "<!doctype html><body class=loading>"},
   };
@@ -65,6 +65,13 @@ TEST(AssetLookup, ResolvesPathsAndFallsBack) {
     EXPECT_EQ(asset->path, c.served) << c.request;
     EXPECT_EQ(body_of(*asset), c.body) << c.request;
   }
+}
+
+TEST(AssetLookup, MissingFilesAreNotAnsweredWithThePage) {
+  Fixture f;
+  // A missing script or style must fail as itself, not load the start page as JavaScript.
+  for (const char* request : {"/static/missing.js", "/static/missing.css", "/missing.png", "/dir.v2/x.js"})
+    EXPECT_EQ(load_asset(f.table(), request).error(), AssetError::NotFound) << request;
 }
 
 TEST(AssetLookup, ReportsMissingIndexAndCorruptBodies) {

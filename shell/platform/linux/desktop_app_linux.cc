@@ -128,19 +128,27 @@ struct DesktopApp::Impl {
     auto* impl = static_cast<Impl*>(self);
     const char* path = webkit_uri_scheme_request_get_path(request);
     auto asset = load_asset(impl->assets, path ? path : "/");
-    if (!asset) {
-      GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+    if (asset) {
+      respond(request, std::move(asset->body), asset->mime_type.c_str(), 200, "OK");
+    } else if (asset.error() == AssetError::NotFound) {
+      // A real status, so a missing script fails as a missing script.
+      respond(request, {}, "text/plain; charset=utf-8", 404, "Not Found");
+    } else {
+      GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "corrupt asset");
       webkit_uri_scheme_request_finish_error(request, error);
       g_error_free(error);
-      return;
     }
-    auto* body = new std::vector<unsigned char>(std::move(asset->body));
+  }
+
+  static void respond(WebKitURISchemeRequest* request, std::vector<unsigned char> content, const char* mime_type,
+                      int status, const char* reason) {
+    auto* body = new std::vector<unsigned char>(std::move(content));
     GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
                                                [](gpointer b) { delete static_cast<std::vector<unsigned char>*>(b); }, body);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-    webkit_uri_scheme_response_set_content_type(response, asset->mime_type.c_str());
-    webkit_uri_scheme_response_set_status(response, 200, "OK");
+    webkit_uri_scheme_response_set_content_type(response, mime_type);
+    webkit_uri_scheme_response_set_status(response, status, reason);
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);
