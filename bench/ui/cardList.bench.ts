@@ -1,5 +1,5 @@
 import { test, tokenOfFreshUser, type Page } from '../../e2e/browser/fixtures';
-import { importLinks, openList } from '../../e2e/browser/library';
+import { importLinks, signIn } from '../../e2e/browser/library';
 
 /*
  * Opening "/all" and scrolling it to the end, for a 10 000-card and a 100-card library: the cost
@@ -53,7 +53,7 @@ const percentile = (values: number[], p: number) => {
 };
 
 async function measure(page: Page, appOrigin: string, token: string, cards: number) {
-  await openList(page, appOrigin, token, '/inbox');
+  await signIn(page, appOrigin, token);
   await page.addInitScript(FIRST_PAINT);
   await page.goto(`${appOrigin}/all`);
   await page.waitForFunction(() => '__firstCards' in window);

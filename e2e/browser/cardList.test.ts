@@ -1,5 +1,5 @@
 import { test, expect, type Page } from './fixtures';
-import { addCard, importLinks, openList, seedVariety } from './library';
+import { addCard, importLinks, openList, seedVariety, signIn } from './library';
 
 const list = (page: Page) => page.getByRole('list', { name: '卡片列表' });
 const card = (page: Page, title: string) => page.getByRole('article', { name: title });
@@ -24,7 +24,8 @@ test.describe('card list', () => {
   }) => {
     test.setTimeout(180_000);
     await importLinks(serviceOrigin, freshToken, 2000);
-    await openList(page, appOrigin, freshToken, '/all');
+    await signIn(page, appOrigin, freshToken);
+    await openList(page, appOrigin, '/all');
     const items = list(page).getByRole('listitem');
     await expect(items.first()).toBeVisible();
     const end = page.getByText('已到底部', { exact: true });
@@ -54,7 +55,8 @@ test.describe('card list', () => {
     snapshot,
   }) => {
     await seedVariety(serviceOrigin, freshToken);
-    await openList(page, appOrigin, freshToken, '/all');
+    await signIn(page, appOrigin, freshToken);
+    await openList(page, appOrigin, '/all');
     const layouts = [
       ['详细卡片', 'card', false],
       ['简洁卡片', 'card-simple', false],
@@ -90,7 +92,8 @@ test.describe('card list', () => {
     const starOf = (title: string) => card(page, title).getByRole('img', { name: '星标' });
 
     // On "/all" an unstarred card stays, without its star.
-    await openList(page, appOrigin, freshToken, '/all');
+    await signIn(page, appOrigin, freshToken);
+    await openList(page, appOrigin, '/all');
     const article = 'A parsed article about river deltas';
     await expect(starOf(article)).toBeVisible();
     await menuOn(page, article, '星标');
@@ -99,13 +102,13 @@ test.describe('card list', () => {
     await expect(starOf(article)).toHaveCount(0);
 
     // On "/starred" it leaves.
-    await openList(page, appOrigin, freshToken, '/starred');
+    await openList(page, appOrigin, '/starred');
     await expect(card(page, 'Second starred note')).toBeVisible();
     await menuOn(page, 'Second starred note', '星标');
     await expect(card(page, 'Second starred note')).toHaveCount(0);
 
     // Archiving takes a card out of "/all".
-    await openList(page, appOrigin, freshToken, '/all');
+    await openList(page, appOrigin, '/all');
     await menuOn(page, 'Plain link to a coffee guide', '归档');
     await expect(page.getByText('已归档', { exact: true }).first()).toBeVisible();
     await expect(card(page, 'Plain link to a coffee guide')).toHaveCount(0);
@@ -134,7 +137,8 @@ test.describe('card list', () => {
     freshToken,
   }) => {
     await seedVariety(serviceOrigin, freshToken);
-    await openList(page, appOrigin, freshToken, '/all');
+    await signIn(page, appOrigin, freshToken);
+    await openList(page, appOrigin, '/all');
     await chooseLayout(page, '简洁列表');
     await page.getByRole('button', { name: /^排序/ }).click();
     await page.getByRole('menuitem', { name: '标题：A-Z' }).click();
@@ -160,7 +164,8 @@ test.describe('card list', () => {
     freshToken,
   }) => {
     await seedVariety(serviceOrigin, freshToken);
-    await openList(page, appOrigin, freshToken, '/all');
+    await signIn(page, appOrigin, freshToken);
+    await openList(page, appOrigin, '/all');
     const updates: string[] = [];
     page.on('request', (request) => {
       if (request.url().includes('/v3/search_engine/update'))

@@ -123,10 +123,15 @@ export async function seedVariety(origin: string, token: string): Promise<{ fold
   return { folderId };
 }
 
-/** Opens the interface signed in on `path` and waits for the card list. */
-export async function openList(page: Page, appOrigin: string, token: string, path: string) {
+/** Signs the page in with a handed-over token; the workspace opens on the inbox. */
+export async function signIn(page: Page, appOrigin: string, token: string) {
   await page.goto(`${appOrigin}/?token=${encodeURIComponent(token)}`);
   await expect(page).toHaveURL(`${appOrigin}/inbox`);
-  if (path !== '/inbox') await page.goto(`${appOrigin}${path}`);
+  await expect(page.getByRole('list', { name: '卡片列表' })).toBeVisible();
+}
+
+/** Opens a list route of a signed-in page and waits for the card list. */
+export async function openList(page: Page, appOrigin: string, path: string) {
+  await page.goto(`${appOrigin}${path}`);
   await expect(page.getByRole('list', { name: '卡片列表' })).toBeVisible();
 }

@@ -1,5 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
-import { Checkbox, Dropdown, Popover, Radio, Spin } from 'antd';
+import { Checkbox, Dropdown, Radio, Spin } from 'antd';
 import { useState } from 'react';
 import { useLocation } from 'react-router-dom';
 import { archiveCountQuery } from '../../model/libraryQueries';
@@ -192,19 +192,22 @@ function FilterButton({ pathname }: { pathname: string }) {
     setDraft(null);
   };
   return (
-    <Popover
-      trigger="click"
+    <Dropdown
+      trigger={['click']}
       placement="bottomRight"
       open={draft !== null}
       onOpenChange={(open) => (open ? setDraft(filter) : close())}
-      content={draft && <FilterForm value={draft} onChange={setDraft} onSearch={onSearch} />}
-      styles={{ container: { width: 165 } }}
+      popupRender={() => (
+        <div className="filter-popover">
+          <FilterForm value={draft ?? filter} onChange={setDraft} onSearch={onSearch} />
+        </div>
+      )}
     >
       <button type="button" className={`header-control ${active ? 'is-active' : ''}`}>
         <Icon name="icon_filter" size={16} />
         {label}
       </button>
-    </Popover>
+    </Dropdown>
   );
 }
 
