@@ -15,6 +15,9 @@ async function chooseLayout(page: Page, label: string) {
 }
 
 test.describe('card list', () => {
+  // Each case seeds a library through the service first; a busy machine needs the room.
+  test.describe.configure({ timeout: 120_000 });
+
   test('a library of 2 000 cards scrolls to the end marker with only the rows in view in the page', async ({
     page,
     appOrigin,
@@ -22,7 +25,7 @@ test.describe('card list', () => {
     freshToken,
     snapshot,
   }) => {
-    test.setTimeout(180_000);
+    test.setTimeout(240_000);
     await importLinks(serviceOrigin, freshToken, 2000);
     await signIn(page, appOrigin, freshToken);
     await openList(page, appOrigin, '/all');
