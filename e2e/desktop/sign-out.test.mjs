@@ -53,7 +53,10 @@ async function byText(text) {
 const click = async (text) => session.command("POST", `/element/${await byText(text)}/click`, {});
 
 async function hover(css) {
-  const element = await session.command("POST", "/element", { using: "css selector", value: css });
+  const element = await waitFor(
+    () => session.command("POST", "/element", { using: "css selector", value: css }).catch(() => null),
+    css,
+  );
   await session.command("POST", "/actions", {
     actions: [
       {
