@@ -36,14 +36,22 @@ async function seed() {
 /** Opens "/all" with a layout and a theme stored, as a restart would find them. */
 async function show(layout, theme) {
   await session.execute(
-    `localStorage.setItem("vantu_bookmark_layout", arguments[0]);
+    `window.__leaving = true;
+     localStorage.setItem("vantu_bookmark_layout", arguments[0]);
      localStorage.setItem("theme", arguments[1]);
      location.assign("/all");`,
     [layout, theme],
   );
-  await waitFor(
-    () => session.execute(`return document.querySelectorAll('[role="listitem"]').length`),
-    `cards in the ${layout} layout`,
+  // The new page, drawn in the stored layout, with every seeded card.
+  return waitFor(
+    () =>
+      session.execute(
+        `if (window.__leaving || !document.querySelector(".card-list--" + arguments[0])) return null;
+         const titles = [...document.querySelectorAll('[role="listitem"] article')].map((a) => a.getAttribute("aria-label"));
+         return arguments[1].every((title) => titles.includes(title)) ? titles : null;`,
+        [layout, CARDS.map((card) => card.title)],
+      ),
+    `the cards in the ${layout} layout`,
   );
 }
 
@@ -61,10 +69,7 @@ test("the owner's cards show in every layout, in light and dark", async () => {
   mkdirSync(artifacts, { recursive: true });
   for (const theme of ["light", "dark"]) {
     for (const layout of ["card", "card-simple", "list", "list-simple", "list-simple-title"]) {
-      await show(layout, theme);
-      const titles = await session.execute(
-        `return [...document.querySelectorAll('[role="listitem"] article')].map((a) => a.getAttribute("aria-label"))`,
-      );
+      const titles = await show(layout, theme);
       for (const card of CARDS) assert.ok(titles.includes(card.title), `${card.title} in ${layout}`);
       assert.equal(await session.execute("return document.documentElement.classList.contains('dark')"), theme === "dark");
       writeFileSync(new URL(`desktop-card-list-${layout}-${theme}.png`, artifacts), await session.screenshot());
