@@ -4,6 +4,7 @@ import { useLocation, useNavigate } from 'react-router-dom';
 import { fitChips } from '../../model/cardRules';
 import type { CardTag } from '../../model/wire';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
+import { IconButton } from '../../presentation/components/IconButton';
 import { Icon } from '../../shell/icons/Icon';
 
 const CHIP_GAP = 4;
@@ -94,17 +95,14 @@ export function TagChips({ tags, onEditTag }: { tags: CardTag[]; onEditTag?: () 
           </button>
         </Popover>
       )}
-      <button
-        type="button"
+      <IconButton
         className="tag-chips__add"
         data-add
-        aria-label={t('tjbq添加标签')}
-        title={t('tjbq添加标签')}
+        label={t('tjbq添加标签')}
+        icon={<Icon name="icon_plus" size={12} />}
         disabled={!onEditTag}
         onClick={onEditTag}
-      >
-        <Icon name="icon_plus" size={12} />
-      </button>
+      />
     </div>
   );
 }
