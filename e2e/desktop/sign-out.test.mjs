@@ -69,13 +69,17 @@ async function hover(css) {
   });
 }
 
-async function typeInto(css, text) {
+async function typeInto(xpath, text) {
   const element = await waitFor(
-    () => session.command("POST", "/element", { using: "css selector", value: css }).catch(() => null),
-    css,
+    () => session.command("POST", "/element", { using: "xpath", value: xpath }).catch(() => null),
+    xpath,
   );
   await session.command("POST", `/element/${element[ELEMENT]}/value`, { text });
 }
+
+/** The field a label names, or the one whose accessible name is `name`. */
+const fieldLabelled = (label) => `//input[@id=//label[normalize-space(.)=${JSON.stringify(label)}]/@for]`;
+const fieldNamed = (name) => `//input[@aria-label=${JSON.stringify(name)}]`;
 
 const userInfo = () =>
   session.executeAsync(`const done = arguments[0];
@@ -97,7 +101,7 @@ async function save(name) {
 }
 
 async function signOut() {
-  await hover(".nav-bar__settings");
+  await hover('button[aria-label="设置"]');
   await click("退出登录");
   await click("退出");
   await at("/signin", "the sign-in page");
@@ -158,12 +162,12 @@ test('"Open my local library" returns to the owner\'s workspace, which a restart
 test("a second account signs up on the same library by e-mail code and stays signed in", async () => {
   await signOut();
   await click("使用手机号或邮箱继续");
-  await typeInto("input[autocomplete=username]", "second@example.org");
+  await typeInto(fieldLabelled("手机号或邮箱"), "second@example.org");
   await click("继续");
   await byText("输入验证码");
   const code = await waitFor(() => lastCode("second@example.org"), "the code in the outbox");
   for (const [index, char] of [...code].entries()) {
-    await typeInto(`.auth-code-input input:nth-child(${index + 1})`, char);
+    await typeInto(fieldNamed(`第 ${index + 1} 位验证码`), char);
   }
   await at("/inbox", "the second account's workspace");
   assert.equal((await userInfo()).email, "second@example.org");
