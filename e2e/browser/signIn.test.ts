@@ -79,11 +79,11 @@ test('a newcomer signs up by e-mail code, signs out, and comes back by password 
   await typeCode(page, await codeAfter(email, 0));
 
   await expect(page).toHaveURL(`${appOrigin}/inbox`);
-  await expect(page.locator('.nav-bar')).toBeVisible();
+  await expect(page.getByRole('button', { name: 'Settings' })).toBeVisible();
   expect((await userInfo(page, serviceOrigin)).email).toBe(email);
 
   // Sign out through the settings menu.
-  await page.locator('.nav-bar__settings').hover();
+  await page.getByRole('button', { name: 'Settings' }).hover();
   await page.getByText('Log out', { exact: true }).click();
   await page.getByRole('dialog').getByRole('button', { name: 'Exit' }).click();
   await expect(page).toHaveURL(/\/signin\?redirect_url=/, { timeout: 15_000 });
@@ -157,7 +157,7 @@ test('a provider sign-in hands the session over from its pop-up', async ({
   await popup.waitForEvent('close');
   await page.bringToFront();
   await expect(page).toHaveURL(`${appOrigin}/inbox`);
-  await expect(page.locator('.nav-bar')).toBeVisible();
+  await expect(page.getByRole('button', { name: 'Settings' })).toBeVisible();
   expect(await page.evaluate(() => location.search)).toBe('');
   // Signed in as the account the stand-in made for that Apple account.
   expect(JSON.stringify((await userInfo(page, serviceOrigin)) ?? {})).toContain(account);
