@@ -290,7 +290,10 @@ export function ListHeader() {
   const id = new URLSearchParams(search).get('id') ?? undefined;
   const title = useRouteTitle();
   const loading = useCardListState(onArchive(pathname), (state) => state.loading);
-  const archiveToggle = ARCHIVE_TOGGLE_ON.includes(scopeOf(pathname)) && !isSearchRoute(pathname);
+  const archiveToggle =
+    ARCHIVE_TOGGLE_ON.includes(scopeOf(pathname)) &&
+    !isSearchRoute(pathname) &&
+    !onArchive(pathname);
   return (
     <div className="list-header">
       <h2 className="list-header__title">
