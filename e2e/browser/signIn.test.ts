@@ -132,6 +132,27 @@ test('a newcomer signs up by e-mail code, signs out, and comes back by password 
   expect((await userInfo(page, serviceOrigin)).email).toBe(email);
 });
 
+test('a mobile number passes the captcha before its code is sent, then signs in', async ({
+  page,
+  appOrigin,
+  serviceOrigin,
+}) => {
+  const mobile = `1${String(Date.now()).slice(-10)}`;
+  await page.goto(`${appOrigin}/signin`);
+  await page.getByRole('button', { name: 'Continue with email' }).click();
+  await page.getByLabel('Email').fill(mobile);
+  await page.getByRole('button', { name: 'continue', exact: true }).click();
+  const check = page.getByRole('dialog', { name: 'Security check' });
+  await check.getByRole('checkbox', { name: 'I am not a robot' }).check();
+  await check.getByRole('button', { name: 'Verify' }).click();
+  await expect(page.getByText(`+86 ${mobile.slice(0, 3)}******${mobile.slice(-2)}`)).toBeVisible();
+  // The captcha took the focus; the person clicks the first box.
+  await page.getByLabel('Code character 1').click();
+  await typeCode(page, await codeAfter(mobile, 0));
+  await expect(page).toHaveURL(`${appOrigin}/inbox`);
+  expect(JSON.stringify(await userInfo(page, serviceOrigin))).toContain(mobile);
+});
+
 test('the terms must be accepted before going on', async ({ page, appOrigin }) => {
   await page.goto(`${appOrigin}/signin`);
   await page.getByRole('checkbox').uncheck();
