@@ -83,6 +83,10 @@ function useWidth(element: HTMLElement | null): number {
 function useFolderNames(): Map<string, string> {
   const folders = Folder((state) => state.folderList);
   const inboxId = Save((state) => state.inbox?.groupId);
+  // Views without the library sidebar (tags, archive) still name the cards' folders.
+  useEffect(() => {
+    if (Folder.getState().folderList.length === 0) void Folder.getState().getFolderList();
+  }, []);
   return useMemo(() => {
     const names = new Map(folders.map((folder) => [folder.groupId, folder.groupName]));
     if (inboxId) names.delete(inboxId);
