@@ -1,7 +1,6 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import {
   addArticleSite,
-  apiBaseURL,
   createCustomAction,
   deleteArticleSite,
   getArticleSites,
@@ -10,7 +9,6 @@ import {
   getUserGuides,
   onboarding,
   runCustomAction,
-  setupRequestClient,
   sortCustomActions,
   updateMailSettings,
 } from '../client';
@@ -75,11 +73,8 @@ describe('e-mail saving', () => {
 });
 
 describe('onboarding and guides', () => {
-  beforeAll(async () => {
-    await signInNewUser('onboarding');
-    // The shared package's client takes the token at start-up, as after the sign-in reload.
-    setupRequestClient({ baseURL: apiBaseURL(), interceptLink: () => undefined });
-  });
+  // No new set-up after signing in: the shared package's client reads the token on every call.
+  beforeAll(() => signInNewUser('onboarding'));
 
   it('shows onboarding once and saves the recommended articles as cards', async () => {
     expect(await onboarding.getOnboardingState()).toEqual({ onboarding: true, startReading: true });
