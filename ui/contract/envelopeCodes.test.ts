@@ -1,24 +1,22 @@
-import { readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 import { envelopeTablesOf, packageTablesOf, SESSION_ENDING_CODES } from '../client/http/tables';
-
-const read = (path: string) => readFileSync(fileURLToPath(new URL(path, import.meta.url)), 'utf8');
+import customActionsSource from '../client/customActions.ts?raw';
+import schemeLinksSource from '../shell/schemeLinks.ts?raw';
+import envelopeHeader from '../../service/http/envelope.h?raw';
 
 /** Every code the service can answer: the members of its one envelope code enum. */
 function serviceCodes(): Map<string, number> {
-  const header = read('../../service/http/envelope.h');
-  const body = /enum class Code : int \{([^}]*)\}/.exec(header)?.[1];
+  const body = /enum class Code : int \{([^}]*)\}/.exec(envelopeHeader)?.[1];
   if (!body) throw new Error('service/http/envelope.h has no `enum class Code`');
   const codes = new Map<string, number>();
   for (const [, name, value] of body.matchAll(/(\w+) = (-?\d+),/g)) codes.set(name, Number(value));
   return codes;
 }
 
-/** Codes a client module reacts to by number rather than through the tables. */
+/** Codes a client module reacts to by number rather than through the tables, with its source. */
 const HANDLED_BY = new Map<number, string>([
-  [-3096, '../shell/schemeLinks.ts'],
-  [-3015, '../client/customActions.ts'],
+  [-3096, schemeLinksSource],
+  [-3015, customActionsSource],
 ]);
 
 /** Codes whose own message the request client shows as it stands, and why that is right. */
@@ -45,8 +43,7 @@ describe('envelope codes', () => {
     const unknown: string[] = [];
     for (const [name, code] of serviceCodes()) {
       const inTable = tabled.some((table) => table.has(code)) || SESSION_ENDING_CODES.has(code);
-      const handler = HANDLED_BY.get(code);
-      const handled = handler !== undefined && read(handler).includes(String(code));
+      const handled = HANDLED_BY.get(code)?.includes(String(code)) ?? false;
       if (!inTable && !handled && !MESSAGE_SHOWN.has(code)) unknown.push(`${name} (${code})`);
     }
     expect(unknown).toEqual([]);
