@@ -1,3 +1,3 @@
 #include "app/startup.h"
 
-int main(int argc, char** argv) { return vantu::shell::run_desktop(argc, argv); }
+int main(int argc, char** argv) { return vantu::shell::runDesktop(argc, argv); }

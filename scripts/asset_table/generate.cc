@@ -102,7 +102,7 @@ int main(int argc, char** argv) try {
   for (const auto& e : entries)
     cc << "    {" << quoted(e.path) << ", " << e.offset << ", " << e.compressed_size << ", " << e.original_size << "},\n";
   cc << "};\n}  // namespace\n\n"
-     << "AssetTable embedded_assets() { return {kRecords, vantu_asset_blob}; }\n\n"
+     << "AssetTable embeddedAssets() { return {kRecords, vantu_asset_blob}; }\n\n"
      << "}  // namespace vantu::shell\n";
 
   fs::path bin = fs::absolute(argv[5]);

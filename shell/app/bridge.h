@@ -15,9 +15,9 @@ namespace vantu::shell {
 // What the bridge's operations act on.
 struct BridgeContext {
   DesktopApp* app = nullptr;
-  const SignedOutFlag* signed_out = nullptr;
+  const SignedOutFlag* signedOut = nullptr;
   // A fresh session of the embedded library's owner; empty when the app runs on another service.
-  std::function<std::expected<std::string, std::string>()> owner_session;
+  std::function<std::expected<std::string, std::string>()> ownerSession;
 };
 
 using BridgeReply = std::expected<std::string, std::string>;
@@ -25,12 +25,12 @@ using BridgeOperation = BridgeReply (*)(BridgeContext&, const nlohmann::json& ca
 
 // Every operation the page may call, by name. The same names are listed in
 // bridge_operations.json, which the page's bridge is checked against.
-[[nodiscard]] const std::map<std::string, BridgeOperation, std::less<>>& bridge_operations();
+[[nodiscard]] const std::map<std::string, BridgeOperation, std::less<>>& bridgeOperations();
 
 // Runs one call {"op": name, ...arguments}; unknown calls and bad arguments are refused.
-[[nodiscard]] BridgeReply dispatch_bridge_call(BridgeContext& context, std::string_view text);
+[[nodiscard]] BridgeReply dispatchBridgeCall(BridgeContext& context, std::string_view text);
 
 // The host's side of the interface's bridge.
-[[nodiscard]] DesktopApp::BridgeHandler make_bridge(BridgeContext context);
+[[nodiscard]] DesktopApp::BridgeHandler makeBridge(BridgeContext context);
 
 }  // namespace vantu::shell

@@ -12,32 +12,32 @@ namespace {
 // The owner of a local library; the user can add a real address and a password in the settings.
 constexpr const char* kOwnerAddress = "owner@vantu.local";
 
-std::string env_or_empty(const char* name) {
+std::string envOrEmpty(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
 }
 
 }  // namespace
 
-std::expected<std::string, std::string> EmbeddedService::owner_session() const {
-  auto token = service->ownerSession(kOwnerAddress, owner_name);
+std::expected<std::string, std::string> EmbeddedService::ownerSession() const {
+  auto token = service->ownerSession(kOwnerAddress, ownerName);
   if (!token) return std::unexpected("no session for the library's owner: " + std::string(describe(token.error())));
   return std::move(*token);
 }
 
-std::expected<EmbeddedService, std::string> start_embedded_service(const std::filesystem::path& data_dir,
-                                                                   const std::string& owner_name) {
+std::expected<EmbeddedService, std::string> startEmbeddedService(const std::filesystem::path& dataDir,
+                                                                   const std::string& ownerName) {
   vantu::ServiceOptions options;
-  options.dataDir = data_dir;
+  options.dataDir = dataDir;
   options.host = "127.0.0.1";
   options.port = 0;
-  options.smtp = {.url = env_or_empty("VANTU_SMTP_URL"),
-                  .user = env_or_empty("VANTU_SMTP_USER"),
-                  .password = env_or_empty("VANTU_SMTP_PASSWORD"),
-                  .from = env_or_empty("VANTU_SMTP_FROM")};
+  options.smtp = {.url = envOrEmpty("VANTU_SMTP_URL"),
+                  .user = envOrEmpty("VANTU_SMTP_USER"),
+                  .password = envOrEmpty("VANTU_SMTP_PASSWORD"),
+                  .from = envOrEmpty("VANTU_SMTP_FROM")};
   auto service = vantu::Service::start(std::move(options));
   if (!service) return std::unexpected("the library service did not start: " + std::string(describe(service.error())));
-  EmbeddedService embedded{std::move(*service), {}, owner_name};
+  EmbeddedService embedded{std::move(*service), {}, ownerName};
   embedded.origin = "http://127.0.0.1:" + std::to_string(embedded.service->port());
   spdlog::info("Library service of {} listening on {}", identity::kProductName, embedded.origin);
   return embedded;

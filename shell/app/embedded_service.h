@@ -13,15 +13,15 @@ namespace vantu::shell {
 struct EmbeddedService {
   std::unique_ptr<vantu::Service> service;
   std::string origin;      // http://127.0.0.1:PORT
-  std::string owner_name;  // the owner account's display name when it is created
+  std::string ownerName;  // the owner account's display name when it is created
 
   // A fresh session of the local owner, creating the account on first use.
-  [[nodiscard]] std::expected<std::string, std::string> owner_session() const;
+  [[nodiscard]] std::expected<std::string, std::string> ownerSession() const;
 };
 
 // Mail delivery of the embedded service comes from the environment (VANTU_SMTP_URL, _USER, _FROM,
 // _PASSWORD); without VANTU_SMTP_URL verification codes go to the library folder's outbox/.
-[[nodiscard]] std::expected<EmbeddedService, std::string> start_embedded_service(const std::filesystem::path& data_dir,
-                                                                                 const std::string& owner_name);
+[[nodiscard]] std::expected<EmbeddedService, std::string> startEmbeddedService(const std::filesystem::path& dataDir,
+                                                                                 const std::string& ownerName);
 
 }  // namespace vantu::shell

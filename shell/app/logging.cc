@@ -10,21 +10,21 @@
 
 namespace vantu::shell {
 
-void init_logging(const std::filesystem::path& dir) {
+void initLogging(const std::filesystem::path& dir) {
   std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
-  std::string file_error;
+  std::string fileError;
   try {
     std::filesystem::create_directories(dir);
     sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>((dir / "vantu-desktop.log").string(),
                                                                            1024 * 1024, 3));
   } catch (const std::exception& e) {
-    file_error = e.what();
+    fileError = e.what();
   }
   auto logger = std::make_shared<spdlog::logger>("vantu", sinks.begin(), sinks.end());
   logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%P] [%l] %v");
   logger->flush_on(spdlog::level::info);
   spdlog::set_default_logger(logger);
-  if (!file_error.empty()) spdlog::warn("Logging to stderr only: {}", file_error);
+  if (!fileError.empty()) spdlog::warn("Logging to stderr only: {}", fileError);
 }
 
 }  // namespace vantu::shell

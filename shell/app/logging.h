@@ -4,6 +4,6 @@
 namespace vantu::shell {
 
 // Diagnostics go to stderr and to a rotating log file in `dir`; without a usable file, stderr only.
-void init_logging(const std::filesystem::path& dir);
+void initLogging(const std::filesystem::path& dir);
 
 }  // namespace vantu::shell

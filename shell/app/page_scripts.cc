@@ -4,7 +4,7 @@
 
 namespace vantu::shell {
 
-std::string js_string_literal(std::string_view text) {
+std::string jsStringLiteral(std::string_view text) {
   std::string json =
       nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   std::string out;
@@ -24,11 +24,11 @@ std::string js_string_literal(std::string_view text) {
   return out;
 }
 
-std::string host_bootstrap_script(const std::optional<std::string>& service_origin, std::string_view bridge_key) {
+std::string hostBootstrapScript(const std::optional<std::string>& serviceOrigin, std::string_view bridgeKey) {
   std::string runtime = "{}";
-  if (service_origin) runtime = "{serviceOrigin:" + js_string_literal(*service_origin) + "}";
+  if (serviceOrigin) runtime = "{serviceOrigin:" + jsStringLiteral(*serviceOrigin) + "}";
   return R"JS((() => {
-  const key = )JS" + js_string_literal(bridge_key) + R"JS(;
+  const key = )JS" + jsStringLiteral(bridgeKey) + R"JS(;
   const post = window.webkit?.messageHandlers?.vantu;
   const listeners = new Map();
   const host = Object.freeze({
@@ -52,12 +52,12 @@ std::string host_bootstrap_script(const std::optional<std::string>& service_orig
 })();)JS";
 }
 
-std::string launch_link_script(std::string_view link) {
-  return "window.urlSchemeRequest = " + js_string_literal(link) + ";";
+std::string launchLinkScript(std::string_view link) {
+  return "window.urlSchemeRequest = " + jsStringLiteral(link) + ";";
 }
 
-std::string emit_event_script(std::string_view event, std::string_view payload) {
-  return "window.__VANTU_HOST__.emit(" + js_string_literal(event) + ", " + js_string_literal(payload) + ");";
+std::string emitEventScript(std::string_view event, std::string_view payload) {
+  return "window.__VANTU_HOST__.emit(" + jsStringLiteral(event) + ", " + jsStringLiteral(payload) + ");";
 }
 
 }  // namespace vantu::shell

@@ -5,7 +5,7 @@
 
 namespace vantu::shell {
 
-bool SignedOutFlag::is_set() const {
+bool SignedOutFlag::isSet() const {
   std::error_code ec;
   return std::filesystem::exists(file_, ec);
 }

@@ -10,7 +10,7 @@ class SignedOutFlag {
  public:
   explicit SignedOutFlag(std::filesystem::path file) : file_(std::move(file)) {}
 
-  [[nodiscard]] bool is_set() const;
+  [[nodiscard]] bool isSet() const;
   // Both return false when the file cannot be written or removed.
   [[nodiscard]] bool set() const;
   [[nodiscard]] bool clear() const;

@@ -31,10 +31,10 @@ using namespace std::chrono_literals;
 }
 
 // Either forwards `text` to the running instance (returns nothing) or claims the channel.
-std::unique_ptr<InstanceChannel> forward_or_claim(const std::string& text) {
+std::unique_ptr<InstanceChannel> forwardOrClaim(const std::string& text) {
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   for (;;) {
-    auto forwarded = forward_to_running_instance(identity::kIdentifier, text);
+    auto forwarded = forwardToRunningInstance(identity::kIdentifier, text);
     if (forwarded) return nullptr;
     if (forwarded.error() == InstanceError::WriteFailed) {
       spdlog::error("Could not hand the link to the running instance: {}", describe(forwarded.error()));
@@ -57,76 +57,76 @@ std::unique_ptr<InstanceChannel> forward_or_claim(const std::string& text) {
 
 }  // namespace
 
-int run_desktop(int argc, char** argv) {
-  init_logging(app_state_dir());
-  auto options = parse_launch_options(std::span<char* const>(argv + 1, argv + argc), std::getenv("VANTU_SERVICE_ORIGIN"));
+int runDesktop(int argc, char** argv) {
+  initLogging(appStateDir());
+  auto options = parseLaunchOptions(std::span<char* const>(argv + 1, argv + argc), std::getenv("VANTU_SERVICE_ORIGIN"));
   if (!options) {
     spdlog::error("{}", options.error());
     return 2;
   }
 
-  auto channel = forward_or_claim(options->link.value_or(""));
+  auto channel = forwardOrClaim(options->link.value_or(""));
   if (!channel) return EXIT_SUCCESS;  // a second launch ends here, whatever happened to its text
 
   // Without a service of its own choosing, the app runs the library service itself. From here on
   // a service thread runs, so failures return (and stop it) instead of exiting the process.
   std::optional<EmbeddedService> embedded;
-  const auto library = app_data_dir() / "library";
-  if (!options->service_origin) {
-    auto started = start_embedded_service(library, user_display_name());
+  const auto library = appDataDir() / "library";
+  if (!options->serviceOrigin) {
+    auto started = startEmbeddedService(library, userDisplayName());
     if (!started) {
       spdlog::critical("Running the application failed: {}", started.error());
-      show_startup_error("Vantu could not open your library", started.error() + "\n\nLibrary folder: " + library.string());
+      showStartupError("Vantu could not open your library", started.error() + "\n\nLibrary folder: " + library.string());
       return EXIT_FAILURE;
     }
     embedded = std::move(*started);
   }
 
   // The owner's session is handed over until the user signs out; signing in again clears that.
-  const SignedOutFlag signed_out(app_config_dir() / ".signed-out");
-  std::optional<std::string> session_token;
-  if (embedded && !signed_out.is_set()) {
-    auto token = embedded->owner_session();
+  const SignedOutFlag signedOut(appConfigDir() / ".signed-out");
+  std::optional<std::string> sessionToken;
+  if (embedded && !signedOut.isSet()) {
+    auto token = embedded->ownerSession();
     if (!token) {
       spdlog::critical("Running the application failed: {}", token.error());
-      show_startup_error("Vantu could not open your library", token.error() + "\n\nLibrary folder: " + library.string());
+      showStartupError("Vantu could not open your library", token.error() + "\n\nLibrary folder: " + library.string());
       return EXIT_FAILURE;
     }
-    session_token = std::move(*token);
+    sessionToken = std::move(*token);
   }
 
-  const auto state_file = app_config_dir() / ".window-state";
-  auto window_states = WindowStateCache::load(state_file);
+  const auto stateFile = appConfigDir() / ".window-state";
+  auto windowStates = WindowStateCache::load(stateFile);
   auto created = DesktopApp::create({.automation = options->automation,
-                                     .dev_server = options->dev_server,
-                                     .service_origin = embedded ? embedded->origin : options->service_origin,
-                                     .session_token = session_token,
-                                     .launch_link = options->link,
-                                     .saved_state = window_states.get(identity::kMainWindowLabel)});
+                                     .devServer = options->devServer,
+                                     .serviceOrigin = embedded ? embedded->origin : options->serviceOrigin,
+                                     .sessionToken = sessionToken,
+                                     .launchLink = options->link,
+                                     .savedState = windowStates.get(identity::kMainWindowLabel)});
   const auto failed = [](std::string_view reason) {
     spdlog::critical("Running the application failed: {}", reason);
     return EXIT_FAILURE;
   };
   if (!created) return failed(created.error());
   DesktopApp& app = **created;
-  if (auto native = app.check_native_window(); !native) return failed(native.error());
-  app.extend_frame_into_client_area();
-  BridgeContext bridge{.app = &app, .signed_out = &signed_out, .owner_session = {}};
-  if (embedded) bridge.owner_session = [&embedded] { return embedded->owner_session(); };
-  app.set_bridge_handler(make_bridge(std::move(bridge)));
+  if (auto native = app.checkNativeWindow(); !native) return failed(native.error());
+  app.extendFrameIntoClientArea();
+  BridgeContext bridge{.app = &app, .signedOut = &signedOut, .ownerSession = {}};
+  if (embedded) bridge.ownerSession = [&embedded] { return embedded->ownerSession(); };
+  app.setBridgeHandler(makeBridge(std::move(bridge)));
 
   // The listener runs before the registration is written, so no link can arrive unheard.
-  channel->start_listening([&app](std::string text) {
+  channel->startListening([&app](std::string text) {
     app.emit("scheme-request-received", std::move(text));
     app.present();
   });
-  if (auto registered = register_url_scheme(running_executable()); !registered)
+  if (auto registered = registerUrlScheme(runningExecutable()); !registered)
     return failed("cannot register vantu: links: " + registered.error());
 
   auto ran = app.run();
   channel.reset();  // no more texts for a window that is going away
-  window_states.put(identity::kMainWindowLabel, app.last_window_state());
-  if (!window_states.save(state_file)) spdlog::warn("Could not save the window state to {}", state_file.string());
+  windowStates.put(identity::kMainWindowLabel, app.lastWindowState());
+  if (!windowStates.save(stateFile)) spdlog::warn("Could not save the window state to {}", stateFile.string());
   if (embedded) embedded->service->stop();
   if (!ran) return failed(ran.error());
   return EXIT_SUCCESS;

@@ -19,10 +19,10 @@ const AssetRecord* find(const AssetTable& table, std::string_view path) {
 }
 
 std::expected<std::vector<unsigned char>, AssetError> decompress(const AssetTable& table, const AssetRecord& r) {
-  std::vector<unsigned char> out(r.original_size);
+  std::vector<unsigned char> out(r.originalSize);
   size_t decoded = out.size();
-  auto status = BrotliDecoderDecompress(r.compressed_size, table.blob + r.offset, &decoded, out.data());
-  if (status != BROTLI_DECODER_RESULT_SUCCESS || decoded != r.original_size) {
+  auto status = BrotliDecoderDecompress(r.compressedSize, table.blob + r.offset, &decoded, out.data());
+  if (status != BROTLI_DECODER_RESULT_SUCCESS || decoded != r.originalSize) {
     spdlog::error("Asset {} could not be decompressed", r.path);
     return std::unexpected(AssetError::Corrupt);
   }
@@ -30,20 +30,20 @@ std::expected<std::vector<unsigned char>, AssetError> decompress(const AssetTabl
 }
 
 // A request for a file (its last segment has an extension) never falls back to a page.
-bool names_file(std::string_view path) {
+bool namesFile(std::string_view path) {
   auto last = path.substr(path.rfind('/') + 1);
   return last.find('.') != std::string_view::npos;
 }
 
 }  // namespace
 
-std::expected<Asset, AssetError> load_asset(const AssetTable& table, std::string_view request_path) {
-  std::string path(request_path.empty() ? "/" : request_path);
+std::expected<Asset, AssetError> loadAsset(const AssetTable& table, std::string_view requestPath) {
+  std::string path(requestPath.empty() ? "/" : requestPath);
   if (path.ends_with('/')) path += "index.html";  // a folder address means its index page
   const AssetRecord* record = find(table, path);
   if (!record) {
     spdlog::info("Asset not found: {}", path);
-    if (names_file(path)) return std::unexpected(AssetError::NotFound);
+    if (namesFile(path)) return std::unexpected(AssetError::NotFound);
     record = find(table, path + ".html");
   }
   if (!record) record = find(table, "/index.html");
@@ -51,10 +51,10 @@ std::expected<Asset, AssetError> load_asset(const AssetTable& table, std::string
 
   auto body = decompress(table, *record);
   if (!body) return std::unexpected(body.error());
-  return Asset{std::string(record->path), std::string(mime_type_for(record->path)), std::move(*body)};
+  return Asset{std::string(record->path), std::string(mimeTypeFor(record->path)), std::move(*body)};
 }
 
-std::string_view mime_type_for(std::string_view path) {
+std::string_view mimeTypeFor(std::string_view path) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kTypes{{
       {".html", "text/html; charset=utf-8"},
       {".js", "text/javascript; charset=utf-8"},

@@ -10,8 +10,8 @@ namespace vantu::shell {
 struct AssetRecord {
   std::string_view path;
   std::size_t offset;
-  std::size_t compressed_size;
-  std::size_t original_size;
+  std::size_t compressedSize;
+  std::size_t originalSize;
 };
 
 struct AssetTable {
@@ -20,6 +20,6 @@ struct AssetTable {
 };
 
 // The table compiled into the executable from the interface's build output.
-AssetTable embedded_assets();
+AssetTable embeddedAssets();
 
 }  // namespace vantu::shell

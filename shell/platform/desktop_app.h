@@ -11,11 +11,11 @@ namespace vantu::shell {
 
 struct DesktopAppSetup {
   bool automation = false;                    // allow WebKitWebDriver to drive the main web view
-  bool dev_server = false;                    // load the interface from the development server
-  std::optional<std::string> service_origin;  // handed to the page as window.__VANTU_RUNTIME__
-  std::optional<std::string> session_token;   // handed to the session gate as ?token= in the start address
-  std::optional<std::string> launch_link;     // handed to the first document as window.urlSchemeRequest
-  std::optional<WindowState> saved_state;     // applied to the main window as it is created
+  bool devServer = false;                    // load the interface from the development server
+  std::optional<std::string> serviceOrigin;  // handed to the page as window.__VANTU_RUNTIME__
+  std::optional<std::string> sessionToken;   // handed to the session gate as ?token= in the start address
+  std::optional<std::string> launchLink;     // handed to the first document as window.urlSchemeRequest
+  std::optional<WindowState> savedState;     // applied to the main window as it is created
 };
 
 // The window loop with the main window and its web view, which starts loading the interface
@@ -29,10 +29,10 @@ class DesktopApp {
   DesktopApp& operator=(const DesktopApp&) = delete;
 
   // Fails with "unsupported platform" when the window is not on a window system we drive.
-  [[nodiscard]] std::expected<void, std::string> check_native_window() const;
+  [[nodiscard]] std::expected<void, std::string> checkNativeWindow() const;
 
   // Lets the undecorated window keep a native frame where the platform draws one.
-  void extend_frame_into_client_area();
+  void extendFrameIntoClientArea();
 
   // Safe from any thread: delivers a host event to the page / raises and focuses the window.
   void emit(std::string event, std::string payload);
@@ -42,20 +42,20 @@ class DesktopApp {
   void minimize();
   void maximize();
   void unmaximize();
-  [[nodiscard]] bool is_maximized() const;
+  [[nodiscard]] bool isMaximized() const;
   void close();
-  void start_dragging();  // a move that follows the pointer while its button is held
+  void startDragging();  // a move that follows the pointer while its button is held
 
   // Page → host calls. The handler gets a call's JSON text and returns the reply's JSON text or an
   // error message (which rejects the page's promise). Only the interface's own pages can call.
   using BridgeHandler = std::function<std::expected<std::string, std::string>(std::string_view call)>;
-  void set_bridge_handler(BridgeHandler handler);
+  void setBridgeHandler(BridgeHandler handler);
 
   // Runs the window loop until the window closes, the app quits or SIGINT/SIGTERM arrives.
   [[nodiscard]] std::expected<void, std::string> run();
 
   // The main window's state as last seen, kept current while it lived.
-  [[nodiscard]] WindowState last_window_state() const;
+  [[nodiscard]] WindowState lastWindowState() const;
 
   struct Impl;
 
@@ -66,6 +66,6 @@ class DesktopApp {
 
 // Tells the user why the app cannot start, in a dialog when a display is there; returns once it is
 // dismissed. For failures a user can act on (an unusable data folder), not for programming errors.
-void show_startup_error(const std::string& summary, const std::string& detail);
+void showStartupError(const std::string& summary, const std::string& detail);
 
 }  // namespace vantu::shell

@@ -7,9 +7,9 @@ namespace vantu::shell {
 
 // Makes this executable the current user's handler of vantu: links. Rewritten at every start so
 // the registration follows the executable when it moves.
-[[nodiscard]] std::expected<void, std::string> register_url_scheme(const std::filesystem::path& executable);
+[[nodiscard]] std::expected<void, std::string> registerUrlScheme(const std::filesystem::path& executable);
 
 // The running executable's full path.
-[[nodiscard]] std::filesystem::path running_executable();
+[[nodiscard]] std::filesystem::path runningExecutable();
 
 }  // namespace vantu::shell

@@ -18,7 +18,7 @@ enum class InstanceError {
 
 // Hands `text` (one line, sent with a trailing "\n") to the running instance and lets it take
 // the foreground. NoRunningInstance means this process should become the running instance.
-[[nodiscard]] std::expected<void, InstanceError> forward_to_running_instance(std::string_view identifier,
+[[nodiscard]] std::expected<void, InstanceError> forwardToRunningInstance(std::string_view identifier,
                                                                              std::string_view text);
 
 // The running instance's end of the channel, named after the application identifier. Claiming
@@ -36,7 +36,7 @@ class InstanceChannel {
   InstanceChannel& operator=(const InstanceChannel&) = delete;
 
   // Starts the listener thread: one text per connection, handed over in arrival order on that thread.
-  void start_listening(Handler handler);
+  void startListening(Handler handler);
 
   struct Impl;
 

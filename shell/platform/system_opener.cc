@@ -5,9 +5,9 @@
 
 namespace vantu::shell {
 
-bool is_openable_url(std::string_view url) {
-  static const std::regex pattern(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)");
-  return std::regex_search(std::string(url), pattern);
+bool isOpenableUrl(std::string_view url) {
+  static const std::regex kPattern(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)");
+  return std::regex_search(std::string(url), kPattern);
 }
 
 }  // namespace vantu::shell

@@ -18,15 +18,15 @@ class Fixture {
     add("/static/a.js", "console.log(1)");
     add("/static/copy.js", "console.log(1)");
   }
-  AssetTable table() const { return {records_, reinterpret_cast<const unsigned char*>(blob_.data())}; }
-  std::string blob_;
-  std::vector<AssetRecord> records_;
+  AssetTable table() const { return {records, reinterpret_cast<const unsigned char*>(blob.data())}; }
+  std::string blob;
+  std::vector<AssetRecord> records;
 
  private:
   void add(std::string_view path, const std::string& content) {
-    for (const auto& r : records_) {
-      if (r.original_size == content.size() && original_[&r - records_.data()] == content) {
-        records_.push_back({path, r.offset, r.compressed_size, r.original_size});
+    for (const auto& r : records) {
+      if (r.originalSize == content.size() && original_[&r - records.data()] == content) {
+        records.push_back({path, r.offset, r.compressedSize, r.originalSize});
         original_.push_back(content);
         return;
       }
@@ -35,14 +35,14 @@ class Fixture {
     size_t size = out.size();
     BrotliEncoderCompress(9, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, content.size(),
                           reinterpret_cast<const uint8_t*>(content.data()), &size, reinterpret_cast<uint8_t*>(out.data()));
-    records_.push_back({path, blob_.size(), size, content.size()});
+    records.push_back({path, blob.size(), size, content.size()});
     original_.push_back(content);
-    blob_.append(out.data(), size);
+    blob.append(out.data(), size);
   }
   std::vector<std::string> original_;
 };
 
-std::string body_of(const Asset& a) { return {a.body.begin(), a.body.end()}; }
+std::string bodyOf(const Asset& a) { return {a.body.begin(), a.body.end()}; }
 
 TEST(AssetLookup, ResolvesPathsAndFallsBack) {
   Fixture f;
@@ -60,10 +60,10 @@ TEST(AssetLookup, ResolvesPathsAndFallsBack) {
       {"", "/index.html", "<!doctype html><body class=loading>"},
   };
   for (const auto& c : cases) {
-    auto asset = load_asset(f.table(), c.request);
+    auto asset = loadAsset(f.table(), c.request);
     ASSERT_TRUE(asset) << c.request;
     EXPECT_EQ(asset->path, c.served) << c.request;
-    EXPECT_EQ(body_of(*asset), c.body) << c.request;
+    EXPECT_EQ(bodyOf(*asset), c.body) << c.request;
   }
 }
 
@@ -71,18 +71,18 @@ TEST(AssetLookup, MissingFilesAreNotAnsweredWithThePage) {
   Fixture f;
   // A missing script or style must fail as itself, not load the start page as JavaScript.
   for (const char* request : {"/static/missing.js", "/static/missing.css", "/missing.png", "/dir.v2/x.js"})
-    EXPECT_EQ(load_asset(f.table(), request).error(), AssetError::NotFound) << request;
+    EXPECT_EQ(loadAsset(f.table(), request).error(), AssetError::NotFound) << request;
 }
 
 TEST(AssetLookup, ReportsMissingIndexAndCorruptBodies) {
   Fixture f;
-  auto without_index = f.records_;
-  std::erase_if(without_index, [](const AssetRecord& r) { return r.path == "/index.html"; });
-  AssetTable table{without_index, reinterpret_cast<const unsigned char*>(f.blob_.data())};
-  EXPECT_EQ(load_asset(table, "/inbox").error(), AssetError::NotFound);
+  auto withoutIndex = f.records;
+  std::erase_if(withoutIndex, [](const AssetRecord& r) { return r.path == "/index.html"; });
+  AssetTable table{withoutIndex, reinterpret_cast<const unsigned char*>(f.blob.data())};
+  EXPECT_EQ(loadAsset(table, "/inbox").error(), AssetError::NotFound);
 
-  f.blob_.assign(f.blob_.size(), '\x7f');
-  EXPECT_EQ(load_asset(f.table(), "/index.html").error(), AssetError::Corrupt);
+  f.blob.assign(f.blob.size(), '\x7f');
+  EXPECT_EQ(loadAsset(f.table(), "/index.html").error(), AssetError::Corrupt);
 }
 
 TEST(AssetLookup, MimeTypeFromExtension) {
@@ -100,7 +100,7 @@ TEST(AssetLookup, MimeTypeFromExtension) {
       {"/no-extension", "application/octet-stream"},
       {"/dir.v2/file", "application/octet-stream"},
   };
-  for (const auto& c : cases) EXPECT_EQ(mime_type_for(c.path), c.type) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(mimeTypeFor(c.path), c.type) << c.path;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace vantu::shell {
 namespace {
 
 // Parses the entry the way the desktop does and returns the program it would start.
-std::string executable_of(const std::string& entry) {
+std::string executableOf(const std::string& entry) {
   GKeyFile* file = g_key_file_new();
   EXPECT_TRUE(g_key_file_load_from_data(file, entry.c_str(), entry.size(), G_KEY_FILE_NONE, nullptr));
   gchar* exec = g_key_file_get_string(file, "Desktop Entry", "Exec", nullptr);
@@ -33,13 +33,13 @@ TEST(DesktopEntry, ExecStartsExactlyThisExecutable) {
       "/tmp/line\nbreak/vantu",
   };
   for (const char* path : paths) {
-    std::string entry = desktop_entry_text(path, "/icons/vantu.png");
-    EXPECT_EQ(executable_of(entry), path) << entry;
+    std::string entry = desktopEntryText(path, "/icons/vantu.png");
+    EXPECT_EQ(executableOf(entry), path) << entry;
   }
 }
 
 TEST(DesktopEntry, DeclaresTheSchemeHandler) {
-  std::string entry = desktop_entry_text("/opt/100%/vantu", "/icons/vantu.png");
+  std::string entry = desktopEntryText("/opt/100%/vantu", "/icons/vantu.png");
   EXPECT_NE(entry.find("Exec=\"/opt/100%%/vantu\" %u\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("MimeType=x-scheme-handler/vantu;\n"), std::string::npos);
   EXPECT_NE(entry.find("Name=Vantu\n"), std::string::npos);

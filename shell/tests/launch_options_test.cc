@@ -11,7 +11,7 @@ namespace {
 std::expected<LaunchOptions, std::string> parse(std::vector<std::string> args, const char* env = nullptr) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
-  return parse_launch_options(argv, env);
+  return parseLaunchOptions(argv, env);
 }
 
 TEST(LaunchOptions, ReadsTheLinkAndFlags) {
@@ -28,7 +28,7 @@ TEST(LaunchOptions, ReadsTheLinkAndFlags) {
 
   auto dev = parse({"--dev"});
   ASSERT_TRUE(dev);
-  EXPECT_TRUE(dev->dev_server);
+  EXPECT_TRUE(dev->devServer);
 
   EXPECT_FALSE(parse({"--automaton"}));
 }
@@ -51,7 +51,7 @@ TEST(LaunchOptions, AcceptsOnlyABareServiceOrigin) {
     EXPECT_EQ(parse({}, c.origin.c_str()).has_value(), c.ok) << c.origin;
   }
   // The flag wins over the environment.
-  EXPECT_EQ(parse({"--service-origin=http://127.0.0.1:2"}, "http://127.0.0.1:1")->service_origin, "http://127.0.0.1:2");
+  EXPECT_EQ(parse({"--service-origin=http://127.0.0.1:2"}, "http://127.0.0.1:1")->serviceOrigin, "http://127.0.0.1:2");
 }
 
 }  // namespace

@@ -4,6 +4,6 @@ namespace vantu::shell {
 
 // The unit tests link the window host without the built interface; asset lookup has its own
 // fixture tables.
-AssetTable embedded_assets() { return {}; }
+AssetTable embeddedAssets() { return {}; }
 
 }  // namespace vantu::shell

@@ -46,7 +46,7 @@ const std::string kHostileLinks[] = {
 TEST(PageScripts, LaunchLinkArrivesUnchanged) {
   for (const auto& link : kHostileLinks) {
     Page page;
-    std::string script = launch_link_script(link);
+    std::string script = launchLinkScript(link);
     EXPECT_EQ(script.find('\n'), std::string::npos);
     EXPECT_EQ(script.find("</script"), std::string::npos);
     EXPECT_EQ(page.run(script + " typeof window.hacked"), "undefined") << link;
@@ -56,12 +56,12 @@ TEST(PageScripts, LaunchLinkArrivesUnchanged) {
 
 TEST(PageScripts, HostEventsReachSubscribersWithTheirPayload) {
   Page page;
-  page.run(host_bootstrap_script(std::nullopt, "k"));
+  page.run(hostBootstrapScript(std::nullopt, "k"));
   page.run("var got = []; var stop = window.__VANTU_HOST__.listen('scheme-request-received', p => got.push(p));");
-  for (const auto& link : kHostileLinks) page.run(emit_event_script("scheme-request-received", link));
-  page.run(emit_event_script("other-event", "ignored"));
+  for (const auto& link : kHostileLinks) page.run(emitEventScript("scheme-request-received", link));
+  page.run(emitEventScript("other-event", "ignored"));
   page.run("stop();");
-  page.run(emit_event_script("scheme-request-received", "after unsubscribe"));
+  page.run(emitEventScript("scheme-request-received", "after unsubscribe"));
 
   ASSERT_EQ(page.run("String(got.length)"), std::to_string(std::size(kHostileLinks)));
   for (std::size_t i = 0; i < std::size(kHostileLinks); ++i)
@@ -70,11 +70,11 @@ TEST(PageScripts, HostEventsReachSubscribersWithTheirPayload) {
 
 TEST(PageScripts, RuntimeSettingsHandOverTheServiceOrigin) {
   Page with;
-  with.run(host_bootstrap_script("http://127.0.0.1:4100", "k"));
+  with.run(hostBootstrapScript("http://127.0.0.1:4100", "k"));
   EXPECT_EQ(with.run("window.__VANTU_RUNTIME__.serviceOrigin"), "http://127.0.0.1:4100");
 
   Page without;
-  without.run(host_bootstrap_script(std::nullopt, "k"));
+  without.run(hostBootstrapScript(std::nullopt, "k"));
   EXPECT_EQ(without.run("String(window.__VANTU_RUNTIME__.serviceOrigin)"), "undefined");
   // The page cannot swap the host's objects for its own.
   without.run("window.__VANTU_HOST__ = null; window.__VANTU_RUNTIME__ = {serviceOrigin: 'http://evil'};");

@@ -15,8 +15,8 @@ TEST(SystemOpener, OpensOnlyMailTelephoneAndWebLinks) {
       {"vantu://unishare?name=x", false},  {"https://", false},             {"https:///etc/passwd", false},
       {"mailto:", false},                  {" https://example.com", false}, {"data:text/html,hi", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(is_openable_url(c.url), c.allowed) << c.url;
-  EXPECT_FALSE(open_with_system("file:///etc/passwd"));
+  for (const auto& c : cases) EXPECT_EQ(isOpenableUrl(c.url), c.allowed) << c.url;
+  EXPECT_FALSE(openWithSystem("file:///etc/passwd"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace vantu::shell {
 
 // A rounded tile in the theme blue carrying a white "V".
-GdkPixbuf* draw_app_icon(int size) {
+GdkPixbuf* drawAppIcon(int size) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
   cairo_t* cr = cairo_create(surface);
   const double s = size;

@@ -4,6 +4,6 @@
 namespace vantu::shell {
 
 // The application icon, drawn at `size` pixels square (RGBA). The caller owns the reference.
-[[nodiscard]] GdkPixbuf* draw_app_icon(int size);
+[[nodiscard]] GdkPixbuf* drawAppIcon(int size);
 
 }  // namespace vantu::shell

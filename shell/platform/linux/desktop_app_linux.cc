@@ -51,7 +51,7 @@ struct GObjectRef {
 
 // Where a saved position lies on some monitor, in logical pixels; nothing when no monitor shows it
 // (a monitor was unplugged since), so the window system places the window instead.
-std::optional<std::pair<int, int>> on_screen_position(const WindowState& s) {
+std::optional<std::pair<int, int>> onScreenPosition(const WindowState& s) {
   GdkDisplay* display = gdk_display_get_default();
   for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
     GdkMonitor* monitor = gdk_display_get_monitor(display, i);
@@ -64,7 +64,7 @@ std::optional<std::pair<int, int>> on_screen_position(const WindowState& s) {
   return std::nullopt;
 }
 
-std::string random_key() {
+std::string randomKey() {
   std::random_device random;  // the system's entropy source
   static constexpr char kHex[] = "0123456789abcdef";
   std::string key;
@@ -81,17 +81,17 @@ struct DesktopApp::Impl {
   WebKitWebView* view = nullptr;
   GObjectRef<WebKitWebContext> context;
   GObjectRef<WebKitUserContentManager> content;
-  WebKitUserScript* link_script = nullptr;
-  AssetTable assets = embedded_assets();
+  WebKitUserScript* linkScript = nullptr;
+  AssetTable assets = embeddedAssets();
   WindowState state;
   std::vector<guint> sources;
-  std::string own_origin;  // the interface's origin; host scripts run only in its pages
-  std::string bridge_key;  // known only to those scripts, so other pages' calls are refused
+  std::string ownOrigin;  // the interface's origin; host scripts run only in its pages
+  std::string bridgeKey;  // known only to those scripts, so other pages' calls are refused
   BridgeHandler bridge;
 
   ~Impl() {
     for (guint id : sources) g_source_remove(id);
-    if (link_script) webkit_user_script_unref(link_script);
+    if (linkScript) webkit_user_script_unref(linkScript);
     if (window && !closed) gtk_widget_destroy(window);
     if (window) g_object_unref(window);
   }
@@ -99,7 +99,7 @@ struct DesktopApp::Impl {
   int scale() const { return gtk_widget_get_scale_factor(window); }
 
   // Size only while in the normal state, so restoring a maximised window gives its old size back.
-  void track_geometry() {
+  void trackGeometry() {
     GdkWindow* gdk = gtk_widget_get_window(window);
     if (!gdk) return;
     auto flags = gdk_window_get_state(gdk);
@@ -113,8 +113,8 @@ struct DesktopApp::Impl {
     state.y = y * scale();
   }
 
-  void capture_state() {
-    track_geometry();
+  void captureState() {
+    trackGeometry();
     if (GdkWindow* gdk = gtk_widget_get_window(window)) {
       auto flags = gdk_window_get_state(gdk);
       state.maximized = flags & GDK_WINDOW_STATE_MAXIMIZED;
@@ -124,12 +124,12 @@ struct DesktopApp::Impl {
     state.decorated = gtk_window_get_decorated(GTK_WINDOW(window));
   }
 
-  static void serve_asset(WebKitURISchemeRequest* request, gpointer self) {
+  static void serveAsset(WebKitURISchemeRequest* request, gpointer self) {
     auto* impl = static_cast<Impl*>(self);
     const char* path = webkit_uri_scheme_request_get_path(request);
-    auto asset = load_asset(impl->assets, path ? path : "/");
+    auto asset = loadAsset(impl->assets, path ? path : "/");
     if (asset) {
-      respond(request, std::move(asset->body), asset->mime_type.c_str(), 200, "OK");
+      respond(request, std::move(asset->body), asset->mimeType.c_str(), 200, "OK");
     } else if (asset.error() == AssetError::NotFound) {
       // A real status, so a missing script fails as a missing script.
       respond(request, {}, "text/plain; charset=utf-8", 404, "Not Found");
@@ -140,14 +140,14 @@ struct DesktopApp::Impl {
     }
   }
 
-  static void respond(WebKitURISchemeRequest* request, std::vector<unsigned char> content, const char* mime_type,
+  static void respond(WebKitURISchemeRequest* request, std::vector<unsigned char> content, const char* mimeType,
                       int status, const char* reason) {
     auto* body = new std::vector<unsigned char>(std::move(content));
     GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
                                                [](gpointer b) { delete static_cast<std::vector<unsigned char>*>(b); }, body);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-    webkit_uri_scheme_response_set_content_type(response, mime_type);
+    webkit_uri_scheme_response_set_content_type(response, mimeType);
     webkit_uri_scheme_response_set_status(response, status, reason);
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
@@ -155,11 +155,11 @@ struct DesktopApp::Impl {
     g_bytes_unref(bytes);
   }
 
-  static WebKitWebView* automation_web_view(WebKitAutomationSession*, gpointer self) {
+  static WebKitWebView* automationWebView(WebKitAutomationSession*, gpointer self) {
     return static_cast<Impl*>(self)->view;
   }
 
-  static void automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+  static void automationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, identity::kProductName);
     unsigned major = 0, minor = 0, micro = 0;
@@ -167,26 +167,26 @@ struct DesktopApp::Impl {
     webkit_application_info_set_version(info, major, minor, micro);
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
-    g_signal_connect(session, "create-web-view", G_CALLBACK(automation_web_view), self);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(automationWebView), self);
   }
 
   // The launch link belongs to the first document only; later documents start without it.
-  static void load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
     auto* impl = static_cast<Impl*>(self);
-    if (event != WEBKIT_LOAD_FINISHED || !impl->link_script) return;
-    webkit_user_content_manager_remove_script(impl->content.get(), impl->link_script);
-    webkit_user_script_unref(std::exchange(impl->link_script, nullptr));
+    if (event != WEBKIT_LOAD_FINISHED || !impl->linkScript) return;
+    webkit_user_content_manager_remove_script(impl->content.get(), impl->linkScript);
+    webkit_user_script_unref(std::exchange(impl->linkScript, nullptr));
   }
 
   // Pop-ups share the content manager with the main view (WebKit ties related views together),
   // so a call is trusted only when it carries the key that only our own pages were given.
-  static gboolean bridge_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+  static gboolean bridgeCall(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                               gpointer self) {
     auto* impl = static_cast<Impl*>(self);
     char* text = jsc_value_to_json(message, 0);
     auto call = nlohmann::json::parse(text ? text : "null", nullptr, /*allow_exceptions=*/false);
     g_free(text);
-    if (!impl->bridge || !call.is_object() || !call.contains("key") || call["key"] != impl->bridge_key) {
+    if (!impl->bridge || !call.is_object() || !call.contains("key") || call["key"] != impl->bridgeKey) {
       webkit_script_message_reply_return_error_message(reply, "the host does not answer this page");
       return TRUE;
     }
@@ -202,20 +202,20 @@ struct DesktopApp::Impl {
     return TRUE;
   }
 
-  static WebKitWebView* create_popup(WebKitWebView* opener, WebKitNavigationAction*, gpointer) {
-    return open_popup_window(opener);
+  static WebKitWebView* createPopup(WebKitWebView* opener, WebKitNavigationAction*, gpointer) {
+    return openPopupWindow(opener);
   }
 
   static gboolean configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
-    static_cast<Impl*>(self)->track_geometry();
+    static_cast<Impl*>(self)->trackGeometry();
     return FALSE;
   }
 
-  static gboolean quit_signal(gpointer self) {
+  static gboolean quitSignal(gpointer self) {
     auto* impl = static_cast<Impl*>(self);
     spdlog::info("Quitting on signal");
     if (impl->closed) return G_SOURCE_CONTINUE;  // already closing; its state is captured
-    impl->capture_state();
+    impl->captureState();
     gtk_main_quit();
     return G_SOURCE_CONTINUE;
   }
@@ -230,52 +230,52 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
   g_set_application_name(identity::kProductName);
 
   auto impl = std::make_unique<Impl>();
-  const std::string data_dir = (app_data_dir() / "webview").string();
-  const std::string cache_dir = (std::filesystem::path(g_get_user_cache_dir()) / identity::kIdentifier / "webview").string();
+  const std::string dataDir = (appDataDir() / "webview").string();
+  const std::string cacheDir = (std::filesystem::path(g_get_user_cache_dir()) / identity::kIdentifier / "webview").string();
   GObjectRef<WebKitWebsiteDataManager> data(webkit_website_data_manager_new(
-      "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr));
+      "base-data-directory", dataDir.c_str(), "base-cache-directory", cacheDir.c_str(), nullptr));
   impl->context.ptr = webkit_web_context_new_with_website_data_manager(data.get());
   WebKitWebContext* context = impl->context.get();
 
-  webkit_web_context_register_uri_scheme(context, kAssetScheme, &Impl::serve_asset, impl.get(), nullptr);
+  webkit_web_context_register_uri_scheme(context, kAssetScheme, &Impl::serveAsset, impl.get(), nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAssetScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAssetScheme);
   if (setup.automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);
-    g_signal_connect(context, "automation-started", G_CALLBACK(&Impl::automation_started), impl.get());
+    g_signal_connect(context, "automation-started", G_CALLBACK(&Impl::automationStarted), impl.get());
   }
 
   impl->content.ptr = webkit_user_content_manager_new();
-  impl->own_origin = setup.dev_server ? identity::kDevServer : identity::kAssetOrigin;
-  impl->bridge_key = random_key();
-  const std::string own_pages = impl->own_origin + "/*";
-  const char* allowed[] = {own_pages.c_str(), nullptr};
-  auto add_script = [&](const std::string& source) {
+  impl->ownOrigin = setup.devServer ? identity::kDevServer : identity::kAssetOrigin;
+  impl->bridgeKey = randomKey();
+  const std::string ownPages = impl->ownOrigin + "/*";
+  const char* allowed[] = {ownPages.c_str(), nullptr};
+  auto addScript = [&](const std::string& source) {
     WebKitUserScript* script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
     webkit_user_content_manager_add_script(impl->content.get(), script);
     return script;
   };
-  webkit_user_script_unref(add_script(host_bootstrap_script(setup.service_origin, impl->bridge_key)));
+  webkit_user_script_unref(addScript(hostBootstrapScript(setup.serviceOrigin, impl->bridgeKey)));
   webkit_user_content_manager_register_script_message_handler_with_reply(impl->content.get(), "vantu", nullptr);
-  g_signal_connect(impl->content.get(), "script-message-with-reply-received::vantu", G_CALLBACK(&Impl::bridge_call),
+  g_signal_connect(impl->content.get(), "script-message-with-reply-received::vantu", G_CALLBACK(&Impl::bridgeCall),
                    impl.get());
-  if (setup.launch_link) impl->link_script = add_script(launch_link_script(*setup.launch_link));
+  if (setup.launchLink) impl->linkScript = addScript(launchLinkScript(*setup.launchLink));
 
   WebKitSettings* settings = webkit_settings_new();
-  webkit_settings_set_enable_developer_extras(settings, setup.dev_server);
+  webkit_settings_set_enable_developer_extras(settings, setup.devServer);
   impl->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                             impl->content.get(), "settings", settings, "is-controlled-by-automation",
                                             setup.automation ? TRUE : FALSE, nullptr));
   g_object_unref(settings);
-  g_signal_connect(impl->view, "load-changed", G_CALLBACK(&Impl::load_changed), impl.get());
-  g_signal_connect(impl->view, "create", G_CALLBACK(&Impl::create_popup), nullptr);
+  g_signal_connect(impl->view, "load-changed", G_CALLBACK(&Impl::loadChanged), impl.get());
+  g_signal_connect(impl->view, "create", G_CALLBACK(&Impl::createPopup), nullptr);
   // The page (or an automation session) asking to close its view closes the app.
   g_signal_connect(impl->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
                      auto* impl = static_cast<Impl*>(self);
-                     impl->capture_state();
+                     impl->captureState();
                      gtk_widget_destroy(impl->window);
                    }),
                    impl.get());
@@ -288,19 +288,19 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
   limits.min_height = kMinHeight;
   gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);
   gtk_window_set_resizable(window, TRUE);
-  GdkPixbuf* icon = draw_app_icon(32);
+  GdkPixbuf* icon = drawAppIcon(32);
   gtk_window_set_icon(window, icon);
   g_object_unref(icon);
 
-  const WindowState saved = setup.saved_state.value_or(WindowState{});
-  gtk_window_set_decorated(window, setup.saved_state ? saved.decorated : FALSE);
-  if (setup.saved_state) {
+  const WindowState saved = setup.savedState.value_or(WindowState{});
+  gtk_window_set_decorated(window, setup.savedState ? saved.decorated : FALSE);
+  if (setup.savedState) {
     GdkDisplay* display = gdk_display_get_default();
     GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
     if (!monitor) monitor = gdk_display_get_monitor(display, 0);
     int scale = monitor ? gdk_monitor_get_scale_factor(monitor) : 1;
     gtk_window_set_default_size(window, saved.width / scale, saved.height / scale);
-    if (auto pos = on_screen_position(saved)) gtk_window_move(window, pos->first, pos->second);
+    if (auto pos = onScreenPosition(saved)) gtk_window_move(window, pos->first, pos->second);
     if (saved.maximized) gtk_window_maximize(window);
     if (saved.fullscreen) gtk_window_fullscreen(window);
   } else {
@@ -310,7 +310,7 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
   g_signal_connect(window, "configure-event", G_CALLBACK(&Impl::configure), impl.get());
   // Captured before the window goes: destroying it hides it first, which is not what to restore.
   g_signal_connect(window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
-                     static_cast<Impl*>(self)->capture_state();
+                     static_cast<Impl*>(self)->captureState();
                      return FALSE;
                    }),
                    impl.get());
@@ -320,26 +320,26 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
                    }),
                    impl.get());
 
-  std::string start = impl->own_origin + "/";
-  if (setup.session_token) {
-    gchar* token = g_uri_escape_string(setup.session_token->c_str(), nullptr, FALSE);
+  std::string start = impl->ownOrigin + "/";
+  if (setup.sessionToken) {
+    gchar* token = g_uri_escape_string(setup.sessionToken->c_str(), nullptr, FALSE);
     start += std::string("?token=") + token;
     g_free(token);
   }
   webkit_web_view_load_uri(impl->view, start.c_str());
-  if (!setup.saved_state || saved.visible) {
+  if (!setup.savedState || saved.visible) {
     gtk_widget_show_all(impl->window);
     gtk_window_present(window);
   } else {
     gtk_widget_show(GTK_WIDGET(impl->view));
   }
-  impl->capture_state();
-  impl->sources.push_back(g_unix_signal_add(SIGINT, &Impl::quit_signal, impl.get()));
-  impl->sources.push_back(g_unix_signal_add(SIGTERM, &Impl::quit_signal, impl.get()));
+  impl->captureState();
+  impl->sources.push_back(g_unix_signal_add(SIGINT, &Impl::quitSignal, impl.get()));
+  impl->sources.push_back(g_unix_signal_add(SIGTERM, &Impl::quitSignal, impl.get()));
   return std::unique_ptr<DesktopApp>(new DesktopApp(std::move(impl)));
 }
 
-std::expected<void, std::string> DesktopApp::check_native_window() const {
+std::expected<void, std::string> DesktopApp::checkNativeWindow() const {
   GdkDisplay* display = gtk_widget_get_display(impl_->window);
 #ifdef GDK_WINDOWING_X11
   if (GDK_IS_X11_DISPLAY(display)) return {};
@@ -352,7 +352,7 @@ std::expected<void, std::string> DesktopApp::check_native_window() const {
 }
 
 // X11 and Wayland compositors draw the frame of undecorated windows themselves.
-void DesktopApp::extend_frame_into_client_area() {}
+void DesktopApp::extendFrameIntoClientArea() {}
 
 namespace {
 
@@ -367,7 +367,7 @@ struct MainThreadCall {
 void DesktopApp::emit(std::string event, std::string payload) {
   auto* call = new MainThreadCall;
   call->view.ptr = WEBKIT_WEB_VIEW(g_object_ref(impl_->view));
-  call->script = emit_event_script(event, payload);
+  call->script = emitEventScript(event, payload);
   g_idle_add_full(G_PRIORITY_DEFAULT, +[](gpointer data) -> gboolean {
         auto* c = static_cast<MainThreadCall*>(data);
         webkit_web_view_evaluate_javascript(
@@ -402,21 +402,21 @@ void DesktopApp::present() {
 void DesktopApp::minimize() { gtk_window_iconify(GTK_WINDOW(impl_->window)); }
 void DesktopApp::maximize() { gtk_window_maximize(GTK_WINDOW(impl_->window)); }
 void DesktopApp::unmaximize() { gtk_window_unmaximize(GTK_WINDOW(impl_->window)); }
-bool DesktopApp::is_maximized() const { return gtk_window_is_maximized(GTK_WINDOW(impl_->window)); }
+bool DesktopApp::isMaximized() const { return gtk_window_is_maximized(GTK_WINDOW(impl_->window)); }
 
 // Later, so a bridge call that closes the window can still be answered.
 void DesktopApp::close() {
   g_idle_add(+[](gpointer self) -> gboolean {
         auto* impl = static_cast<Impl*>(self);
         if (!impl->closed) {
-          impl->capture_state();
+          impl->captureState();
           gtk_widget_destroy(impl->window);
         }
         return G_SOURCE_REMOVE;
       }, impl_.get());
 }
 
-void DesktopApp::start_dragging() {
+void DesktopApp::startDragging() {
   GdkDisplay* display = gtk_widget_get_display(impl_->window);
   GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
   int x = 0, y = 0;
@@ -424,16 +424,16 @@ void DesktopApp::start_dragging() {
   gtk_window_begin_move_drag(GTK_WINDOW(impl_->window), 1, x, y, GDK_CURRENT_TIME);
 }
 
-void DesktopApp::set_bridge_handler(BridgeHandler handler) { impl_->bridge = std::move(handler); }
+void DesktopApp::setBridgeHandler(BridgeHandler handler) { impl_->bridge = std::move(handler); }
 
 std::expected<void, std::string> DesktopApp::run() {
   gtk_main();
   return {};
 }
 
-WindowState DesktopApp::last_window_state() const { return impl_->state; }
+WindowState DesktopApp::lastWindowState() const { return impl_->state; }
 
-void show_startup_error(const std::string& summary, const std::string& detail) {
+void showStartupError(const std::string& summary, const std::string& detail) {
   if (!gtk_init_check(nullptr, nullptr)) return;
   GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s",
                                              summary.c_str());

@@ -6,7 +6,7 @@ namespace vantu::shell {
 namespace {
 
 // Escapes for a key file string value: backslash and line breaks.
-std::string key_file_value(const std::string& s) {
+std::string keyFileValue(const std::string& s) {
   std::string out;
   for (char c : s) {
     if (c == '\\') out += "\\\\";
@@ -20,7 +20,7 @@ std::string key_file_value(const std::string& s) {
 
 // One Exec argument: always quoted, with the characters that are special inside quotes escaped,
 // and "%" doubled so it is not taken for a field code.
-std::string exec_argument(const std::string& s) {
+std::string execArgument(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
     if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
@@ -32,14 +32,14 @@ std::string exec_argument(const std::string& s) {
 
 }  // namespace
 
-std::string desktop_entry_text(const std::filesystem::path& executable, const std::filesystem::path& icon) {
+std::string desktopEntryText(const std::filesystem::path& executable, const std::filesystem::path& icon) {
   std::string text;
   text += "[Desktop Entry]\n";
   text += "Type=Application\n";
   text += std::string("Name=") + identity::kProductName + "\n";
   text += std::string("Comment=") + identity::kDescription + "\n";
-  text += "Exec=" + key_file_value(exec_argument(executable.string())) + " %u\n";
-  text += "Icon=" + key_file_value(icon.string()) + "\n";
+  text += "Exec=" + keyFileValue(execArgument(executable.string())) + " %u\n";
+  text += "Icon=" + keyFileValue(icon.string()) + "\n";
   text += "Terminal=false\n";
   text += "Categories=Office;\n";
   text += "MimeType=x-scheme-handler/vantu;\n";

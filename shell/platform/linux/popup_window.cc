@@ -8,7 +8,7 @@ namespace {
 constexpr int kDefaultWidth = 480;
 constexpr int kDefaultHeight = 640;
 
-void show_when_ready(WebKitWebView* view, gpointer window) {
+void showWhenReady(WebKitWebView* view, gpointer window) {
   GdkRectangle geometry{0, 0, 0, 0};
   webkit_window_properties_get_geometry(webkit_web_view_get_window_properties(view), &geometry);
   gtk_window_set_default_size(GTK_WINDOW(window), geometry.width > 0 ? geometry.width : kDefaultWidth,
@@ -16,14 +16,14 @@ void show_when_ready(WebKitWebView* view, gpointer window) {
   gtk_widget_show_all(GTK_WIDGET(window));
 }
 
-void follow_title(WebKitWebView* view, GParamSpec*, gpointer window) {
+void followTitle(WebKitWebView* view, GParamSpec*, gpointer window) {
   const char* title = webkit_web_view_get_title(view);
   gtk_window_set_title(GTK_WINDOW(window), title ? title : "");
 }
 
 }  // namespace
 
-WebKitWebView* open_popup_window(WebKitWebView* opener) {
+WebKitWebView* openPopupWindow(WebKitWebView* opener) {
   // A related view shares the opener's process, content manager and automation; the host's
   // scripts still stay out of it, as they run only on the interface's own origin.
   auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(opener));
@@ -31,8 +31,8 @@ WebKitWebView* open_popup_window(WebKitWebView* opener) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(opener))));
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  g_signal_connect(view, "ready-to-show", G_CALLBACK(show_when_ready), window);
-  g_signal_connect(view, "notify::title", G_CALLBACK(follow_title), window);
+  g_signal_connect(view, "ready-to-show", G_CALLBACK(showWhenReady), window);
+  g_signal_connect(view, "notify::title", G_CALLBACK(followTitle), window);
   g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
   return view;
 }

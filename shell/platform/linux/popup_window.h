@@ -6,6 +6,6 @@ namespace vantu::shell {
 // A child browser window for a page's window.open (provider sign-in, integration binding). It keeps
 // its opener, so its page can post the result back, and it gets no bridge to the host.
 // Returns the new view, owned by its window; the window shows itself when the page is ready.
-[[nodiscard]] WebKitWebView* open_popup_window(WebKitWebView* opener);
+[[nodiscard]] WebKitWebView* openPopupWindow(WebKitWebView* opener);
 
 }  // namespace vantu::shell

@@ -50,26 +50,26 @@ class Fd {
 };
 
 // The runtime directory when it is ours, else a private folder under the temp directory.
-std::expected<fs::path, InstanceError> channel_dir(std::string_view identifier) {
+std::expected<fs::path, InstanceError> channelDir(std::string_view identifier) {
   uid_t uid = ::getuid();
-  auto private_dir = [uid](const fs::path& p) {
+  auto privateDir = [uid](const fs::path& p) {
     struct stat st {};
     return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 077) == 0;
   };
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/' && private_dir(runtime))
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/' && privateDir(runtime))
     return fs::path(runtime);
 
   const char* tmp = std::getenv("TMPDIR");
   fs::path dir = fs::path(tmp && *tmp == '/' ? tmp : "/tmp") / (std::string(identifier) + "-" + std::to_string(uid));
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::unexpected(InstanceError::ChannelUnusable);
-  if (!private_dir(dir)) {
+  if (!privateDir(dir)) {
     spdlog::error("{} is not a private directory of this user", dir.string());
     return std::unexpected(InstanceError::ChannelUnusable);
   }
   return dir;
 }
 
-std::expected<sockaddr_un, InstanceError> socket_address(const fs::path& path) {
+std::expected<sockaddr_un, InstanceError> socketAddress(const fs::path& path) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   if (path.native().size() >= sizeof(addr.sun_path)) return std::unexpected(InstanceError::ChannelUnusable);
@@ -77,12 +77,12 @@ std::expected<sockaddr_un, InstanceError> socket_address(const fs::path& path) {
   return addr;
 }
 
-Fd open_lock(const fs::path& dir, std::string_view identifier) {
+Fd openLock(const fs::path& dir, std::string_view identifier) {
   auto path = dir / (std::string(identifier) + ".lock");
   return Fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
 }
 
-bool write_all(int fd, std::string_view data) {
+bool writeAll(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
@@ -104,24 +104,24 @@ std::string_view describe(InstanceError e) {
   return "unknown";
 }
 
-std::expected<void, InstanceError> forward_to_running_instance(std::string_view identifier, std::string_view text) {
-  auto dir = channel_dir(identifier);
+std::expected<void, InstanceError> forwardToRunningInstance(std::string_view identifier, std::string_view text) {
+  auto dir = channelDir(identifier);
   if (!dir) return std::unexpected(dir.error());
-  auto addr = socket_address(*dir / identifier);
+  auto addr = socketAddress(*dir / identifier);
   if (!addr) return std::unexpected(addr.error());
 
   Fd sock(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!sock) return std::unexpected(InstanceError::ChannelUnusable);
   if (::connect(sock.get(), reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr)) != 0) {
     // Nobody listens: either no instance runs, or one holds the lock and is about to bind.
-    Fd lock = open_lock(*dir, identifier);
+    Fd lock = openLock(*dir, identifier);
     if (lock && ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
       return std::unexpected(InstanceError::ChannelBusy);
     return std::unexpected(InstanceError::NoRunningInstance);
   }
   std::string line(text);
   line += '\n';
-  if (!write_all(sock.get(), line)) return std::unexpected(InstanceError::WriteFailed);
+  if (!writeAll(sock.get(), line)) return std::unexpected(InstanceError::WriteFailed);
   return {};
 }
 
@@ -129,11 +129,11 @@ struct InstanceChannel::Impl {
   Fd lock;
   Fd listener;
   Fd stop;  // eventfd that wakes the listener thread for shutdown
-  fs::path socket_path;
+  fs::path socketPath;
   std::thread thread;
 
   void serve(const Handler& handler) const;
-  void serve_one(int conn, const Handler& handler) const;
+  void serveOne(int conn, const Handler& handler) const;
 };
 
 InstanceChannel::InstanceChannel(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -144,35 +144,35 @@ InstanceChannel::~InstanceChannel() {
     (void)!::write(impl_->stop.get(), &one, sizeof one);
     impl_->thread.join();
   }
-  ::unlink(impl_->socket_path.c_str());
+  ::unlink(impl_->socketPath.c_str());
 }
 
 std::expected<std::unique_ptr<InstanceChannel>, InstanceError> InstanceChannel::claim(std::string_view identifier) {
-  auto dir = channel_dir(identifier);
+  auto dir = channelDir(identifier);
   if (!dir) return std::unexpected(dir.error());
   auto impl = std::make_unique<Impl>();
-  impl->socket_path = *dir / identifier;
-  auto addr = socket_address(impl->socket_path);
+  impl->socketPath = *dir / identifier;
+  auto addr = socketAddress(impl->socketPath);
   if (!addr) return std::unexpected(addr.error());
 
-  impl->lock = open_lock(*dir, identifier);
+  impl->lock = openLock(*dir, identifier);
   if (!impl->lock) return std::unexpected(InstanceError::ChannelUnusable);
   if (::flock(impl->lock.get(), LOCK_EX | LOCK_NB) != 0)
     return std::unexpected(errno == EWOULDBLOCK ? InstanceError::ChannelBusy : InstanceError::ChannelUnusable);
 
-  ::unlink(impl->socket_path.c_str());  // left behind by an instance that did not exit cleanly
+  ::unlink(impl->socketPath.c_str());  // left behind by an instance that did not exit cleanly
   impl->listener = Fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   impl->stop = Fd(::eventfd(0, EFD_CLOEXEC));
   if (!impl->listener || !impl->stop ||
       ::bind(impl->listener.get(), reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr)) != 0 ||
       ::listen(impl->listener.get(), 64) != 0) {
-    spdlog::error("Cannot bind {}: {}", impl->socket_path.string(), std::strerror(errno));
+    spdlog::error("Cannot bind {}: {}", impl->socketPath.string(), std::strerror(errno));
     return std::unexpected(InstanceError::ChannelUnusable);
   }
   return std::unique_ptr<InstanceChannel>(new InstanceChannel(std::move(impl)));
 }
 
-void InstanceChannel::start_listening(Handler handler) {
+void InstanceChannel::startListening(Handler handler) {
   impl_->thread = std::thread([impl = impl_.get(), handler = std::move(handler)] { impl->serve(handler); });
 }
 
@@ -196,11 +196,11 @@ void InstanceChannel::Impl::serve(const Handler& handler) const {
       spdlog::warn("Incoming connection failed: sender is not this user");
       continue;
     }
-    serve_one(conn.get(), handler);
+    serveOne(conn.get(), handler);
   }
 }
 
-void InstanceChannel::Impl::serve_one(int conn, const Handler& handler) const {
+void InstanceChannel::Impl::serveOne(int conn, const Handler& handler) const {
   // A sender that connects and stalls must not hold up later launches.
   timeval timeout{.tv_sec = 2, .tv_usec = 0};
   ::setsockopt(conn, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);

@@ -5,11 +5,11 @@
 
 namespace vantu::shell {
 
-std::filesystem::path app_config_dir() { return std::filesystem::path(g_get_user_config_dir()) / identity::kIdentifier; }
-std::filesystem::path app_data_dir() { return std::filesystem::path(g_get_user_data_dir()) / identity::kIdentifier; }
-std::filesystem::path app_state_dir() { return std::filesystem::path(g_get_user_state_dir()) / identity::kIdentifier; }
+std::filesystem::path appConfigDir() { return std::filesystem::path(g_get_user_config_dir()) / identity::kIdentifier; }
+std::filesystem::path appDataDir() { return std::filesystem::path(g_get_user_data_dir()) / identity::kIdentifier; }
+std::filesystem::path appStateDir() { return std::filesystem::path(g_get_user_state_dir()) / identity::kIdentifier; }
 
-std::string user_display_name() {
+std::string userDisplayName() {
   std::string name = g_get_real_name();
   return name.empty() || name == "Unknown" ? g_get_user_name() : name;
 }
