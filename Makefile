@@ -1,8 +1,9 @@
 # The two entry points are `make run` and `make test`; both install what is missing first.
 BUILD_DIR ?= build
 JOBS ?= 2
+SANITIZE_DIR ?= $(BUILD_DIR)-sanitize
 
-.PHONY: run test build bootstrap ui native test-native test-ui test-contract test-browser test-e2e bench clean
+.PHONY: run test build bootstrap ui native check-format test-native test-sanitize test-ui test-contract test-browser test-e2e bench clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -11,7 +12,7 @@ ui: bootstrap
 	cd ui && npm run --silent build
 
 native: ui
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTU_WERROR=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build: native
@@ -20,10 +21,21 @@ run: build
 	@scripts/run-desktop $(BUILD_DIR)/shell/vantu-desktop $(ARGS)
 
 test: build
-	$(MAKE) --no-print-directory test-native test-ui test-contract test-browser test-e2e
+	$(MAKE) --no-print-directory check-format test-native test-sanitize test-ui test-contract test-browser test-e2e
+
+check-format:
+	@scripts/check-format
 
 test-native:
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The C++ unit tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize:
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DVANTU_SANITIZE=ON -DVANTU_WERROR=ON >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target vantu_service_tests vantu-shell-tests
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(abspath scripts/lsan-suppressions.txt) \
+		UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
 test-ui:
 	cd ui && npm run --silent lint && npm run --silent typecheck && npm test
@@ -46,4 +58,4 @@ bench: build
 	bench/startup/run $(BUILD_DIR)/shell/vantu-desktop
 
 clean:
-	rm -rf $(BUILD_DIR) assets
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) assets

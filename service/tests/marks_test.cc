@@ -128,7 +128,9 @@ TEST_F(MarksTest, PagingNeitherSkipsNorRepeats) {
       Fields query{{"asc", asc}};
       if (!cursor.empty()) query.emplace("lastMarkId", cursor);
       auto data = list(query);
-      if (page == 0) EXPECT_EQ(data["totalCounts"], all.size());
+      if (page == 0) {
+        EXPECT_EQ(data["totalCounts"], all.size());
+      }
       if (data["list"].empty()) break;
       for (const auto& id : ids(data)) seen.push_back(id);
       cursor = seen.back();
