@@ -42,6 +42,10 @@ constexpr std::array kDivBlocks = {"a"sv, "blockquote"sv, "dl"sv, "div"sv, "img"
                                    "table"sv, "ul"sv, "section"sv, "figure"sv, "article"sv, "header"sv,
                                    "footer"sv, "aside"sv, "h1"sv, "h2"sv, "h3"sv, "h4"sv, "h5"sv, "h6"sv,
                                    "video"sv, "iframe"sv, "picture"sv};
+// Small blocks inside an article that carry its furniture rather than its text.
+constexpr std::array kFurniture = {"byline"sv, "dateline"sv, "timestamp"sv, "caption"sv, "credit"sv, "share"sv,
+                                   "social"sv, "newsletter"sv, "subscribe"sv, "related"sv, "promo"sv, "author"sv,
+                                   "published"sv, "updated"sv, "signup"sv, "tags"sv, "toolbar"sv, "read-more"sv};
 constexpr std::array kMedia = {"img"sv, "picture"sv, "video"sv, "audio"sv, "iframe"sv, "embed"sv, "object"sv};
 
 template <std::size_t N>
@@ -384,7 +388,21 @@ bool sameText(const std::string& a, const std::string& b) {
   return x == y || (x.size() > 15 && (y.find(x) != std::string::npos || x.find(y) != std::string::npos));
 }
 
+void removeFurniture(Node& article) {
+  std::vector<Node*> found;
+  walk(article, [&](Node& node) {
+    if (&node == &article || !node.isElement()) return true;
+    if (node.is("figcaption") || (containsAny(hintsOf(node), kFurniture) && charCount(textOf(node)) < 250)) {
+      found.push_back(&node);
+      return false;
+    }
+    return true;
+  });
+  for (Node* node : found) node->detach();
+}
+
 void tidyArticle(Node& article, const Flags& flags, const Scores& scores, const std::string& title) {
+  if (flags.stripUnlikely) removeFurniture(article);
   for (const char* tag : {"h1", "h2"}) {
     for (Node* heading : elementsByTag(article, tag)) {
       if (sameText(textOf(*heading), title)) heading->detach();
