@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
   serveCommand->add_option("--smtp-url", options.smtp.url, "SMTP server for codes, e.g. smtps://host:465");
   serveCommand->add_option("--smtp-user", options.smtp.user);
   serveCommand->add_option("--smtp-from", options.smtp.from);
+  serveCommand->add_flag("--fetch-internal", options.fetchInternalAddresses,
+                         "Let saved pages and images come from loopback and private addresses");
 
   auto* user = app.add_subcommand("user", "Manage accounts");
   user->require_subcommand(1);

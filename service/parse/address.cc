@@ -53,6 +53,12 @@ std::string absoluteUrl(const std::string& base, std::string_view reference) {
   return out;
 }
 
+std::string baseAddress(const std::string& pageUrl, std::string_view baseHref) {
+  if (baseHref.empty()) return pageUrl;
+  std::string base = absoluteUrl(pageUrl, baseHref);
+  return base.starts_with("http://") || base.starts_with("https://") ? base : pageUrl;
+}
+
 bool isSafeLink(std::string_view address) {
   if (address.starts_with('#')) return true;
   const std::string scheme = lowerScheme(address);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "parse/address.h"
 #include "parse/clean.h"
 #include "parse/dom.h"
 #include "parse/lazy_images.h"
@@ -455,10 +456,12 @@ Attempt grab(std::string_view html, const std::string& url, const Flags& flags, 
 
 }  // namespace
 
-std::optional<Article> extractArticle(std::string_view html, const std::string& url, const ExtractOptions& options) {
+std::optional<Article> extractArticle(std::string_view html, const std::string& pageUrl, const ExtractOptions& options) {
   Article result;
+  std::string url = pageUrl;
   {
     auto document = parseDocument(html);
+    if (Node* base = firstByTag(*document, "base")) url = baseAddress(pageUrl, base->attr("href"));
     const Metadata meta = readMetadata(*document, url);
     result.title = meta.title;
     result.byline = meta.byline;

@@ -103,7 +103,8 @@ void cleanFragment(Node& root, const std::string& url) {
         continue;
       }
       const bool frameKept = child.is("iframe") && isVideoFrame(child, url);
-      if (among(kDropped, child.tag) || (child.is("iframe") && !frameKept)) {
+      const bool strayMediaSource = child.is("source") && !parent->is("video") && !parent->is("audio");
+      if (among(kDropped, child.tag) || (child.is("iframe") && !frameKept) || strayMediaSource) {
         parent->children.erase(parent->children.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
       }

@@ -23,34 +23,57 @@ std::string tagName(const GumboElement& element) {
   return lower(std::string_view(piece.data, piece.length));
 }
 
+// Deeper than this, elements give their content to the element at this depth:
+// no real page nests so deep, and a hostile one must not make every later walk
+// over the tree cost its depth.
+constexpr std::size_t kMaxDepth = 200;
+
 // Copies gumbo's tree without recursion: deeply nested input must not exhaust the stack.
 void convert(const GumboNode* root, Node& out) {
-  std::vector<std::pair<const GumboNode*, Node*>> stack{{root, &out}};
+  struct Step {
+    const GumboNode* source;
+    Node* target;
+    std::size_t depth;
+  };
+  std::vector<Step> stack{{root, &out, 0}};
   while (!stack.empty()) {
-    auto [source, target] = stack.back();
+    const Step step = stack.back();
     stack.pop_back();
-    const GumboVector* children = nullptr;
-    if (source->type == GUMBO_NODE_DOCUMENT) children = &source->v.document.children;
-    else children = &source->v.element.children;
+    if (step.source->type == GUMBO_NODE_TEXT || step.source->type == GUMBO_NODE_WHITESPACE ||
+        step.source->type == GUMBO_NODE_CDATA) {
+      step.target->append(makeText(step.source->v.text.text));
+      continue;
+    }
+    const GumboVector* children = step.source->type == GUMBO_NODE_DOCUMENT ? &step.source->v.document.children
+                                                                           : &step.source->v.element.children;
     // Pushed in reverse so they are appended in document order.
-    std::vector<std::pair<const GumboNode*, Node*>> added;
+    std::vector<Step> added;
     for (unsigned i = 0; i < children->length; ++i) {
       const auto* child = static_cast<const GumboNode*>(children->data[i]);
       switch (child->type) {
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
         case GUMBO_NODE_CDATA:
-          target->append(makeText(child->v.text.text));
+          if (!added.empty() && added.back().target == step.target) {
+            // Text after flattened content must come after it: queue it in order.
+            added.push_back({child, step.target, step.depth});
+          } else {
+            step.target->append(makeText(child->v.text.text));
+          }
           break;
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE: {
+          if (step.depth >= kMaxDepth) {
+            added.push_back({child, step.target, step.depth});
+            break;
+          }
           auto element = makeElement(tagName(child->v.element));
           const GumboVector& attributes = child->v.element.attributes;
           for (unsigned a = 0; a < attributes.length; ++a) {
             const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[a]);
             element->attributes.emplace_back(lower(attribute->name), attribute->value);
           }
-          added.emplace_back(child, target->append(std::move(element)));
+          added.push_back({child, step.target->append(std::move(element)), step.depth + 1});
           break;
         }
         default:

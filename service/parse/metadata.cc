@@ -105,6 +105,7 @@ Metadata readMetadata(Node& document, const std::string& url) {
   const auto meta = metaValues(document);
   readJsonLd(document, out);
   std::string title = firstOf(meta, {"og:title", "twitter:title", "dc.title", "headline", "title"});
+  if (title.empty()) title = out.title;  // JSON-LD's headline
   if (title.empty()) {
     if (Node* element = firstByTag(document, "title")) title = withoutSiteSuffix(textOf(*element));
   }
