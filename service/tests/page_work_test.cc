@@ -106,6 +106,8 @@ class PageWorkTest : public TransferTest {
     });
     port_ = pages_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { pages_.listen_after_bind(); });
+    // Stopping a server that has not started listening yet would leave it listening.
+    while (!pages_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     TransferTest::SetUp();
   }
 
