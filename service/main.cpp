@@ -1,11 +1,17 @@
-// vantu-service: the library service as a program (serve, user add).
+// vantu-service: the library service as a program (serve, user add, extract).
 #include <csignal>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <nlohmann/json.hpp>
+
+#include "parse/article.h"
+#include "parse/charset.h"
 #include "vantu/service.h"
 
 namespace {
@@ -45,6 +51,33 @@ int serve(vantu::ServiceOptions options) {
   return 0;
 }
 
+// Prints the article of one saved page as JSON; 1 when there is none.
+int extract(const std::string& file, const std::string& url) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  if (!in && !in.eof()) {
+    std::cerr << "vantu-service: cannot read " << file << "\n";
+    return 1;
+  }
+  auto html = vantu::parse::toUtf8(bytes);
+  if (!html || html->find('<') == std::string::npos) {
+    std::cerr << "vantu-service: " << file << " is not an HTML page\n";
+    return 1;
+  }
+  auto article = vantu::parse::extractArticle(*html, url);
+  if (!article) {
+    std::cerr << "vantu-service: no article found in " << file << "\n";
+    return 1;
+  }
+  const nlohmann::json out = {{"title", article->title},       {"byline", article->byline},
+                              {"excerpt", article->excerpt},   {"siteName", article->siteName},
+                              {"leadImage", article->leadImage}, {"lang", article->lang},
+                              {"published", article->published}, {"html", article->html},
+                              {"text", article->text}};
+  std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +95,8 @@ int main(int argc, char** argv) {
   serveCommand->add_option("--smtp-url", options.smtp.url, "SMTP server for codes, e.g. smtps://host:465");
   serveCommand->add_option("--smtp-user", options.smtp.user);
   serveCommand->add_option("--smtp-from", options.smtp.from);
+  serveCommand->add_flag("--fetch-internal", options.fetchInternalAddresses,
+                         "Let saved pages and images come from loopback and private addresses");
 
   auto* user = app.add_subcommand("user", "Manage accounts");
   user->require_subcommand(1);
@@ -72,7 +107,14 @@ int main(int argc, char** argv) {
   add->add_option("--nickname", nickname);
   add->add_option("--data", dataDir)->required();
 
+  auto* extractCommand = app.add_subcommand("extract", "Print the article of a saved page as JSON");
+  std::string extractFile, extractUrl;
+  extractCommand->add_option("FILE", extractFile)->required();
+  extractCommand->add_option("--url", extractUrl, "The page's address, for its relative links");
+
   CLI11_PARSE(app, argc, argv);
+
+  if (*extractCommand) return extract(extractFile, extractUrl);
 
   if (*serveCommand) {
     // The SMTP password comes from the environment, never from the command line.

@@ -22,6 +22,10 @@ namespace {
 constexpr const char* kDatabaseFile = "library.sqlite3";
 constexpr const char* kSecretFile = "secret.key";
 constexpr const char* kOutboxDir = "outbox";
+// Saved links waiting for their page; past this, a link is taken up at the next start.
+constexpr std::size_t kPageQueueLimit = 10000;
+constexpr std::size_t kImportQueueLimit = 100;
+constexpr std::size_t kInsightQueueLimit = 10000;
 
 std::expected<std::unique_ptr<store::Database>, ServiceError> openDataDir(
     const std::filesystem::path& dir) {
@@ -52,28 +56,49 @@ std::string_view describe(ServiceError error) {
 // Declaration order is teardown order in reverse: the server goes first, the
 // database last.
 struct Service::State {
-  explicit State(ServiceOptions opts, std::unique_ptr<store::Database> database, auth::Sealer seal)
+  State(ServiceOptions opts, std::unique_ptr<store::Database> database, auth::Sealer seal,
+        api::FileServices fileServices)
       : options(std::move(opts)),
         db(std::move(database)),
+        files(std::move(fileServices)),
         passwords(options.passwordCost),
         codes(options.dataDir / kOutboxDir, options.smtp),
         sealer(std::move(seal)),
-        titles(*db),
-        imports(*db),
+        pageQueue("page", fetch::kPageWorkers, kPageQueueLimit),
+        importQueue("import", 1, kImportQueueLimit),
+        insightQueue("insight", 1, kInsightQueueLimit),
+        pages(*db, files.blobs, pageQueue, fetchScope()),
+        imports(*db, importQueue, pages),
+        insight(*db, insightQueue),
         exportMail(options.dataDir / kOutboxDir, options.smtp),
-        backend{*db, passwords, codes, sealer, titles, imports, exportMail},
+        backend{*db, passwords, codes, sealer, pages, imports, insight, exportMail, fetchScope()},
         router(server, "/c/api", api::authenticator(backend)) {}
+
+  // Background jobs use everything below; they end before any of it goes.
+  ~State() {
+    pageQueue.stop();
+    importQueue.stop();
+    insightQueue.stop();
+  }
+
+  [[nodiscard]] fetch::AddressScope fetchScope() const {
+    return options.fetchInternalAddresses ? fetch::AddressScope::Any : fetch::AddressScope::PublicOnly;
+  }
 
   ServiceOptions options;
   std::unique_ptr<store::Database> db;
+  api::FileServices files;
   auth::PasswordHasher passwords;
   auth::CodeSender codes;
   auth::Sealer sealer;
-  fetch::TitleFetcher titles;
+  work::WorkQueue pageQueue;
+  work::WorkQueue importQueue;
+  work::WorkQueue insightQueue;
+  fetch::PageWorker pages;
   transfer::ImportWorker imports;
+  ai::InsightWorker insight;
   mail::ExportMailer exportMail;
   api::Backend backend;
-  std::optional<api::FileServices> files;
   httplib::Server server;
   http::Router router;
   std::thread thread;
@@ -91,21 +116,23 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
   if (!sealer) return std::unexpected(ServiceError::DataDirUnusable);
   auto files = api::FileServices::open(options.dataDir);
   if (!files) return std::unexpected(ServiceError::DataDirUnusable);
-  auto state = std::make_unique<State>(options, std::move(*db), std::move(*sealer));
-  state->files.emplace(std::move(*files));
+  auto state = std::make_unique<State>(options, std::move(*db), std::move(*sealer), std::move(*files));
   http::installHooks(state->server, options.extraOrigins);
   api::registerAll(state->router, state->backend);
   api::registerProviderSignIn(state->router, state->server, state->backend, options.extraOrigins);
   api::registerNotion(state->router, state->server, state->backend, options.extraOrigins);
   api::registerCaptcha(state->router, state->server, state->backend);
-  api::registerUploads(state->router, state->backend, *state->files);
-  api::registerUploadHost(state->server, state->backend, *state->files);
-  api::registerFileHosting(state->server, state->backend, *state->files);
-  api::registerImport(state->router, state->backend, *state->files);
+  api::registerUploads(state->router, state->backend, state->files);
+  api::registerUploadHost(state->server, state->backend, state->files);
+  api::registerFileHosting(state->server, state->backend, state->files);
+  api::registerImport(state->router, state->backend, state->files);
+  api::registerContentExport(state->router, state->backend, state->files);
   int port = options.port == 0 ? state->server.bind_to_any_port(options.host)
                                : (state->server.bind_to_port(options.host, options.port) ? options.port : -1);
   if (port <= 0) return std::unexpected(ServiceError::BindFailed);
   state->port = static_cast<std::uint16_t>(port);
+  // Links saved before the last stop and still unfinished.
+  state->pages.resume();
   State* raw = state.get();
   state->thread = std::thread([raw] { raw->server.listen_after_bind(); });
   spdlog::info("serving {} on {}:{}", options.dataDir.string(), options.host, port);

@@ -26,74 +26,48 @@ nlohmann::json qaJson(const std::vector<QuestionAnswer>& qas) {
 
 }  // namespace
 
-InsightWorker::InsightWorker(store::Database& db) : db_(db), worker_([this] { run(); }) {}
-
-InsightWorker::~InsightWorker() {
-  {
-    std::scoped_lock lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  worker_.join();
-}
-
 void InsightWorker::enqueue(std::int64_t userId, std::int64_t cardId) {
-  {
-    std::scoped_lock lock(mutex_);
-    jobs_.push_back({userId, cardId});
-  }
-  wake_.notify_one();
-}
-
-void InsightWorker::run() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
-      job = jobs_.front();
-      jobs_.pop_front();
-    }
+  const bool queued = queue_.push([this, userId, cardId] {
     try {
-      generate(job);
+      generate(userId, cardId);
     } catch (const std::exception& e) {
-      spdlog::warn("insight of card {} failed: {}", job.cardId, e.what());
+      spdlog::warn("insight of card {} failed: {}", cardId, e.what());
       store::Insight failed;
       failed.status = store::InsightStatus::Generated;
       failed.summaryResult = failed.aiMarkResult = store::kInsightFailed;
-      store::finishInsight(db_, job.userId, job.cardId, failed);
+      store::finishInsight(db_, userId, cardId, failed);
     }
-  }
+  });
+  if (!queued) spdlog::warn("insight of card {} not queued", cardId);
 }
 
-void InsightWorker::generate(const Job& job) {
-  auto card = store::getCard(db_, job.userId, job.cardId);
+void InsightWorker::generate(std::int64_t userId, std::int64_t cardId) {
+  auto card = store::getCard(db_, userId, cardId);
   if (!card) return;  // deleted meanwhile; its insight goes with it
-  const auto draft = draftInsight(articleBlocks(card->content), card->title, store::aiLanguage(db_, job.userId));
+  const auto draft = draftInsight(articleBlocks(card->content), card->title, store::aiLanguage(db_, userId));
 
   // Earlier suggestions the user did not keep give way to the new ones.
   // A passage the user already marked is not suggested again.
   std::vector<std::int64_t> stale;
   std::set<std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t>> marked;
-  for (const auto& mark : store::cardMarks(db_, job.userId, job.cardId, store::Suggestions::Include)) {
+  for (const auto& mark : store::cardMarks(db_, userId, cardId, store::Suggestions::Include)) {
     if (mark.sourceType == store::kSuggestedMark) stale.push_back(mark.id);
     else marked.emplace(mark.range.startParentTagName, mark.range.startParentIndex, mark.range.startTextOffset,
                         mark.range.endTextOffset);
   }
-  (void)store::deleteMarks(db_, job.userId, stale);
+  (void)store::deleteMarks(db_, userId, stale);
   std::int64_t seq = 0;
   for (const auto& h : draft.highlights) {
     if (marked.contains({h.tag, h.index, h.start, h.end})) continue;
     store::Mark mark;
-    mark.cardId = job.cardId;
+    mark.cardId = cardId;
     mark.seq = seq++;
     mark.colorType = kYellow;
     mark.sourceType = store::kSuggestedMark;
     mark.text = h.text;
     mark.range = {h.index, h.tag, h.start, h.index, h.tag, h.end};
     mark.links = "[]";
-    if (!store::createMark(db_, job.userId, mark)) return;
+    if (!store::createMark(db_, userId, mark)) return;
   }
 
   store::Insight done;
@@ -103,7 +77,7 @@ void InsightWorker::generate(const Job& job) {
   done.summary = draft.summary;
   done.qas = qaJson(draft.qas).dump();
   done.moreQas = qaJson(draft.moreQas).dump();
-  store::finishInsight(db_, job.userId, job.cardId, done);
+  store::finishInsight(db_, userId, cardId, done);
 }
 
 }  // namespace vantu::ai

@@ -2,13 +2,10 @@
 // never holds up the request: the card's insight reads NotReady until done.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <mutex>
-#include <thread>
 
 #include "store/database.h"
+#include "work/work_queue.h"
 
 namespace vantu::ai {
 
@@ -17,28 +14,16 @@ inline constexpr std::size_t kMinInsightChars = 200;
 
 class InsightWorker {
  public:
-  explicit InsightWorker(store::Database& db);
-  ~InsightWorker();
-  InsightWorker(const InsightWorker&) = delete;
-  InsightWorker& operator=(const InsightWorker&) = delete;
+  InsightWorker(store::Database& db, work::WorkQueue& queue) : db_(db), queue_(queue) {}
 
   // The insight row must already be NotReady (store::requestInsight).
   void enqueue(std::int64_t userId, std::int64_t cardId);
 
  private:
-  struct Job {
-    std::int64_t userId;
-    std::int64_t cardId;
-  };
-  void run();
-  void generate(const Job& job);
+  void generate(std::int64_t userId, std::int64_t cardId);
 
   store::Database& db_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Job> jobs_;
-  bool stopping_ = false;
-  std::thread worker_;
+  work::WorkQueue& queue_;
 };
 
 }  // namespace vantu::ai

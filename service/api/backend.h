@@ -6,7 +6,9 @@
 
 #include "auth/code_sender.h"
 #include "auth/credentials.h"
-#include "fetch/title_fetcher.h"
+#include "ai/insight_worker.h"
+#include "fetch/page_worker.h"
+#include "fetch/web_fetch.h"
 #include "http/router.h"
 #include "mail/export_mail.h"
 #include "store/database.h"
@@ -19,9 +21,11 @@ struct Backend {
   auth::PasswordHasher& passwords;
   auth::CodeSender& codes;
   auth::Sealer& sealer;
-  fetch::TitleFetcher& titles;
+  fetch::PageWorker& pages;
   transfer::ImportWorker& imports;
+  ai::InsightWorker& insight;
   mail::ExportMailer& exportMail;
+  fetch::AddressScope fetchScope;  // for every fetch made on a user's behalf
 };
 
 // Session lifetimes: a chosen "stay signed in" (and the sign-in package, which
@@ -54,7 +58,6 @@ void registerOnboarding(http::Router& router, Backend& backend);
 void registerMailSaving(http::Router& router, Backend& backend);
 void registerArticleSites(http::Router& router, Backend& backend);
 void registerExport(http::Router& router, Backend& backend);
-void registerContentExport(http::Router& router, Backend& backend);
 void registerStatistics(http::Router& router, Backend& backend);
 void registerIcons(http::Router& router, Backend& backend);
 void registerWechat(http::Router& router, Backend& backend);
@@ -81,7 +84,6 @@ inline void registerAll(http::Router& router, Backend& backend) {
   registerMailSaving(router, backend);
   registerArticleSites(router, backend);
   registerExport(router, backend);
-  registerContentExport(router, backend);
   registerStatistics(router, backend);
   registerIcons(router, backend);
   registerWechat(router, backend);

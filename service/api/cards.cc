@@ -45,11 +45,11 @@ void registerCards(http::Router& router, Backend& backend) {
   router.post("/v2/search_engine/new", Access::Session, [&backend](Call& call) -> Outcome {
     auto& p = call.params;
     store::NewCard card;
-    card.type = static_cast<int>(p.integer("type", 0, 6).value_or(0));
+    card.type = static_cast<store::CardType>(p.integer("type", 0, 6).value_or(0));
     card.targetUrl = p.text("targetURL", kUrlLimit).value_or("");
     card.title = p.text("title", kTitleLimit).value_or("");
     card.description = p.text("description", kDescriptionLimit).value_or("");
-    card.content = p.text("content", card.type == 2 ? kMemoLimit : kContentLimit).value_or("");
+    card.content = p.text("content", card.type == store::CardType::Note ? kMemoLimit : kContentLimit).value_or("");
     card.folderId = folderParam(p).value_or(std::nullopt);
     card.star = p.flag("starTarget").value_or(false);
     card.cover = p.text("cover", kUrlLimit).value_or("");
@@ -59,19 +59,19 @@ void registerCards(http::Router& router, Backend& backend) {
     if (auto images = p.jsonText("archiveImgs", kArchiveImagesLimit); !images.is_null()) {
       card.archiveImgs = p.text("archiveImgs", kArchiveImagesLimit).value_or("");
     }
-    const bool refreshTitle = p.flag("needRefreshTitle").value_or(false);
+    card.refreshTitle = p.flag("needRefreshTitle").value_or(false);
     if (p.flag("isTagNames").value_or(false)) card.tagPaths = tagPathsFromList(p, "tagsStr");
-    if (card.type == 0 && card.targetUrl.empty()) p.reject("a link card needs targetURL");
-    if (card.type == 2 && card.content.empty()) p.reject("a memo needs content");
-    if (card.type >= 3 && card.resourceUrl.empty()) p.reject("a file card needs resourceUrl");
+    if (card.type == store::CardType::Website && card.targetUrl.empty()) p.reject("a link card needs targetURL");
+    if (card.type == store::CardType::Note && card.content.empty()) p.reject("a memo needs content");
+    if (card.type >= store::CardType::Image && card.resourceUrl.empty()) p.reject("a file card needs resourceUrl");
     if (auto f = p.failure()) return std::unexpected(*f);
     if (card.title.empty()) card.title = card.targetUrl;
+    // A link saved with its article already (a clipper's parse) has nothing left to fetch.
+    card.fetchPage = card.type == store::CardType::Website && isWebAddress(card.targetUrl) && card.content.empty();
 
     auto created = store::createCard(backend.db, call.session.userId, card);
     if (!created) return cardFailure(created.error());
-    if (refreshTitle && created->type == 0 && isWebAddress(created->targetUrl)) {
-      backend.titles.enqueue(call.session.userId, created->id, created->targetUrl, created->title);
-    }
+    if (!created->finished) backend.pages.enqueue(created->id);
     return ok(cardJson(*created));
   });
 
@@ -113,7 +113,7 @@ void registerCards(http::Router& router, Backend& backend) {
     if (auto f = p.failure()) return std::unexpected(*f);
     auto current = store::getCard(backend.db, call.session.userId, id);
     if (!current) return cardFailure(current.error());
-    if (current->type == 2 && changes.content && http::countChars(*changes.content) > kMemoLimit) {
+    if (current->type == store::CardType::Note && changes.content && http::countChars(*changes.content) > kMemoLimit) {
       return fail(Code::BadRequest, "content is longer than 3000 characters");
     }
     auto updated = store::updateCard(backend.db, call.session.userId, id, changes);

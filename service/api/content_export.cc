@@ -1,10 +1,16 @@
 // Cards' content and marks as text to copy, or as files (text, Markdown, HTML,
 // PDF), zipped one file per card when asked.
+#include <fstream>
+#include <iterator>
 #include <map>
 
+#include <spdlog/spdlog.h>
+
 #include "api/backend.h"
+#include "api/file_services.h"
 #include "api/mark_export.h"
 #include "store/cards.h"
+#include "store/files.h"
 #include "store/marks.h"
 #include "transfer/export_documents.h"
 #include "transfer/file_names.h"
@@ -54,11 +60,53 @@ CardRequest readCardRequest(http::Params& p, bool allowPdf) {
   return request;
 }
 
+struct Snapshot {
+  std::string title;
+  std::string html;
+};
+
+bool hasSnapshot(const store::Card& card) {
+  return !card.archiveName.empty() && card.archiveName != store::kSnapshotLoading &&
+         card.archiveName != store::kSnapshotFailed;
+}
+
+// The stored snapshots of the request's cards that have one, in the order asked for.
+std::expected<std::vector<Snapshot>, http::Failure> cardSnapshots(Backend& backend, FileServices& files, Call& call,
+                                                                  const CardRequest& request) {
+  if (request.format != FileFormat::Html) return std::unexpected(http::Failure{Code::BadRequest, "a snapshot exports as html"});
+  std::vector<Snapshot> snapshots;
+  for (const auto& card : cardsInOrder(backend, call.session.userId, request.ids)) {
+    if (!hasSnapshot(card)) continue;
+    const auto file = store::findFile(backend.db, card.archiveName);
+    if (!file || file->userId != call.session.userId) continue;
+    std::ifstream in(files.blobs.pathOf(file->blobHash), std::ios::binary);
+    std::string html(std::istreambuf_iterator<char>(in), {});
+    if (!in && !in.eof()) {
+      spdlog::error("the blob of card {}'s snapshot cannot be read", card.id);
+      continue;
+    }
+    snapshots.push_back({card.title.empty() ? card.targetUrl : card.title, std::move(html)});
+  }
+  if (snapshots.empty()) return std::unexpected(http::Failure{Code::NotFound, "No snapshot is stored for these cards"});
+  return snapshots;
+}
+
+// One snapshot page as it is, or a zip with one page per card.
+Outcome snapshotReply(std::vector<Snapshot> snapshots, bool compressed) {
+  if (!compressed && snapshots.size() == 1) {
+    return http::okFile({std::move(snapshots.front().html), "text/html; charset=utf-8",
+                         transfer::safeFileName(snapshots.front().title) + ".html"});
+  }
+  std::vector<transfer::ZipEntry> entries;
+  for (auto& snapshot : snapshots) entries.push_back({transfer::safeFileName(snapshot.title) + ".html", std::move(snapshot.html)});
+  auto zip = transfer::writeZip(entries);
+  if (!zip) return fail(Code::Unknown, "The export could not be written");
+  return http::okFile({std::move(*zip), "application/zip", "Vantu snapshots.zip"});
+}
+
 // The documents of the request, or why there are none.
 std::expected<std::vector<Document>, http::Failure> cardDocuments(Backend& backend, Call& call,
                                                                   const CardRequest& request) {
-  // Page snapshots are not stored by this service, so no card has one to export.
-  if (request.snapshot) return std::unexpected(http::Failure{Code::NotFound, "No snapshot is stored for these cards"});
   std::vector<Document> documents;
   for (const auto& card : cardsInOrder(backend, call.session.userId, request.ids)) {
     documents.push_back(transfer::cardDocument(card));
@@ -112,19 +160,31 @@ std::vector<Document> markDocuments(Backend& backend, std::int64_t userId, const
 
 }  // namespace
 
-void registerContentExport(http::Router& router, Backend& backend) {
-  router.post("/search_engines/export/text", Access::Session, [&backend](Call& call) -> Outcome {
+void registerContentExport(http::Router& router, Backend& backend, FileServices& files) {
+  router.post("/search_engines/export/text", Access::Session, [&backend, &files](Call& call) -> Outcome {
     const auto request = readCardRequest(call.params, false);
     if (auto f = call.params.failure()) return std::unexpected(*f);
+    if (request.snapshot) {
+      auto snapshots = cardSnapshots(backend, files, call, request);
+      if (!snapshots) return std::unexpected(snapshots.error());
+      std::string text;
+      for (const auto& snapshot : *snapshots) text += snapshot.html;
+      return ok(std::move(text));
+    }
     auto documents = cardDocuments(backend, call, request);
     if (!documents) return std::unexpected(documents.error());
     return ok(transfer::documentsText(*documents, *request.format));
   });
 
-  router.post("/search_engines/export", Access::Session, [&backend](Call& call) -> Outcome {
+  router.post("/search_engines/export", Access::Session, [&backend, &files](Call& call) -> Outcome {
     const auto request = readCardRequest(call.params, true);
     const bool compressed = call.params.flag("compressed").value_or(false);
     if (auto f = call.params.failure()) return std::unexpected(*f);
+    if (request.snapshot) {
+      auto snapshots = cardSnapshots(backend, files, call, request);
+      if (!snapshots) return std::unexpected(snapshots.error());
+      return snapshotReply(std::move(*snapshots), compressed);
+    }
     auto documents = cardDocuments(backend, call, request);
     if (!documents) return std::unexpected(documents.error());
     return fileReply(*documents, *request.format, compressed, "Vantu export");

@@ -13,6 +13,7 @@
 #include <spdlog/spdlog.h>
 
 #include "api/file_services.h"
+#include "fetch/page_worker.h"
 #include "store/files.h"
 
 namespace vantu::api {
@@ -20,6 +21,8 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 256 << 10;
 constexpr std::size_t kMaxKeyBytes = 1024;
+constexpr const char* kSnapshotPolicy =
+    "sandbox; default-src 'none'; img-src data:; style-src 'unsafe-inline' data:; font-src data:; media-src data:";
 
 void notFound(httplib::Response& res) {
   res.status = 404;
@@ -76,8 +79,9 @@ void serve(const httplib::Request& req, httplib::Response& res, Backend& backend
   res.set_header("Cache-Control", isPublic ? "public, max-age=31536000, immutable" : "private, max-age=86400");
   res.set_header("ETag", etag);
   res.set_header("X-Content-Type-Options", "nosniff");
-  // An uploaded page or SVG must not run as the service's own origin.
-  res.set_header("Content-Security-Policy", "sandbox");
+  // An uploaded page or SVG must not run as the service's own origin. A snapshot
+  // holds everything it shows, so it may load nothing from anywhere either.
+  res.set_header("Content-Security-Policy", file->kind == fetch::kSnapshotFileKind ? kSnapshotPolicy : "sandbox");
   res.set_header("Accept-Ranges", "bytes");
   if (req.has_param("attname")) res.set_header("Content-Disposition", attachment(req.get_param_value("attname")));
   if (req.get_header_value("If-None-Match") == etag) {

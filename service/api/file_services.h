@@ -58,5 +58,7 @@ void registerFileHosting(httplib::Server& server, Backend& backend, FileServices
 // Bookmark-file import: "/import/ready", "/v2/bookmark/import" (a file in the form, or the address
 // of one on the file host) and "/importTask/progress".
 void registerImport(http::Router& router, Backend& backend, FileServices& files);
+// Cards' content (or their snapshots) copied as text or exported as files.
+void registerContentExport(http::Router& router, Backend& backend, FileServices& files);
 
 }  // namespace vantu::api

@@ -28,7 +28,7 @@ using nlohmann::json;
 std::expected<store::Card, http::Failure> articleCard(Backend& backend, Call& call) {
   auto card = store::getCard(backend.db, call.session.userId, call.pathId);
   if (!card) return std::unexpected(http::Failure{Code::NotFound, "Card not found"});
-  if (card->type != static_cast<int>(store::CardType::Website) && card->type != static_cast<int>(store::CardType::Clip)) {
+  if (card->type != store::CardType::Website && card->type != store::CardType::Clip) {
     return std::unexpected(http::Failure{Code::BadRequest, "Insight is made for articles and clips only"});
   }
   return *card;
@@ -61,23 +61,19 @@ json insightJson(Backend& backend, std::int64_t userId, std::int64_t cardId) {
 }  // namespace
 
 void registerInsight(http::Router& router, Backend& backend) {
-  // The handlers share the worker; it stops (and joins) when the server drops
-  // its handlers, which happens before the database closes.
-  auto worker = std::make_shared<ai::InsightWorker>(backend.db);
-
   router.get("/card/insight/{id}", Access::Session, [&backend](Call& call) -> Outcome {
     auto card = articleCard(backend, call);
     if (!card) return std::unexpected(card.error());
     return ok(insightJson(backend, call.session.userId, card->id));
   });
 
-  router.post("/card/insight/generate/{id}", Access::Session, [&backend, worker](Call& call) -> Outcome {
+  router.post("/card/insight/generate/{id}", Access::Session, [&backend](Call& call) -> Outcome {
     auto card = articleCard(backend, call);
     if (!card) return std::unexpected(card.error());
     if (http::countChars(fetch::htmlToText(card->content)) < ai::kMinInsightChars) {
       return fail(Code::ContentTooShort, "Short content. Failed to process");
     }
-    if (store::requestInsight(backend.db, call.session.userId, card->id)) worker->enqueue(call.session.userId, card->id);
+    if (store::requestInsight(backend.db, call.session.userId, card->id)) backend.insight.enqueue(call.session.userId, card->id);
     return ok();
   });
 

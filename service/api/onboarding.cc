@@ -70,7 +70,7 @@ void registerOnboarding(http::Router& router, Backend& backend) {
     json saved = json::array();
     for (const auto* article : chosen) {
       store::NewCard card;
-      card.type = static_cast<int>(store::CardType::Clip);  // our own texts: a clip without a source address
+      card.type = store::CardType::Clip;  // our own texts: a clip without a source address
       card.title = article->title;
       card.description = article->description;
       card.content = article->html;

@@ -11,7 +11,7 @@ json cardJson(const store::Card& card) {
   for (const auto& tag : card.tags) tags.push_back({{"tagID", std::to_string(tag.id)}, {"name", tag.path}});
   json out = {
       {"userSearchEngineID", std::to_string(card.id)},
-      {"type", card.type},
+      {"type", static_cast<int>(card.type)},
       {"title", card.title},
       {"description", card.description},
       {"targetURL", card.targetUrl},
@@ -26,6 +26,7 @@ json cardJson(const store::Card& card) {
       {"tags", std::move(tags)},
       {"starTarget", card.star},
       {"archiving", card.archiving},
+      {"finished", card.finished},
       {"markCount", card.markCount},
       {"visitCount", card.visitCount},
       {"createTime", store::wireTime(card.createTime)},

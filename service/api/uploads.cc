@@ -69,7 +69,7 @@ Outcome remoteImageKey(Call& call, Backend& backend, FileServices& files) {
   const std::string encoded = call.params.required("url", kAddressLimit);
   if (auto failure = call.params.failure()) return std::unexpected(*failure);
   const std::string url = httplib::detail::decode_url(encoded, false);
-  auto image = fetch::fetchImage(url, {});
+  auto image = fetch::fetchImage(url, {}, backend.fetchScope);
   if (!image) return ok(nlohmann::json::object());
   auto blob = files.blobs.put(image->bytes);
   if (!blob) {

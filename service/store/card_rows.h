@@ -15,12 +15,12 @@ inline constexpr const char* kListColumns =
     "CASE WHEN c.type IN (1, 2) THEN c.content ELSE '' END, c.article_name, c.archive_name, "
     "c.resource_url, c.cover, c.cover_original, c.content <> '', c.star, c.archiving, "
     "c.visit_count, c.create_time, c.update_time, c.deleted_time, "
-    "(SELECT COUNT(*) FROM marks m WHERE m.card_id = c.id AND m.source_type <> 1)";
+    "(SELECT COUNT(*) FROM marks m WHERE m.card_id = c.id AND m.source_type <> 1), c.finished";
 inline constexpr const char* kDetailColumns =
     "c.id, c.folder_id, c.type, c.title, c.description, c.target_url, c.content, "
     "c.article_name, c.archive_name, c.resource_url, c.cover, c.cover_original, "
     "c.content <> '', c.star, c.archiving, c.visit_count, c.create_time, c.update_time, "
-    "c.deleted_time, (SELECT COUNT(*) FROM marks m WHERE m.card_id = c.id AND m.source_type <> 1)";
+    "c.deleted_time, (SELECT COUNT(*) FROM marks m WHERE m.card_id = c.id AND m.source_type <> 1), c.finished";
 
 Card read(SQLite::Statement& row);
 // Fills in the tags of the cards (one query for all of them).

@@ -19,7 +19,7 @@ Card read(SQLite::Statement& row) {
   Card card;
   card.id = row.getColumn(0).getInt64();
   card.folderId = row.getColumn(1).getInt64();
-  card.type = row.getColumn(2).getInt();
+  card.type = static_cast<CardType>(row.getColumn(2).getInt());
   card.title = row.getColumn(3).getString();
   card.description = row.getColumn(4).getString();
   card.targetUrl = row.getColumn(5).getString();
@@ -37,6 +37,7 @@ Card read(SQLite::Statement& row) {
   card.updateTime = row.getColumn(17).getInt64();
   if (!row.getColumn(18).isNull()) card.deletedTime = row.getColumn(18).getInt64();
   card.markCount = row.getColumn(19).getInt64();
+  card.finished = row.getColumn(20).getInt() != 0;
   return card;
 }
 
@@ -116,6 +117,8 @@ std::int64_t updateMany(SQLite::Database& db, std::int64_t userId, const std::st
 }  // namespace
 
 std::expected<Card, CardError> createCard(Database& db, std::int64_t userId, const NewCard& card) {
+  // Derived before taking the lock: converting a large text must not hold up other requests.
+  const std::string plainText = fetch::htmlToText(card.content);
   return db.locked([&](SQLite::Database& c) -> std::expected<Card, CardError> {
     SQLite::Transaction tx(c);
     auto folder = resolveFolder(c, userId, card.folderId);
@@ -123,16 +126,16 @@ std::expected<Card, CardError> createCard(Database& db, std::int64_t userId, con
     const std::int64_t now = nowMs();
     SQLite::Statement insert(c,
         "INSERT INTO cards (user_id, folder_id, type, title, description, target_url, content, "
-        "plain_text, cover, cover_original, resource_url, archive_imgs, star, create_time, update_time) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "plain_text, cover, cover_original, resource_url, archive_imgs, star, create_time, update_time, "
+        "finished, refresh_title, archive_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, static_cast<int64_t>(userId));
     insert.bind(2, static_cast<int64_t>(*folder));
-    insert.bind(3, card.type);
+    insert.bind(3, static_cast<int>(card.type));
     insert.bind(4, card.title);
     insert.bind(5, card.description);
     insert.bind(6, card.targetUrl);
     insert.bind(7, card.content);
-    insert.bind(8, fetch::htmlToText(card.content));
+    insert.bind(8, plainText);
     insert.bind(9, card.cover);
     insert.bind(10, card.coverOriginal);
     insert.bind(11, card.resourceUrl);
@@ -140,6 +143,9 @@ std::expected<Card, CardError> createCard(Database& db, std::int64_t userId, con
     insert.bind(13, card.star ? 1 : 0);
     insert.bind(14, static_cast<int64_t>(now));
     insert.bind(15, static_cast<int64_t>(now));
+    insert.bind(16, card.fetchPage ? 0 : 1);
+    insert.bind(17, card.fetchPage && card.refreshTitle ? 1 : 0);
+    insert.bind(18, card.fetchPage ? kSnapshotLoading : "");
     insert.exec();
     const std::int64_t id = c.getLastInsertRowid();
     addCardTags(c, id, ensureTags(c, userId, card.tagPaths));
@@ -159,6 +165,9 @@ std::expected<Card, CardError> getCard(Database& db, std::int64_t userId, std::i
 
 std::expected<Card, CardError> updateCard(Database& db, std::int64_t userId, std::int64_t cardId,
                                           const CardChanges& changes) {
+  // Derived before taking the lock, as in createCard.
+  const std::optional<std::string> plainText =
+      changes.content ? std::optional(fetch::htmlToText(*changes.content)) : std::nullopt;
   return db.locked([&](SQLite::Database& c) -> std::expected<Card, CardError> {
     SQLite::Transaction tx(c);
     auto card = loadCard(c, userId, cardId);
@@ -194,7 +203,7 @@ std::expected<Card, CardError> updateCard(Database& db, std::int64_t userId, std
     if (changes.content) {
       // Re-deriving the indexed text only when content changed keeps small edits cheap.
       SQLite::Statement text(c, "UPDATE cards SET plain_text = ? WHERE id = ?");
-      text.bind(1, fetch::htmlToText(card->content));
+      text.bind(1, *plainText);
       text.bind(2, static_cast<int64_t>(cardId));
       text.exec();
     }
@@ -287,20 +296,6 @@ void cleanVisitHistory(Database& db, std::int64_t userId) {
     SQLite::Statement update(c, "UPDATE cards SET history_time = NULL WHERE user_id = ?");
     update.bind(1, static_cast<int64_t>(userId));
     update.exec();
-  });
-}
-
-void applyFetchedTitle(Database& db, std::int64_t userId, std::int64_t cardId,
-                       const std::string& expectedTitle, const std::string& title) {
-  db.locked([&](SQLite::Database& c) {
-    SQLite::Statement update(c,
-        "UPDATE cards SET title = ?, update_time = ? WHERE id = ? AND user_id = ? AND title = ?");
-    update.bind(1, title);
-    update.bind(2, static_cast<int64_t>(nowMs()));
-    update.bind(3, static_cast<int64_t>(cardId));
-    update.bind(4, static_cast<int64_t>(userId));
-    update.bind(5, expectedTitle);
-    if (update.exec() > 0) touchLibrary(c, userId);
   });
 }
 

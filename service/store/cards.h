@@ -18,15 +18,20 @@ struct CardTag {
   std::string path;  // "Reading/Books"
 };
 
+// Storage keys of the snapshot while it is being made, and when it could not be.
+inline constexpr const char* kSnapshotLoading = "archive/loading.html";
+inline constexpr const char* kSnapshotFailed = "archive/fail.html";
+
 struct Card {
   std::int64_t id = 0;
   std::int64_t folderId = 0;
-  int type = 0;
+  CardType type = CardType::Website;
   std::string title, description, targetUrl, content, articleName, archiveName, resourceUrl,
       cover, coverOriginal;
   bool hasContent = false;  // content may be left out of list rows; this still tells
   bool star = false;
   bool archiving = false;
+  bool finished = true;  // false while the saved page is being fetched and parsed
   std::int64_t visitCount = 0;
   std::int64_t markCount = 0;
   std::int64_t createTime = 0, updateTime = 0;
@@ -35,12 +40,15 @@ struct Card {
 };
 
 struct NewCard {
-  int type = 0;
+  CardType type = CardType::Website;
   std::string title, description, targetUrl, content, cover, coverOriginal, resourceUrl,
       archiveImgs;
   std::optional<std::int64_t> folderId;  // none: the inbox
   bool star = false;
   std::vector<std::string> tagPaths;
+  // A link whose page is still to be fetched, parsed and snapshotted (finished false until then).
+  bool fetchPage = false;
+  bool refreshTitle = false;  // and whose title the page's title then replaces
 };
 
 // Only the fields that are set change.
@@ -76,10 +84,6 @@ std::int64_t retagCards(Database& db, std::int64_t userId, const std::vector<std
 // Recently visited cards, newest visit first; cleaning empties the list.
 [[nodiscard]] std::vector<Card> visitHistory(Database& db, std::int64_t userId, int limit);
 void cleanVisitHistory(Database& db, std::int64_t userId);
-
-// Sets the title fetched for a link card, unless the user changed it meanwhile.
-void applyFetchedTitle(Database& db, std::int64_t userId, std::int64_t cardId,
-                       const std::string& expectedTitle, const std::string& title);
 
 // Duplicates by address (byTitle false) or by title: cards whose key occurs at least
 // twice, largest group first, newest change first within a group.

@@ -6,6 +6,7 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include "store/accounts.h"
+#include "store/cards.h"
 #include "store/tags.h"
 #include "transfer/html_escape.h"
 
@@ -78,8 +79,8 @@ void insertLink(SQLite::Database& c, std::int64_t userId, std::int64_t folderId,
   const std::int64_t now = nowMs();
   const std::string title = tidy(link.title, kTitleChars);
   SQLite::Statement insert(c,
-      "INSERT INTO cards (user_id, folder_id, type, title, description, target_url, create_time, update_time) "
-      "VALUES (?, ?, 0, ?, ?, ?, ?, ?)");
+      "INSERT INTO cards (user_id, folder_id, type, title, description, target_url, create_time, update_time, "
+      "finished, archive_name) VALUES (?, ?, 0, ?, ?, ?, ?, ?, 0, ?)");
   insert.bind(1, static_cast<int64_t>(userId));
   insert.bind(2, static_cast<int64_t>(folderId));
   insert.bind(3, title.empty() ? link.url : title);
@@ -87,6 +88,8 @@ void insertLink(SQLite::Database& c, std::int64_t userId, std::int64_t folderId,
   insert.bind(5, link.url);
   insert.bind(6, static_cast<int64_t>(link.createTime.value_or(now)));
   insert.bind(7, static_cast<int64_t>(now));
+  // Its page is fetched in the background, after the links saved one by one.
+  insert.bind(8, kSnapshotLoading);
   insert.exec();
   std::vector<std::string> paths;
   for (const auto& path : link.tagPaths) {

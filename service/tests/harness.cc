@@ -34,10 +34,22 @@ void ServiceTest::SetUp() {
   ServiceOptions options;
   options.dataDir = dataDir_;
   options.passwordCost = PasswordCost::Minimum;
+  configure(options);
   auto service = Service::start(options);
   ASSERT_TRUE(service.has_value());
   service_ = std::move(*service);
   token_ = signIn("owner@example.org");
+}
+
+void ServiceTest::restartService() {
+  service_.reset();
+  ServiceOptions options;
+  options.dataDir = dataDir_;
+  options.passwordCost = PasswordCost::Minimum;
+  configure(options);
+  auto service = Service::start(options);
+  ASSERT_TRUE(service.has_value());
+  service_ = std::move(*service);
 }
 
 void ServiceTest::TearDown() {

@@ -28,6 +28,10 @@ class ServiceTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Options beyond the defaults, for suites that need them.
+  virtual void configure(ServiceOptions&) {}
+  // Stops the service and starts it again over the same data directory.
+  void restartService();
 
   [[nodiscard]] Reply get(const std::string& path, const Fields& query = {}, const std::string& token = "");
   [[nodiscard]] Reply post(const std::string& path, const Fields& form = {}, const std::string& token = "");

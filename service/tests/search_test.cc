@@ -73,7 +73,7 @@ TEST_F(SearchTest, ManyHitsPageAndCountAlike) {
     const std::int64_t user = std::stoll(get("/userInfo", {}, token_).data()["id"].get<std::string>());
     for (int i = 0; i < 2100; ++i) {
       store::NewCard card;
-      card.type = 2;
+      card.type = store::CardType::Note;
       card.content = "plentiful note " + std::to_string(i);
       card.star = i % 10 == 0;
       ASSERT_TRUE(store::createCard(**db, user, card).has_value());

@@ -1,4 +1,4 @@
-// Titles of saved links fetched in the background from a loopback page.
+// Titles of saved links taken from their page, fetched in the background from a loopback server.
 #include <chrono>
 #include <thread>
 
@@ -11,6 +11,7 @@ namespace {
 
 class TitleFetchTest : public ServiceTest {
  protected:
+  void configure(ServiceOptions& options) override { options.fetchInternalAddresses = true; }
   void SetUp() override {
     ServiceTest::SetUp();
     pages_.Get("/titled", [](const httplib::Request&, httplib::Response& res) {
@@ -20,7 +21,7 @@ class TitleFetchTest : public ServiceTest {
       res.set_content("<html><body>no title here</body></html>", "text/html");
     });
     pages_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<title>Too big</title>" + std::string(2 << 20, ' '), "text/html");
+      res.set_content("<title>Too big</title>" + std::string(11 << 20, ' '), "text/html");
     });
     pages_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -35,14 +36,16 @@ class TitleFetchTest : public ServiceTest {
     ServiceTest::TearDown();
   }
   std::string url(const std::string& path) { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  // Waits (bounded) for the background fetch to settle on a title.
-  std::string titleAfterFetch(const std::string& id, const std::string& initial) {
-    std::string title = initial;
-    for (int i = 0; i < 50 && title == initial; ++i) {
+  // The title once the card's page work has finished (bounded wait).
+  std::string titleAfterFetch(const std::string& id) {
+    json card;
+    for (int i = 0; i < 150; ++i) {
+      card = get("/v4/bookmark/detail", {{"bookmarkId", id}}, token_).data();
+      if (card.value("finished", false)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      title = get("/v4/bookmark/detail", {{"bookmarkId", id}}, token_).data()["title"];
     }
-    return title;
+    EXPECT_TRUE(card.value("finished", false)) << card;
+    return card.value("title", "");
   }
 
   httplib::Server pages_;
@@ -52,37 +55,28 @@ class TitleFetchTest : public ServiceTest {
 
 TEST_F(TitleFetchTest, FetchesTheTitleWhenAsked) {
   const auto id = addCard(token_, {{"targetURL", url("/titled")}, {"needRefreshTitle", "true"}});
-  EXPECT_EQ(titleAfterFetch(id, url("/titled")), "A real title");
+  EXPECT_EQ(titleAfterFetch(id), "A real title");
 }
 
 TEST_F(TitleFetchTest, FailuresKeepTheAddress) {
   const std::string paths[] = {"/untitled", "/missing", "/huge"};
   std::vector<std::string> ids;
   for (const auto& path : paths) ids.push_back(addCard(token_, {{"targetURL", url(path)}, {"needRefreshTitle", "true"}}));
-  // A last, good fetch behind them in the queue shows when they have all been tried.
-  const auto marker = addCard(token_, {{"targetURL", url("/titled")}, {"needRefreshTitle", "true"}});
-  ASSERT_EQ(titleAfterFetch(marker, url("/titled")), "A real title");
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    EXPECT_EQ(get("/v4/bookmark/detail", {{"bookmarkId", ids[i]}}, token_).data()["title"], url(paths[i])) << paths[i];
-  }
+  for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(titleAfterFetch(ids[i]), url(paths[i])) << paths[i];
 }
 
 TEST_F(TitleFetchTest, OnlyWhenAskedAndOnlyOverHttp) {
   const auto plain = addCard(token_, {{"targetURL", url("/titled")}});
   const auto file = addCard(token_, {{"targetURL", "file:///etc/hostname"}, {"needRefreshTitle", "true"}});
-  const auto marker = addCard(token_, {{"targetURL", url("/titled")}, {"needRefreshTitle", "true"}});
-  ASSERT_EQ(titleAfterFetch(marker, url("/titled")), "A real title");
-  EXPECT_EQ(get("/v4/bookmark/detail", {{"bookmarkId", plain}}, token_).data()["title"], url("/titled"));
-  EXPECT_EQ(get("/v4/bookmark/detail", {{"bookmarkId", file}}, token_).data()["title"], "file:///etc/hostname");
+  EXPECT_EQ(titleAfterFetch(plain), url("/titled"));
+  EXPECT_EQ(titleAfterFetch(file), "file:///etc/hostname");
 }
 
 TEST_F(TitleFetchTest, ATitleTheUserChangedMeanwhileStays) {
   // The slow page holds the fetcher so the user's rename lands first.
   const auto id = addCard(token_, {{"targetURL", url("/slow")}, {"needRefreshTitle", "true"}});
   ASSERT_EQ(post("/v3/search_engine/update", {{"userSearchEngineID", id}, {"title", "Mine"}}, token_).code(), 200);
-  const auto marker = addCard(token_, {{"targetURL", url("/titled")}, {"needRefreshTitle", "true"}});
-  ASSERT_EQ(titleAfterFetch(marker, url("/titled")), "A real title");
-  EXPECT_EQ(get("/v4/bookmark/detail", {{"bookmarkId", id}}, token_).data()["title"], "Mine");
+  EXPECT_EQ(titleAfterFetch(id), "Mine");
 }
 
 }  // namespace

@@ -406,7 +406,7 @@ TEST(RemoteImageFetch, KeepsOnlyImagesWithinTheSizeCap) {
   std::thread thread([&] { pages.listen_after_bind(); });
   const std::string base = "http://127.0.0.1:" + std::to_string(port);
   const fetch::ImageLimits limits{5, 32 << 10};
-  const auto anyAddress = [](const sockaddr*) { return true; };
+  const auto anyAddress = fetch::AddressScope::Any;
 
   auto image = fetch::fetchImage(base + "/cover.png", limits, anyAddress);
   ASSERT_TRUE(image);

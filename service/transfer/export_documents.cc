@@ -72,7 +72,7 @@ std::string_view contentType(FileFormat format) {
 }
 
 Document cardDocument(const store::Card& card) {
-  const bool plain = card.type == static_cast<int>(store::CardType::Note);
+  const bool plain = card.type == store::CardType::Note;
   std::string content = card.content;
   return {card.title.empty() ? card.targetUrl : card.title, card.targetUrl,
           [plain, content = std::move(content)](FileFormat format) -> std::string {

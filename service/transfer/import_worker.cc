@@ -1,58 +1,41 @@
 #include "transfer/import_worker.h"
 
+#include <memory>
+
 #include <spdlog/spdlog.h>
 
 #include "store/imports.h"
 
 namespace vantu::transfer {
 
-ImportWorker::ImportWorker(store::Database& db) : db_(db) {
+ImportWorker::ImportWorker(store::Database& db, work::WorkQueue& queue, fetch::PageWorker& pages)
+    : db_(db), queue_(queue), pages_(pages) {
   store::failInterruptedImports(db_);
-  worker_ = std::thread([this] { run(); });
 }
 
-ImportWorker::~ImportWorker() {
-  {
-    std::scoped_lock lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  worker_.join();
-  store::failInterruptedImports(db_);
-}
+ImportWorker::~ImportWorker() { store::failInterruptedImports(db_); }
 
 void ImportWorker::enqueue(std::int64_t userId, std::int64_t taskId, store::FolderEntry root) {
-  {
-    std::scoped_lock lock(mutex_);
-    jobs_.push_back({userId, taskId, std::move(root)});
+  auto tree = std::make_shared<store::FolderEntry>(std::move(root));
+  if (!queue_.push([this, userId, taskId, tree] { run(userId, taskId, *tree); })) {
+    store::finishImportTask(db_, taskId, "The import failed", {});
   }
-  wake_.notify_one();
 }
 
-void ImportWorker::run() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-    }
-    bool stopped = false;
-    try {
-      const auto counts = store::importTree(db_, job.userId, job.root, [&](const store::ImportCounts& sofar) {
-        store::recordImportProgress(db_, job.taskId, sofar);
-        std::scoped_lock lock(mutex_);
-        stopped = stopping_;
-        return !stopped;
-      });
-      if (!stopped) store::finishImportTask(db_, job.taskId, "success", counts);
-    } catch (const std::exception& e) {
-      spdlog::error("import task {} failed: {}", job.taskId, e.what());
-      store::finishImportTask(db_, job.taskId, "The import failed", {});
-    }
+void ImportWorker::run(std::int64_t userId, std::int64_t taskId, const store::FolderEntry& root) {
+  bool stopped = false;
+  try {
+    const auto counts = store::importTree(db_, userId, root, [&](const store::ImportCounts& sofar) {
+      store::recordImportProgress(db_, taskId, sofar);
+      stopped = queue_.stopping();
+      return !stopped;
+    });
+    if (!stopped) store::finishImportTask(db_, taskId, "success", counts);
+  } catch (const std::exception& e) {
+    spdlog::error("import task {} failed: {}", taskId, e.what());
+    store::finishImportTask(db_, taskId, "The import failed", {});
   }
+  pages_.resume();
 }
 
 }  // namespace vantu::transfer

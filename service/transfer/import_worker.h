@@ -1,22 +1,22 @@
-// Writes parsed bookmark files into libraries on a background thread, one at a
-// time, keeping the task record the client polls up to date.
+// Writes parsed bookmark files into libraries in the background, one at a
+// time, keeping the task record the client polls up to date; the imported
+// links' pages are then fetched behind the links saved one by one.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <mutex>
-#include <thread>
 
+#include "fetch/page_worker.h"
 #include "store/bookmark_tree.h"
 #include "store/database.h"
+#include "work/work_queue.h"
 
 namespace vantu::transfer {
 
 class ImportWorker {
  public:
-  explicit ImportWorker(store::Database& db);
-  // Stops between transactions; an unfinished task is recorded as interrupted.
+  // `queue` runs one job at a time.
+  ImportWorker(store::Database& db, work::WorkQueue& queue, fetch::PageWorker& pages);
+  // An unfinished task is recorded as interrupted (the queue is stopped by then).
   ~ImportWorker();
   ImportWorker(const ImportWorker&) = delete;
   ImportWorker& operator=(const ImportWorker&) = delete;
@@ -24,19 +24,11 @@ class ImportWorker {
   void enqueue(std::int64_t userId, std::int64_t taskId, store::FolderEntry root);
 
  private:
-  struct Job {
-    std::int64_t userId;
-    std::int64_t taskId;
-    store::FolderEntry root;
-  };
-  void run();
+  void run(std::int64_t userId, std::int64_t taskId, const store::FolderEntry& root);
 
   store::Database& db_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Job> jobs_;
-  bool stopping_ = false;
-  std::thread worker_;
+  work::WorkQueue& queue_;
+  fetch::PageWorker& pages_;
 };
 
 }  // namespace vantu::transfer

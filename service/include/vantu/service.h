@@ -29,6 +29,10 @@ struct ServiceOptions {
   std::vector<std::string> extraOrigins;  // CORS origins beyond the interface's own
   PasswordCost passwordCost = PasswordCost::Interactive;
   SmtpSettings smtp;  // empty url: codes go to <dataDir>/outbox and the log
+  // Saved pages (and cover images) on loopback, private and other internal addresses may be
+  // fetched. The desktop's embedded service allows it (a user may save an intranet page); a
+  // server deployment refuses, so its users cannot reach into its own network.
+  bool fetchInternalAddresses = false;
 };
 
 enum class ServiceError {
@@ -54,7 +58,8 @@ class Service {
 
   [[nodiscard]] std::uint16_t port() const;
   // Stops accepting requests and joins the server thread; safe to call twice.
-  // Background title fetches end when the Service is destroyed.
+  // Background work (page fetches, imports, insights) ends when the Service is destroyed;
+  // pages left unfinished are taken up again at the next start.
   void stop();
 
   // Makes sure the local owner account exists (created without a password on
