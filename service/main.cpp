@@ -4,9 +4,9 @@
 #include <iostream>
 #include <iterator>
 
-#include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -69,11 +69,10 @@ int extract(const std::string& file, const std::string& url) {
     std::cerr << "vantu-service: no article found in " << file << "\n";
     return 1;
   }
-  const nlohmann::json out = {{"title", article->title},       {"byline", article->byline},
-                              {"excerpt", article->excerpt},   {"siteName", article->siteName},
-                              {"leadImage", article->leadImage}, {"lang", article->lang},
-                              {"published", article->published}, {"html", article->html},
-                              {"text", article->text}};
+  const nlohmann::json out = {
+      {"title", article->title},         {"byline", article->byline},       {"excerpt", article->excerpt},
+      {"siteName", article->siteName},   {"leadImage", article->leadImage}, {"lang", article->lang},
+      {"published", article->published}, {"html", article->html},           {"text", article->text}};
   std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
   return 0;
 }

@@ -11,9 +11,9 @@
 #include "api/addresses.h"
 #include "api/backend.h"
 #include "api/captcha.h"
+#include "api/file_services.h"
 #include "api/notion.h"
 #include "api/provider_pages.h"
-#include "api/file_services.h"
 #include "store/accounts.h"
 
 namespace vantu {
@@ -27,8 +27,7 @@ constexpr std::size_t kPageQueueLimit = 10000;
 constexpr std::size_t kImportQueueLimit = 100;
 constexpr std::size_t kInsightQueueLimit = 10000;
 
-std::expected<std::unique_ptr<store::Database>, ServiceError> openDataDir(
-    const std::filesystem::path& dir) {
+std::expected<std::unique_ptr<store::Database>, ServiceError> openDataDir(const std::filesystem::path& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir)) return std::unexpected(ServiceError::DataDirUnusable);
@@ -43,12 +42,18 @@ std::expected<std::unique_ptr<store::Database>, ServiceError> openDataDir(
 
 std::string_view describe(ServiceError error) {
   switch (error) {
-    case ServiceError::DataDirUnusable: return "the data directory cannot be created or used";
-    case ServiceError::DatabaseFailed: return "the database cannot be opened or migrated";
-    case ServiceError::BindFailed: return "the listen address cannot be bound";
-    case ServiceError::InvalidEmail: return "not a valid e-mail address";
-    case ServiceError::InvalidPassword: return "the password must be at least 8 characters";
-    case ServiceError::EmailTaken: return "an account with this e-mail address already exists";
+    case ServiceError::DataDirUnusable:
+      return "the data directory cannot be created or used";
+    case ServiceError::DatabaseFailed:
+      return "the database cannot be opened or migrated";
+    case ServiceError::BindFailed:
+      return "the listen address cannot be bound";
+    case ServiceError::InvalidEmail:
+      return "not a valid e-mail address";
+    case ServiceError::InvalidPassword:
+      return "the password must be at least 8 characters";
+    case ServiceError::EmailTaken:
+      return "an account with this e-mail address already exists";
   }
   return "unknown error";
 }
@@ -147,8 +152,7 @@ void Service::stop() {
   state_->thread.join();
 }
 
-std::expected<std::string, ServiceError> Service::ownerSession(std::string_view email,
-                                                               std::string_view nickname) {
+std::expected<std::string, ServiceError> Service::ownerSession(std::string_view email, std::string_view nickname) {
   auto address = api::parseAddress(email);
   if (!address || address->isMobile) return std::unexpected(ServiceError::InvalidEmail);
   auto& backend = state_->backend;
@@ -172,8 +176,8 @@ std::expected<std::string, ServiceError> addUser(const std::filesystem::path& da
   auto db = openDataDir(dataDir);
   if (!db) return std::unexpected(db.error());
   auth::PasswordHasher hasher(cost);
-  auto id = store::createUser(**db, {address->value, "", std::string(nickname),
-                                     hasher.verifier(auth::md5Hex(password))});
+  auto id =
+      store::createUser(**db, {address->value, "", std::string(nickname), hasher.verifier(auth::md5Hex(password))});
   if (!id) return std::unexpected(ServiceError::EmailTaken);
   return std::to_string(*id);
 }

@@ -15,8 +15,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "auth/credentials.h"
 #include "store/card_rows.h"
@@ -72,14 +72,14 @@ void runFloor(SQLite::Database& db, std::int64_t user, const Floor& floor) {
     hits.bind(1, floor.hits);
     hits.executeStep();
   }
-  SQLite::Statement count(db, "SELECT COUNT(*)" + floor.from + " AND c.deleted_time IS NULL AND c.archiving = 0" +
-                                  floor.where);
+  SQLite::Statement count(
+      db, "SELECT COUNT(*)" + floor.from + " AND c.deleted_time IS NULL AND c.archiving = 0" + floor.where);
   bindAll(count);
   count.executeStep();
   SQLite::Statement page(db, std::string("SELECT ") + vantu::store::rows::kListColumns + floor.from +
-                                 " AND c.deleted_time IS NULL AND c.archiving = 0" +
-                                 floor.where + floor.cursor + floor.order + " LIMIT " + std::to_string(floor.limit) +
-                                 " OFFSET " + std::to_string(floor.offset));
+                                 " AND c.deleted_time IS NULL AND c.archiving = 0" + floor.where + floor.cursor +
+                                 floor.order + " LIMIT " + std::to_string(floor.limit) + " OFFSET " +
+                                 std::to_string(floor.offset));
   bindAll(page);
   auto cards = vantu::store::rows::readAll(db, page);
   if (cards.empty() && floor.values.empty()) throw std::runtime_error("empty floor page");
@@ -108,9 +108,8 @@ int main(int argc, char** argv) {
   }
   httplib::Client client("127.0.0.1", (*service)->port());
   client.set_keep_alive(true);
-  auto login = client.Post("/c/api/v2/login",
-                           httplib::Params{{"userName", "bench@example.org"},
-                                           {"password", vantu::auth::md5Hex("bench password")}});
+  auto login = client.Post("/c/api/v2/login", httplib::Params{{"userName", "bench@example.org"},
+                                                              {"password", vantu::auth::md5Hex("bench password")}});
   const std::string token = nlohmann::json::parse(login->body)["data"]["token"];
   const httplib::Headers auth{{"Authorization", token}};
 
@@ -119,9 +118,13 @@ int main(int argc, char** argv) {
   const std::int64_t cardCount = db.execAndGet("SELECT COUNT(*) FROM cards").getInt64();
   const std::string inbox = " AND c.folder_id = (SELECT id FROM folders WHERE user_id = ?1 AND is_inbox = 1)";
   // A cursor two thirds down the inbox.
-  SQLite::Statement deep(db, "SELECT c.id, c.create_time FROM cards c WHERE c.user_id = ?1 AND c.deleted_time IS NULL "
-                             "AND c.archiving = 0" + inbox + " ORDER BY c.create_time DESC, c.id DESC LIMIT 1 OFFSET "
-                             "(SELECT COUNT(*) * 2 / 3 FROM cards c WHERE c.user_id = ?1" + inbox + ")");
+  SQLite::Statement deep(db,
+                         "SELECT c.id, c.create_time FROM cards c WHERE c.user_id = ?1 AND c.deleted_time IS NULL "
+                         "AND c.archiving = 0" +
+                             inbox +
+                             " ORDER BY c.create_time DESC, c.id DESC LIMIT 1 OFFSET "
+                             "(SELECT COUNT(*) * 2 / 3 FROM cards c WHERE c.user_id = ?1" +
+                             inbox + ")");
   deep.bind(1, static_cast<int64_t>(user));
   deep.executeStep();
   const std::int64_t cursorId = deep.getColumn(0).getInt64();
@@ -137,7 +140,8 @@ int main(int argc, char** argv) {
   const std::string byDate = " ORDER BY c.create_time DESC, c.id DESC";
   // Many hits: walk the list and test each card; few hits: read the hits first.
   const std::string match = " AND c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH ?2)";
-  const std::string fromHits = " FROM cards_fts CROSS JOIN cards c ON c.id = cards_fts.rowid WHERE cards_fts MATCH ?2 AND c.user_id = ?1";
+  const std::string fromHits =
+      " FROM cards_fts CROSS JOIN cards c ON c.id = cards_fts.rowid WHERE cards_fts MATCH ?2 AND c.user_id = ?1";
   // A smart folder's "any field" keyword: substrings in the fields and tags, words in the index.
   const std::string anyField =
       " AND (c.title LIKE ?2 ESCAPE '\\' OR c.description LIKE ?2 ESCAPE '\\' OR c.target_url LIKE ?2 ESCAPE '\\' "
@@ -145,21 +149,33 @@ int main(int argc, char** argv) {
       "AND t.path LIKE ?2 ESCAPE '\\') OR c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH ?3))";
   const std::vector<Scenario> scenarios = {
       {"inbox by date, first page", "/c/api/v2/search_engine/inbox", {}, {.where = inbox, .order = byDate}},
-      {"inbox by date, cursor 2/3 in", "/c/api/v2/search_engine/inbox", {{"lastBookmarkId", std::to_string(cursorId)}},
-       {.where = inbox, .order = byDate, .cursor = " AND (c.create_time, c.id) < (?2, ?3)",
+      {"inbox by date, cursor 2/3 in",
+       "/c/api/v2/search_engine/inbox",
+       {{"lastBookmarkId", std::to_string(cursorId)}},
+       {.where = inbox,
+        .order = byDate,
+        .cursor = " AND (c.create_time, c.id) < (?2, ?3)",
         .values = {cursorTime, cursorId}}},
-      {"title order, page " + std::to_string(deepPage), "/c/api/v2/search_engine/query",
+      {"title order, page " + std::to_string(deepPage),
+       "/c/api/v2/search_engine/query",
        {{"orderType", "1"}, {"asc", "true"}, {"page", std::to_string(deepPage)}},
        {.order = " ORDER BY c.title COLLATE NOCASE ASC, c.id ASC", .offset = (deepPage - 1) * 30}},
-      {"full text, common word", "/c/api/search", {{"keyword", "data"}, {"size", "50"}},
+      {"full text, common word",
+       "/c/api/search",
+       {{"keyword", "data"}, {"size", "50"}},
        {.where = match, .order = byDate, .values = {std::string("\"data\"")}, .limit = 50, .hits = "\"data\""}},
-      {"full text, rare word", "/c/api/search", {{"keyword", "quokkapedia"}, {"size", "50"}},
-       {.from = fromHits, .order = byDate, .values = {std::string("\"quokkapedia\"")}, .limit = 50,
+      {"full text, rare word",
+       "/c/api/search",
+       {{"keyword", "quokkapedia"}, {"size", "50"}},
+       {.from = fromHits,
+        .order = byDate,
+        .values = {std::string("\"quokkapedia\"")},
+        .limit = 50,
         .hits = "\"quokkapedia\""}},
-      {"smart folder preview, any field", "/c/api/search_engine/my/aisearch/preview",
+      {"smart folder preview, any field",
+       "/c/api/search_engine/my/aisearch/preview",
        {{"keywords", R"([{"keyword":"quokkapedia","filterType":0}])"}},
-       {.where = anyField, .order = byDate,
-        .values = {std::string("%quokkapedia%"), std::string("\"quokkapedia\"")}}},
+       {.where = anyField, .order = byDate, .values = {std::string("%quokkapedia%"), std::string("\"quokkapedia\"")}}},
   };
 
   std::cout << "cards: " << cardCount << ", requests per row: " << runs << "\n";
@@ -175,8 +191,8 @@ int main(int argc, char** argv) {
     const auto floor = measure(runs, [&] { runFloor(db, user, s.floor); });
     const double ratio = http.p50 / floor.p50;
     worst = std::max(worst, ratio);
-    std::printf("%-33s %8.2f / %-8.2f    %8.2f / %-8.2f    %6.2fx\n", s.name.c_str(), http.p50, http.p99,
-                floor.p50, floor.p99, ratio);
+    std::printf("%-33s %8.2f / %-8.2f    %8.2f / %-8.2f    %6.2fx\n", s.name.c_str(), http.p50, http.p99, floor.p50,
+                floor.p99, ratio);
   }
   std::printf("summary: %lld cards, worst service/SQLite p50 ratio %.2fx (vantu-bench-service --data %s)\n",
               static_cast<long long>(cardCount), worst, dataDir.c_str());

@@ -22,18 +22,20 @@
 namespace {
 
 constexpr const char* kWords[] = {
-    "data", "system", "design", "people", "time", "work", "world", "research", "model", "language",
-    "network", "learning", "history", "city", "water", "energy", "market", "health", "music", "food",
-    "school", "science", "policy", "power", "river", "garden", "coffee", "travel", "camera", "memory",
-    "window", "planet", "winter", "summer", "story", "paper", "machine", "signal", "engine", "bridge",
-    "library", "reading", "writing", "notes", "method", "theory", "practice", "review", "course", "guide",
-    "software", "hardware", "database", "search", "index", "query", "server", "client", "browser", "protocol",
-    "economy", "climate", "forest", "ocean", "mountain", "village", "culture", "language", "art", "film",
-    "sleep", "habit", "focus", "attention", "craft", "wood", "stone", "glass", "metal", "paint",
-    "rain", "light", "shadow", "colour", "sound", "silence", "voice", "letter", "number", "pattern",
-    "growth", "change", "balance", "question", "answer", "problem", "solution", "project", "team", "market"};
+    "data",     "system",    "design",   "people",   "time",     "work",     "world",    "research", "model",
+    "language", "network",   "learning", "history",  "city",     "water",    "energy",   "market",   "health",
+    "music",    "food",      "school",   "science",  "policy",   "power",    "river",    "garden",   "coffee",
+    "travel",   "camera",    "memory",   "window",   "planet",   "winter",   "summer",   "story",    "paper",
+    "machine",  "signal",    "engine",   "bridge",   "library",  "reading",  "writing",  "notes",    "method",
+    "theory",   "practice",  "review",   "course",   "guide",    "software", "hardware", "database", "search",
+    "index",    "query",     "server",   "client",   "browser",  "protocol", "economy",  "climate",  "forest",
+    "ocean",    "mountain",  "village",  "culture",  "language", "art",      "film",     "sleep",    "habit",
+    "focus",    "attention", "craft",    "wood",     "stone",    "glass",    "metal",    "paint",    "rain",
+    "light",    "shadow",    "colour",   "sound",    "silence",  "voice",    "letter",   "number",   "pattern",
+    "growth",   "change",    "balance",  "question", "answer",   "problem",  "solution", "project",  "team",
+    "market"};
 constexpr std::size_t kWordCount = sizeof kWords / sizeof kWords[0];
-constexpr const char* kDomains[] = {"example.org", "news.example.com", "blog.example.net", "docs.example.io",
+constexpr const char* kDomains[] = {"example.org",         "news.example.com", "blog.example.net", "docs.example.io",
                                     "journal.example.edu", "wiki.example.org", "video.example.tv"};
 constexpr const char* kRareWord = "quokkapedia";
 constexpr int kRareCards = 5;

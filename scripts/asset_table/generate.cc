@@ -49,9 +49,12 @@ std::string quoted(const std::string& s) {
   std::ostringstream o;
   o << '"';
   for (unsigned char c : s) {
-    if (c == '"' || c == '\\') o << '\\' << c;
-    else if (c < 0x20 || c >= 0x7f) o << "\\x" << std::hex << int(c) << std::dec << "\"\"";
-    else o << c;
+    if (c == '"' || c == '\\')
+      o << '\\' << c;
+    else if (c < 0x20 || c >= 0x7f)
+      o << "\\x" << std::hex << int(c) << std::dec << "\"\"";
+    else
+      o << c;
   }
   o << '"';
   return o.str();
@@ -89,8 +92,8 @@ int main(int argc, char** argv) try {
       it->second = {blob.size(), body.size()};
       blob += body;
     }
-    entries.push_back({"/" + fs::relative(file, root).generic_string(), it->second.first, it->second.second,
-                       data.size()});
+    entries.push_back(
+        {"/" + fs::relative(file, root).generic_string(), it->second.first, it->second.second, data.size()});
   }
   std::ranges::sort(entries, {}, &Entry::path);
 
@@ -100,7 +103,8 @@ int main(int argc, char** argv) try {
      << "extern \"C\" const unsigned char vantu_asset_blob[];\n\n"
      << "namespace vantu::shell {\nnamespace {\nconstexpr AssetRecord kRecords[] = {\n";
   for (const auto& e : entries)
-    cc << "    {" << quoted(e.path) << ", " << e.offset << ", " << e.compressed_size << ", " << e.original_size << "},\n";
+    cc << "    {" << quoted(e.path) << ", " << e.offset << ", " << e.compressed_size << ", " << e.original_size
+       << "},\n";
   cc << "};\n}  // namespace\n\n"
      << "AssetTable embeddedAssets() { return {kRecords, vantu_asset_blob}; }\n\n"
      << "}  // namespace vantu::shell\n";

@@ -8,29 +8,36 @@
 namespace vantu::ai {
 namespace {
 
-constexpr std::array kTextBlockTags = {GUMBO_TAG_P, GUMBO_TAG_LI, GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_PRE,
-                                       GUMBO_TAG_DD, GUMBO_TAG_DT, GUMBO_TAG_TD, GUMBO_TAG_TH,
-                                       GUMBO_TAG_FIGCAPTION};
+constexpr std::array kTextBlockTags = {GUMBO_TAG_P,   GUMBO_TAG_LI, GUMBO_TAG_BLOCKQUOTE,
+                                       GUMBO_TAG_PRE, GUMBO_TAG_DD, GUMBO_TAG_DT,
+                                       GUMBO_TAG_TD,  GUMBO_TAG_TH, GUMBO_TAG_FIGCAPTION};
 
 bool skipped(GumboTag tag) {
-  return tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_NOSCRIPT ||
-         tag == GUMBO_TAG_TEMPLATE;
+  return tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_NOSCRIPT || tag == GUMBO_TAG_TEMPLATE;
 }
 
 int headingLevel(GumboTag tag) {
   switch (tag) {
-    case GUMBO_TAG_H1: return 1;
-    case GUMBO_TAG_H2: return 2;
-    case GUMBO_TAG_H3: return 3;
-    case GUMBO_TAG_H4: return 4;
-    case GUMBO_TAG_H5: return 5;
-    case GUMBO_TAG_H6: return 6;
-    default: return 0;
+    case GUMBO_TAG_H1:
+      return 1;
+    case GUMBO_TAG_H2:
+      return 2;
+    case GUMBO_TAG_H3:
+      return 3;
+    case GUMBO_TAG_H4:
+      return 4;
+    case GUMBO_TAG_H5:
+      return 5;
+    case GUMBO_TAG_H6:
+      return 6;
+    default:
+      return 0;
   }
 }
 
 bool isTextBlock(GumboTag tag) {
-  for (auto t : kTextBlockTags) if (t == tag) return true;
+  for (auto t : kTextBlockTags)
+    if (t == tag) return true;
   return false;
 }
 
@@ -43,7 +50,8 @@ std::string upperTagName(const GumboElement& element) {
   } else {
     name = gumbo_normalized_tagname(element.tag);
   }
-  for (auto& c : name) if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (auto& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return name;
 }
 
@@ -84,7 +92,8 @@ struct Walk {
       appendText(node, block.text);
       blocks.push_back(std::move(block));
     }
-    for (unsigned i = 0; i < element.children.length; ++i) visit(static_cast<const GumboNode*>(element.children.data[i]));
+    for (unsigned i = 0; i < element.children.length; ++i)
+      visit(static_cast<const GumboNode*>(element.children.data[i]));
   }
 };
 

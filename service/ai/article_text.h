@@ -12,10 +12,10 @@
 namespace vantu::ai {
 
 struct TextBlock {
-  std::string tag;          // upper case, as the document reports it
-  std::int64_t index = 0;   // among the elements of `tag`; -2 for the article root itself
-  std::string text;         // all text nodes below it, in document order, unchanged
-  int headingLevel = 0;     // 1-6 for H1-H6, else 0
+  std::string tag;         // upper case, as the document reports it
+  std::int64_t index = 0;  // among the elements of `tag`; -2 for the article root itself
+  std::string text;        // all text nodes below it, in document order, unchanged
+  int headingLevel = 0;    // 1-6 for H1-H6, else 0
 };
 
 // Headings and innermost text blocks (paragraphs, list items, quotes, ...) in

@@ -3,8 +3,8 @@
 #include <set>
 #include <tuple>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "ai/article_text.h"
 #include "ai/summarizer.h"
@@ -51,9 +51,11 @@ void InsightWorker::generate(std::int64_t userId, std::int64_t cardId) {
   std::vector<std::int64_t> stale;
   std::set<std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t>> marked;
   for (const auto& mark : store::cardMarks(db_, userId, cardId, store::Suggestions::Include)) {
-    if (mark.sourceType == store::kSuggestedMark) stale.push_back(mark.id);
-    else marked.emplace(mark.range.startParentTagName, mark.range.startParentIndex, mark.range.startTextOffset,
-                        mark.range.endTextOffset);
+    if (mark.sourceType == store::kSuggestedMark)
+      stale.push_back(mark.id);
+    else
+      marked.emplace(mark.range.startParentTagName, mark.range.startParentIndex, mark.range.startTextOffset,
+                     mark.range.endTextOffset);
   }
   (void)store::deleteMarks(db_, userId, stale);
   std::int64_t seq = 0;

@@ -19,16 +19,16 @@ constexpr std::size_t kMinSentenceWords = 4;
 
 struct Templates {
   const char* language;
-  const char* heading;     // %s: the heading
-  const char* title;       // %s: the title
+  const char* heading;  // %s: the heading
+  const char* title;    // %s: the title
   const char* untitled;
   const char* mainPoints;
   const char* conclusion;
 };
 
 constexpr std::array kTemplates = {
-    Templates{"English", "What does the article say about “%s”?", "What is “%s” about?",
-              "What is this article about?", "What are the main points?", "How does the article conclude?"},
+    Templates{"English", "What does the article say about “%s”?", "What is “%s” about?", "What is this article about?",
+              "What are the main points?", "How does the article conclude?"},
     Templates{"Simplified Chinese", "文章关于“%s”讲了什么？", "“%s”主要讲了什么？", "这篇文章主要讲了什么？",
               "文章的要点有哪些？", "文章的结论是什么？"},
     Templates{"Japanese", "「%s」について記事は何を述べていますか？", "「%s」は何についての記事ですか？",
@@ -38,15 +38,16 @@ constexpr std::array kTemplates = {
 };
 
 const std::set<std::string> kStopWords = {
-    "a", "about", "after", "all", "also", "an", "and", "any", "are", "as", "at", "be", "been", "but", "by",
-    "can", "could", "did", "do", "does", "for", "from", "had", "has", "have", "he", "her", "his", "how", "i",
-    "if", "in", "into", "is", "it", "its", "just", "more", "most", "my", "no", "not", "of", "on", "one", "or",
-    "our", "out", "she", "so", "some", "than", "that", "the", "their", "them", "then", "there", "these",
-    "they", "this", "those", "to", "up", "us", "was", "we", "were", "what", "when", "which", "who", "will",
-    "with", "would", "you", "your"};
+    "a",    "about", "after", "all",   "also", "an",    "and",   "any",  "are",  "as",    "at",   "be",   "been",
+    "but",  "by",    "can",   "could", "did",  "do",    "does",  "for",  "from", "had",   "has",  "have", "he",
+    "her",  "his",   "how",   "i",     "if",   "in",    "into",  "is",   "it",   "its",   "just", "more", "most",
+    "my",   "no",    "not",   "of",    "on",   "one",   "or",    "our",  "out",  "she",   "so",   "some", "than",
+    "that", "the",   "their", "them",  "then", "there", "these", "they", "this", "those", "to",   "up",   "us",
+    "was",  "we",    "were",  "what",  "when", "which", "who",   "will", "with", "would", "you",  "your"};
 
 const Templates& templatesFor(std::string_view language) {
-  for (const auto& t : kTemplates) if (language == t.language) return t;
+  for (const auto& t : kTemplates)
+    if (language == t.language) return t;
   return kTemplates[0];
 }
 
@@ -148,7 +149,8 @@ void splitSentences(const std::string& text, std::size_t block, std::vector<Sent
 void score(std::vector<Sentence>& sentences, std::string_view title) {
   std::map<std::string, double> frequency;
   for (const auto& s : sentences) {
-    for (const auto& w : s.words) if (!kStopWords.contains(w)) frequency[w] += 1;
+    for (const auto& w : s.words)
+      if (!kStopWords.contains(w)) frequency[w] += 1;
   }
   const auto titleWords = words(title);
   const std::set<std::string> inTitle(titleWords.begin(), titleWords.end());
@@ -170,14 +172,16 @@ void score(std::vector<Sentence>& sentences, std::string_view title) {
 }
 
 // Indexes of the best `n` sentences among `candidates`, in reading order.
-std::vector<std::size_t> best(const std::vector<Sentence>& sentences, std::vector<std::size_t> candidates, std::size_t n) {
+std::vector<std::size_t> best(const std::vector<Sentence>& sentences, std::vector<std::size_t> candidates,
+                              std::size_t n) {
   std::ranges::stable_sort(candidates, [&](auto a, auto b) { return sentences[a].score > sentences[b].score; });
   if (candidates.size() > n) candidates.resize(n);
   std::ranges::sort(candidates);
   return candidates;
 }
 
-std::string joined(const std::vector<Sentence>& sentences, const std::vector<std::size_t>& picked, const char* separator) {
+std::string joined(const std::vector<Sentence>& sentences, const std::vector<std::size_t>& picked,
+                   const char* separator) {
   std::string out;
   for (auto i : picked) {
     if (!out.empty()) out += separator;
@@ -213,8 +217,8 @@ InsightDraft draftInsight(const std::vector<TextBlock>& blocks, std::string_view
     const auto& block = blocks[s.block];
     const auto before = std::string_view(block.text).substr(0, s.begin);
     const auto inside = std::string_view(block.text).substr(s.begin, s.end - s.begin);
-    draft.highlights.push_back({block.tag, block.index, utf16Length(before),
-                                utf16Length(before) + utf16Length(inside), s.text});
+    draft.highlights.push_back(
+        {block.tag, block.index, utf16Length(before), utf16Length(before) + utf16Length(inside), s.text});
   }
 
   // A heading's question is answered by the best sentence of its section.
@@ -228,15 +232,18 @@ InsightDraft draftInsight(const std::vector<TextBlock>& blocks, std::string_view
       const auto sb = sentences[i].block;
       if (sb <= b) continue;
       bool ended = false;
-      for (std::size_t k = b + 1; k < sb; ++k) ended = ended || (blocks[k].headingLevel > 0 && blocks[k].headingLevel <= level);
+      for (std::size_t k = b + 1; k < sb; ++k)
+        ended = ended || (blocks[k].headingLevel > 0 && blocks[k].headingLevel <= level);
       if (!ended) section.push_back(i);
     }
     if (section.empty()) continue;
     headingQuestions.push_back({fill(t.heading, heading), joined(sentences, best(sentences, section, 1), "")});
   }
   for (std::size_t i = 0; i < headingQuestions.size(); ++i) {
-    if (i < kKeyQuestions) draft.qas.push_back(headingQuestions[i]);
-    else if (i < kKeyQuestions + kMoreHeadingQuestions) draft.moreQas.push_back(headingQuestions[i]);
+    if (i < kKeyQuestions)
+      draft.qas.push_back(headingQuestions[i]);
+    else if (i < kKeyQuestions + kMoreHeadingQuestions)
+      draft.moreQas.push_back(headingQuestions[i]);
   }
   if (draft.qas.empty()) {
     const auto name = collapseSpace(title);

@@ -76,8 +76,8 @@ Outcome changeAddress(Backend& backend, Call& call, bool mobile) {
   if (!codeMatches(backend, fresh->value, CodePurpose::NewAddress, newCode, false)) {
     return fail(Code::WrongCode, "The verification code is wrong.");
   }
-  auto changed = mobile ? store::setMobile(backend.db, user.id, fresh->value)
-                        : store::setEmail(backend.db, user.id, fresh->value);
+  auto changed =
+      mobile ? store::setMobile(backend.db, user.id, fresh->value) : store::setEmail(backend.db, user.id, fresh->value);
   if (!changed) return fail(Code::AddressTaken, "This address is already registered.");
   if (!current.empty()) (void)codeMatches(backend, current, CodePurpose::Identity, oldCode, true);
   (void)codeMatches(backend, fresh->value, CodePurpose::NewAddress, newCode, true);

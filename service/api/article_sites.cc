@@ -24,9 +24,12 @@ std::optional<std::string> siteUrl(const std::string& url, int type) {
   std::string lower = url;
   for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::size_t start = 0;
-  if (lower.starts_with("https://")) start = 8;
-  else if (lower.starts_with("http://")) start = 7;
-  else return std::nullopt;
+  if (lower.starts_with("https://"))
+    start = 8;
+  else if (lower.starts_with("http://"))
+    start = 7;
+  else
+    return std::nullopt;
   const auto end = std::min(url.find_first_of("/?#", start), url.size());
   const auto host = lower.substr(start, end - start);
   const auto port = host.find(':');
@@ -35,10 +38,12 @@ std::optional<std::string> siteUrl(const std::string& url, int type) {
       name.find("..") != std::string::npos) {
     return std::nullopt;
   }
-  for (char c : name) if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') return std::nullopt;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') return std::nullopt;
   if (port != std::string::npos) {
     const auto digits = host.substr(port + 1);
-    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+      return std::nullopt;
   }
   if (url.find_first_of(" \t\r\n") != std::string::npos) return std::nullopt;
   if (type == 1) return lower.substr(0, start) + name;
@@ -46,7 +51,10 @@ std::optional<std::string> siteUrl(const std::string& url, int type) {
 }
 
 json siteJson(const store::ArticleSite& site) {
-  return {{"id", std::to_string(site.id)}, {"type", site.type}, {"url", site.url}, {"allow", site.allow},
+  return {{"id", std::to_string(site.id)},
+          {"type", site.type},
+          {"url", site.url},
+          {"allow", site.allow},
           {"createTime", store::wireTime(site.createTime)}};
 }
 
@@ -58,7 +66,8 @@ void registerArticleSites(http::Router& router, Backend& backend) {
     if (!allow) call.params.reject("allow must be true or false");
     if (auto f = call.params.failure()) return std::unexpected(*f);
     json list = json::array();
-    for (const auto& site : store::listArticleSites(backend.db, call.session.userId, *allow)) list.push_back(siteJson(site));
+    for (const auto& site : store::listArticleSites(backend.db, call.session.userId, *allow))
+      list.push_back(siteJson(site));
     return ok(std::move(list));
   });
 
@@ -79,7 +88,8 @@ void registerArticleSites(http::Router& router, Backend& backend) {
   });
 
   router.post("/articleSite/delete/{id}", Access::Session, [&backend](Call& call) -> Outcome {
-    if (!store::deleteArticleSite(backend.db, call.session.userId, call.pathId)) return fail(Code::NotFound, "Site not found");
+    if (!store::deleteArticleSite(backend.db, call.session.userId, call.pathId))
+      return fail(Code::NotFound, "Site not found");
     return ok();
   });
 }

@@ -19,8 +19,8 @@ http::Authenticator authenticator(Backend& backend) {
     auto user = store::sessionUser(backend.db, hash);
     if (user) return http::Session{*user, hash};
     if (user.error() == store::SessionError::Expired) {
-      return std::unexpected(http::Failure{http::Code::TokenExpired,
-                                           "Your login information has expired, please log in again."});
+      return std::unexpected(
+          http::Failure{http::Code::TokenExpired, "Your login information has expired, please log in again."});
     }
     return std::unexpected(http::Failure{http::Code::TokenUnknown, "Token is invalid"});
   };

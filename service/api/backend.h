@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "ai/insight_worker.h"
 #include "auth/code_sender.h"
 #include "auth/credentials.h"
-#include "ai/insight_worker.h"
 #include "fetch/page_worker.h"
 #include "fetch/web_fetch.h"
 #include "http/router.h"

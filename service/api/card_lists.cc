@@ -56,8 +56,8 @@ void registerCardLists(http::Router& router, Backend& backend) {
   };
   for (const View& view : {View{"/v2/search_engine/inbox", "/v2/search_engine/inbox/query",
                                 "/search_engine/inbox/archiving/count", store::CardScope::Inbox},
-                           View{"/v2/search_engine/my", "/v2/search_engine/query",
-                                "/search_engine/my/archiving/count", store::CardScope::All},
+                           View{"/v2/search_engine/my", "/v2/search_engine/query", "/search_engine/my/archiving/count",
+                                store::CardScope::All},
                            View{"/search_engine/today", "/search_engine/today/query",
                                 "/search_engine/today/archiving/count", store::CardScope::Today}}) {
     const auto scope = view.scope;

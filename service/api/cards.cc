@@ -1,8 +1,8 @@
 // One card: create, read, change, delete, visit, and the visit history.
+#include "store/cards.h"
 #include "api/backend.h"
 #include "api/records.h"
 #include "api/tag_names.h"
-#include "store/cards.h"
 
 namespace vantu::api {
 namespace {
@@ -29,9 +29,7 @@ Outcome cardFailure(store::CardError error) {
   return fail(Code::NotFound, "Card not found");
 }
 
-bool isWebAddress(const std::string& url) {
-  return url.starts_with("http://") || url.starts_with("https://");
-}
+bool isWebAddress(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
 // "groupId": absent leaves the folder alone, empty means the inbox.
 std::optional<std::optional<std::int64_t>> folderParam(http::Params& params) {

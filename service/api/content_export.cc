@@ -73,7 +73,8 @@ bool hasSnapshot(const store::Card& card) {
 // The stored snapshots of the request's cards that have one, in the order asked for.
 std::expected<std::vector<Snapshot>, http::Failure> cardSnapshots(Backend& backend, FileServices& files, Call& call,
                                                                   const CardRequest& request) {
-  if (request.format != FileFormat::Html) return std::unexpected(http::Failure{Code::BadRequest, "a snapshot exports as html"});
+  if (request.format != FileFormat::Html)
+    return std::unexpected(http::Failure{Code::BadRequest, "a snapshot exports as html"});
   std::vector<Snapshot> snapshots;
   for (const auto& card : cardsInOrder(backend, call.session.userId, request.ids)) {
     if (!hasSnapshot(card)) continue;
@@ -98,7 +99,8 @@ Outcome snapshotReply(std::vector<Snapshot> snapshots, bool compressed) {
                          transfer::safeFileName(snapshots.front().title) + ".html"});
   }
   std::vector<transfer::ZipEntry> entries;
-  for (auto& snapshot : snapshots) entries.push_back({transfer::safeFileName(snapshot.title) + ".html", std::move(snapshot.html)});
+  for (auto& snapshot : snapshots)
+    entries.push_back({transfer::safeFileName(snapshot.title) + ".html", std::move(snapshot.html)});
   auto zip = transfer::writeZip(entries);
   if (!zip) return fail(Code::Unknown, "The export could not be written");
   return http::okFile({std::move(*zip), "application/zip", "Vantu snapshots.zip"});
@@ -123,8 +125,8 @@ Outcome fileReply(const std::vector<Document>& documents, FileFormat format, boo
     auto bytes = transfer::documentsFile(documents, format);
     if (!bytes) return fail(Code::Unknown, "The export could not be written");
     const std::string name = documents.size() == 1 ? documents.front().title : batchName;
-    return http::okFile({std::move(*bytes), std::string(transfer::contentType(format)),
-                         transfer::safeFileName(name) + extension});
+    return http::okFile(
+        {std::move(*bytes), std::string(transfer::contentType(format)), transfer::safeFileName(name) + extension});
   }
   std::vector<transfer::ZipEntry> entries;
   for (const auto& document : documents) {
@@ -202,7 +204,8 @@ void registerContentExport(http::Router& router, Backend& backend, FileServices&
     if (!format) p.reject("type must be text, md, html or pdf");
     if (auto f = p.failure()) return std::unexpected(*f);
     const auto user = call.session.userId;
-    const auto marks = ids.empty() ? store::cardMarks(backend.db, user, *cardId, store::Suggestions::Leave) : store::marksByIds(backend.db, user, ids);
+    const auto marks = ids.empty() ? store::cardMarks(backend.db, user, *cardId, store::Suggestions::Leave)
+                                   : store::marksByIds(backend.db, user, ids);
     auto documents = markDocuments(backend, user, marks);
     if (documents.empty()) return fail(Code::NotFound, "Mark not found");
     return fileReply(documents, *format, compressed, "Annotations");

@@ -68,8 +68,8 @@ std::string fillPlaceholders(const std::string& url, const store::Card& card) {
   std::string tags;
   for (const auto& tag : card.tags) tags += (tags.empty() ? "" : ",") + tag.path;
   const std::map<std::string, std::string, std::less<>> values = {
-      {"url", card.targetUrl}, {"title", card.title}, {"description", card.description},
-      {"id", std::to_string(card.id)}, {"tags", tags}, {"host", hostOf(card.targetUrl)}};
+      {"url", card.targetUrl},         {"title", card.title}, {"description", card.description},
+      {"id", std::to_string(card.id)}, {"tags", tags},        {"host", hostOf(card.targetUrl)}};
   std::string out;
   for (std::size_t i = 0; i < url.size();) {
     const auto close = url[i] == '{' ? url.find('}', i) : std::string::npos;
@@ -86,9 +86,14 @@ std::string fillPlaceholders(const std::string& url, const store::Card& card) {
 }
 
 json actionJson(const store::CustomAction& a) {
-  return {{"id", std::to_string(a.id)}, {"name", a.name}, {"url", a.url}, {"type", a.type},
+  return {{"id", std::to_string(a.id)},
+          {"name", a.name},
+          {"url", a.url},
+          {"type", a.type},
           {"coverType", a.coverType ? json(*a.coverType) : json(nullptr)},
-          {"coverContent", a.coverContent}, {"coverAdaptive", a.coverAdaptive}, {"index", a.position}};
+          {"coverContent", a.coverContent},
+          {"coverAdaptive", a.coverAdaptive},
+          {"index", a.position}};
 }
 
 std::optional<std::string> trimmed(std::optional<std::string> text) {

@@ -23,9 +23,8 @@ std::string libraryFile(Backend& backend, std::int64_t userId) {
 }  // namespace
 
 void registerExport(http::Router& router, Backend& backend) {
-  router.post("/v2/bookmark/export", Access::Session, [&backend](Call& call) -> Outcome {
-    return ok(libraryFile(backend, call.session.userId));
-  });
+  router.post("/v2/bookmark/export", Access::Session,
+              [&backend](Call& call) -> Outcome { return ok(libraryFile(backend, call.session.userId)); });
 
   router.post("/v3/bookmark/export", Access::Session, [&backend](Call& call) -> Outcome {
     const auto address = parseAddress(call.params.required("email", 254));

@@ -43,7 +43,8 @@ std::string cookieToken(const std::string& header) {
 
 bool ownerAsks(const httplib::Request& req, Backend& backend, std::int64_t owner) {
   const auto authenticate = authenticator(backend);
-  for (const std::string& token : {req.get_header_value("Authorization"), cookieToken(req.get_header_value("Cookie"))}) {
+  for (const std::string& token :
+       {req.get_header_value("Authorization"), cookieToken(req.get_header_value("Cookie"))}) {
     if (token.empty()) continue;
     auto session = authenticate(token);
     if (session && session->userId == owner) return true;
@@ -88,8 +89,9 @@ void serve(const httplib::Request& req, httplib::Response& res, Backend& backend
     res.status = 304;
     return;
   }
-  std::shared_ptr<std::FILE> in(std::fopen(files.blobs.pathOf(file->blobHash).c_str(), "rb"),
-                                [](std::FILE* f) { if (f) std::fclose(f); });
+  std::shared_ptr<std::FILE> in(std::fopen(files.blobs.pathOf(file->blobHash).c_str(), "rb"), [](std::FILE* f) {
+    if (f) std::fclose(f);
+  });
   if (!in) {
     spdlog::error("the blob of a stored file is missing");
     return notFound(res);

@@ -12,15 +12,33 @@ namespace vantu::api {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 30> kTypes{{
-    {"jpg", "image/jpeg"},       {"jpeg", "image/jpeg"},      {"png", "image/png"},
-    {"gif", "image/gif"},        {"webp", "image/webp"},      {"svg", "image/svg+xml"},
-    {"bmp", "image/bmp"},        {"ico", "image/x-icon"},     {"avif", "image/avif"},
-    {"heic", "image/heic"},      {"mp3", "audio/mpeg"},       {"m4a", "audio/mp4"},
-    {"wav", "audio/wav"},        {"ogg", "audio/ogg"},        {"mp4", "video/mp4"},
-    {"webm", "video/webm"},      {"mov", "video/quicktime"},  {"pdf", "application/pdf"},
-    {"txt", "text/plain"},       {"md", "text/markdown"},     {"html", "text/html"},
-    {"htm", "text/html"},        {"csv", "text/csv"},         {"json", "application/json"},
-    {"xml", "application/xml"},  {"zip", "application/zip"},  {"epub", "application/epub+zip"},
+    {"jpg", "image/jpeg"},
+    {"jpeg", "image/jpeg"},
+    {"png", "image/png"},
+    {"gif", "image/gif"},
+    {"webp", "image/webp"},
+    {"svg", "image/svg+xml"},
+    {"bmp", "image/bmp"},
+    {"ico", "image/x-icon"},
+    {"avif", "image/avif"},
+    {"heic", "image/heic"},
+    {"mp3", "audio/mpeg"},
+    {"m4a", "audio/mp4"},
+    {"wav", "audio/wav"},
+    {"ogg", "audio/ogg"},
+    {"mp4", "video/mp4"},
+    {"webm", "video/webm"},
+    {"mov", "video/quicktime"},
+    {"pdf", "application/pdf"},
+    {"txt", "text/plain"},
+    {"md", "text/markdown"},
+    {"html", "text/html"},
+    {"htm", "text/html"},
+    {"csv", "text/csv"},
+    {"json", "application/json"},
+    {"xml", "application/xml"},
+    {"zip", "application/zip"},
+    {"epub", "application/epub+zip"},
     {"doc", "application/msword"},
     {"docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
     {"mhtml", "multipart/related"},
@@ -31,9 +49,11 @@ constexpr std::string_view kBinary = "application/octet-stream";
 bool plainMime(std::string_view mime) {
   const auto slash = mime.find('/');
   if (slash == std::string_view::npos || slash == 0 || slash + 1 == mime.size() || mime.size() > 100) return false;
-  return std::ranges::all_of(mime, [](unsigned char c) {
-    return std::isalnum(c) != 0 || c == '/' || c == '.' || c == '+' || c == '-' || c == '_';
-  }) && mime.find('/', slash + 1) == std::string_view::npos;
+  return std::ranges::all_of(mime,
+                             [](unsigned char c) {
+                               return std::isalnum(c) != 0 || c == '/' || c == '.' || c == '+' || c == '-' || c == '_';
+                             }) &&
+         mime.find('/', slash + 1) == std::string_view::npos;
 }
 
 }  // namespace
@@ -66,20 +86,18 @@ std::string extensionFor(std::string_view mime) {
 }
 
 std::expected<nlohmann::json, RecordError> recordUpload(Backend& backend, const files::UploadGrant& grant,
-                                                        const files::Blob& blob, std::string name,
-                                                        std::string mime) {
+                                                        const files::Blob& blob, std::string name, std::string mime) {
   if (!store::userExists(backend.db, grant.userId)) return std::unexpected(RecordError::NoUser);
   const std::string bucket(files::bucketName(grant.bucket));
-  const store::FileRow row{grant.key, grant.userId, bucket, grant.kind, std::move(name), std::move(mime),
-                           blob.size, blob.hash};
+  const store::FileRow row{grant.key,       grant.userId,    bucket,    grant.kind,
+                           std::move(name), std::move(mime), blob.size, blob.hash};
   if (!store::insertFile(backend.db, row)) return std::unexpected(RecordError::KeyTaken);
   return nlohmann::json{{"key", row.key},   {"hash", row.blobHash}, {"fsize", row.size},
                         {"bucket", bucket}, {"fname", row.name},    {"mimeType", row.mime}};
 }
 
 std::int64_t nowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace vantu::api

@@ -1,7 +1,7 @@
 // Folders: list, create, rename/archive/icon, delete with or without cards, reorder.
+#include "store/folders.h"
 #include "api/backend.h"
 #include "api/records.h"
-#include "store/folders.h"
 
 namespace vantu::api {
 namespace {
@@ -17,10 +17,14 @@ constexpr std::size_t kFolderNameLimit = 30;
 
 Outcome folderFailure(store::FolderError error) {
   switch (error) {
-    case store::FolderError::NameTaken: return fail(Code::FolderNameTaken, "This folder name already exists.");
-    case store::FolderError::IsInbox: return fail(Code::BadRequest, "The inbox cannot be changed that way");
-    case store::FolderError::BadParent: return fail(Code::BadRequest, "A folder cannot go there");
-    default: return fail(Code::FolderGone, "Folder doesn't exist or has been archived.");
+    case store::FolderError::NameTaken:
+      return fail(Code::FolderNameTaken, "This folder name already exists.");
+    case store::FolderError::IsInbox:
+      return fail(Code::BadRequest, "The inbox cannot be changed that way");
+    case store::FolderError::BadParent:
+      return fail(Code::BadRequest, "A folder cannot go there");
+    default:
+      return fail(Code::FolderGone, "Folder doesn't exist or has been archived.");
   }
 }
 

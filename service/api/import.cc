@@ -77,9 +77,8 @@ Outcome startImport(Backend& backend, FileServices& files, Call& call) {
 }  // namespace
 
 void registerImport(http::Router& router, Backend& backend, FileServices& files) {
-  router.get("/import/ready", Access::Session, [&backend](Call& call) -> Outcome {
-    return ok(!store::importRunning(backend.db, call.session.userId));
-  });
+  router.get("/import/ready", Access::Session,
+             [&backend](Call& call) -> Outcome { return ok(!store::importRunning(backend.db, call.session.userId)); });
 
   router.post("/v2/bookmark/import", Access::Session,
               [&backend, &files](Call& call) { return startImport(backend, files, call); });

@@ -23,7 +23,6 @@ using http::ok;
 using http::Outcome;
 using nlohmann::json;
 
-
 // The user's article or clip, or the reply that refuses it.
 std::expected<store::Card, http::Failure> articleCard(Backend& backend, Call& call) {
   auto card = store::getCard(backend.db, call.session.userId, call.pathId);
@@ -73,14 +72,16 @@ void registerInsight(http::Router& router, Backend& backend) {
     if (http::countChars(fetch::htmlToText(card->content)) < ai::kMinInsightChars) {
       return fail(Code::ContentTooShort, "Short content. Failed to process");
     }
-    if (store::requestInsight(backend.db, call.session.userId, card->id)) backend.insight.enqueue(call.session.userId, card->id);
+    if (store::requestInsight(backend.db, call.session.userId, card->id))
+      backend.insight.enqueue(call.session.userId, card->id);
     return ok();
   });
 
   router.post("/v2/card/insight/read/{id}", Access::Session, [&backend](Call& call) -> Outcome {
     auto card = articleCard(backend, call);
     if (!card) return std::unexpected(card.error());
-    if (!store::setInsightRead(backend.db, call.session.userId, card->id)) return fail(Code::NotFound, "No insight yet");
+    if (!store::setInsightRead(backend.db, call.session.userId, card->id))
+      return fail(Code::NotFound, "No insight yet");
     return ok();
   });
 
@@ -103,9 +104,8 @@ void registerInsight(http::Router& router, Backend& backend) {
     return ok(storedJson(insight->moreQas));
   });
 
-  router.get("/settings/ai/language", Access::Session, [&backend](Call& call) -> Outcome {
-    return ok(store::aiLanguage(backend.db, call.session.userId));
-  });
+  router.get("/settings/ai/language", Access::Session,
+             [&backend](Call& call) -> Outcome { return ok(store::aiLanguage(backend.db, call.session.userId)); });
 
   router.post("/settings/ai/language/update", Access::Session, [&backend](Call& call) -> Outcome {
     const auto language = call.params.required("aiLanguage", 40);

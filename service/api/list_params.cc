@@ -5,8 +5,7 @@
 
 namespace vantu::api {
 
-std::expected<store::CardQuery, http::Failure> readListQuery(Backend& backend, http::Call& call,
-                                                            ListForm form) {
+std::expected<store::CardQuery, http::Failure> readListQuery(Backend& backend, http::Call& call, ListForm form) {
   auto& p = call.params;
   store::CardQuery q;
   q.ascending = p.flag("asc").value_or(false);
@@ -16,16 +15,24 @@ std::expected<store::CardQuery, http::Failure> readListQuery(Backend& backend, h
     q.afterCardId = p.id("lastBookmarkId");
   } else {
     switch (p.integer("orderType", 1, 4).value_or(4)) {
-      case 1: q.order = store::CardOrder::Title; break;
-      case 2: q.order = store::CardOrder::Url; break;
-      case 3: q.order = store::CardOrder::Updated; break;
-      default: q.order = store::CardOrder::Created; break;
+      case 1:
+        q.order = store::CardOrder::Title;
+        break;
+      case 2:
+        q.order = store::CardOrder::Url;
+        break;
+      case 3:
+        q.order = store::CardOrder::Updated;
+        break;
+      default:
+        q.order = store::CardOrder::Created;
+        break;
     }
   }
   for (auto type : p.joinedIntegers("filters", 0, 6)) q.types.push_back(static_cast<int>(type));
   q.isArticle = p.flag("isArticle");
   if (auto field = p.integer("fieldType", -1, 1)) {
-    q.keywordField = *field == 0 ? store::KeywordField::Title
+    q.keywordField = *field == 0   ? store::KeywordField::Title
                      : *field == 1 ? store::KeywordField::Url
                                    : store::KeywordField::Any;
   }

@@ -18,7 +18,7 @@ enum class ListForm {
 // Reads the parameters and checks the folder they name: -2004 when it is missing,
 // or archived while the request is not for archived cards.
 [[nodiscard]] std::expected<store::CardQuery, http::Failure> readListQuery(Backend& backend, http::Call& call,
-                                                                          ListForm form);
+                                                                           ListForm form);
 // The envelope of one page of cards: data plus totalCounts and pageCount.
 [[nodiscard]] http::Reply pageReply(const store::CardPage& page, std::int64_t pageSize);
 

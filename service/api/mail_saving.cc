@@ -26,7 +26,8 @@ constexpr std::size_t kMaxTags = 50;
 // and "-", starting and ending with a letter or digit.
 bool validPrefix(const std::string& prefix) {
   if (prefix.size() < kMinPrefix || prefix.size() > kMaxPrefix) return false;
-  if (!std::isalnum(static_cast<unsigned char>(prefix.front())) || !std::isalnum(static_cast<unsigned char>(prefix.back()))) {
+  if (!std::isalnum(static_cast<unsigned char>(prefix.front())) ||
+      !std::isalnum(static_cast<unsigned char>(prefix.back()))) {
     return false;
   }
   for (char c : prefix) {
@@ -47,7 +48,9 @@ json settingsJson(Backend& backend, std::int64_t userId) {
   }
   json tags = json::array();
   for (const auto& [id, path] : settings.tags) tags.push_back({{"tagID", std::to_string(id)}, {"name", path}});
-  return {{"open", settings.open}, {"mailBoxPrefix", settings.prefix}, {"group", std::move(folder)},
+  return {{"open", settings.open},
+          {"mailBoxPrefix", settings.prefix},
+          {"group", std::move(folder)},
           {"tags", std::move(tags)}};
 }
 
@@ -70,7 +73,8 @@ void registerMailSaving(http::Router& router, Backend& backend) {
     std::optional<std::vector<std::string>> tagPaths;
     if (p.has("linkedTagNames")) tagPaths = tagPathsFromLinkedNames(p, "linkedTagNames");
     if (tagPaths && tagPaths->size() > kMaxTags) p.reject("at most 50 tags");
-    if (prefix && !validPrefix(*prefix)) p.reject("mailBoxPrefix must be 3-30 lower-case letters, digits, '.', '_' or '-'");
+    if (prefix && !validPrefix(*prefix))
+      p.reject("mailBoxPrefix must be 3-30 lower-case letters, digits, '.', '_' or '-'");
     if (!open && !prefix && !folderId && !tagPaths) p.reject("nothing to change");
     if (auto f = p.failure()) return std::unexpected(*f);
     if (folderId) {

@@ -93,8 +93,9 @@ store::MarkQuery readMarkQuery(http::Params& p, ListForm form) {
   q.isArticle = p.flag("isArticle");
   for (auto color : p.joinedIntegers("colorTypes", 0, 5)) q.colorTypes.push_back(static_cast<int>(color));
   if (auto field = p.integer("fieldType", -1, 1)) {
-    q.keywordField = *field == 0 ? store::KeywordField::Title
-                     : *field == 1 ? store::KeywordField::Url : store::KeywordField::Any;
+    q.keywordField = *field == 0   ? store::KeywordField::Title
+                     : *field == 1 ? store::KeywordField::Url
+                                   : store::KeywordField::Any;
   }
   q.keyword = p.text("keyword", 50).value_or("");
   q.cardId = p.id("engineID");
@@ -104,10 +105,17 @@ store::MarkQuery readMarkQuery(http::Params& p, ListForm form) {
     return q;
   }
   switch (p.integer("orderType", 1, 4).value_or(4)) {
-    case 1: q.order = store::MarkOrder::CardTitle; break;
-    case 2: q.order = store::MarkOrder::CardUrl; break;
-    case 3: q.order = store::MarkOrder::Updated; break;
-    default: q.order = store::MarkOrder::Created;
+    case 1:
+      q.order = store::MarkOrder::CardTitle;
+      break;
+    case 2:
+      q.order = store::MarkOrder::CardUrl;
+      break;
+    case 3:
+      q.order = store::MarkOrder::Updated;
+      break;
+    default:
+      q.order = store::MarkOrder::Created;
   }
   q.page = p.integer("page", 1, 1'000'000).value_or(1);
   return q;
@@ -131,14 +139,14 @@ void registerMarks(http::Router& router, Backend& backend) {
   router.get("/norm/mark/list/query", Access::Session,
              [&backend](Call& call) { return markList(backend, call, ListForm::Query); });
 
-  router.get("/mark/count", Access::Session, [&backend](Call& call) -> Outcome {
-    return ok(store::countMarks(backend.db, call.session.userId));
-  });
+  router.get("/mark/count", Access::Session,
+             [&backend](Call& call) -> Outcome { return ok(store::countMarks(backend.db, call.session.userId)); });
 
   router.get("/mark/search_engine/latest", Access::Session, [&backend](Call& call) -> Outcome {
     const auto ids = store::latestMarkedCardIds(backend.db, call.session.userId, kLatestMarkedCards);
     auto cards = store::cardsByIds(backend.db, call.session.userId, ids);
-    std::ranges::sort(cards, {}, [&ids](const store::Card& card) { return std::ranges::find(ids, card.id) - ids.begin(); });
+    std::ranges::sort(cards, {},
+                      [&ids](const store::Card& card) { return std::ranges::find(ids, card.id) - ids.begin(); });
     return ok(cardsJson(cards));
   });
 

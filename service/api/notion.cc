@@ -109,20 +109,21 @@ class AuthorizationPage {
     }
     std::string databases;
     for (const auto& db : kDatabases) databases += "<li>" + escapeHtml(db.name) + "</li>";
-    http::sendHtmlPage(res, 200, "Connect Notion",
-         "<p>Vantu would like to read and write the pages of <strong>" + escapeHtml(kWorkspace) +
-             "</strong>:</p><ul>" + databases +
-             "</ul><p class=\"note\">This service stands in for Notion on this machine; nothing leaves it.</p>"
-             "<form method=\"post\"><input type=\"hidden\" name=\"state\" value=\"" + escapeHtml(state) +
-             "\"><input type=\"hidden\" name=\"opener\" value=\"" + escapeHtml(opener) +
-             "\"><div class=\"actions\"><button name=\"answer\" value=\"cancel\">Cancel</button>"
-             "<button name=\"answer\" value=\"allow\" class=\"primary\">Allow access</button></div></form>");
+    http::sendHtmlPage(
+        res, 200, "Connect Notion",
+        "<p>Vantu would like to read and write the pages of <strong>" + escapeHtml(kWorkspace) + "</strong>:</p><ul>" +
+            databases +
+            "</ul><p class=\"note\">This service stands in for Notion on this machine; nothing leaves it.</p>"
+            "<form method=\"post\"><input type=\"hidden\" name=\"state\" value=\"" +
+            escapeHtml(state) + "\"><input type=\"hidden\" name=\"opener\" value=\"" + escapeHtml(opener) +
+            "\"><div class=\"actions\"><button name=\"answer\" value=\"cancel\">Cancel</button>"
+            "<button name=\"answer\" value=\"allow\" class=\"primary\">Allow access</button></div></form>");
   }
 
   void answer(const httplib::Request& req, httplib::Response& res) {
     // Taking the state uses it up, whatever the answer.
-    auto ticket = store::takeTicket(backend_.db, auth::secretHash(req.get_param_value("state")), kAuthPurpose,
-                                    store::nowMs());
+    auto ticket =
+        store::takeTicket(backend_.db, auth::secretHash(req.get_param_value("state")), kAuthPurpose, store::nowMs());
     if (!ticket || !ticket->userId) return invalid(res);
     if (req.get_param_value("answer") != "allow") {
       return http::sendHtmlPage(res, 200, "Cancelled", "<p>Notion was not connected. You can close this window.</p>");
@@ -144,8 +145,9 @@ class AuthorizationPage {
   }
 
   static void invalid(httplib::Response& res) {
-    http::sendHtmlPage(res, 400, "This authorisation link is not valid",
-         "<p>It has expired or has been used already. Start again from Vantu's integration settings.</p>");
+    http::sendHtmlPage(
+        res, 400, "This authorisation link is not valid",
+        "<p>It has expired or has been used already. Start again from Vantu's integration settings.</p>");
   }
 
   Backend& backend_;
@@ -172,8 +174,11 @@ void registerNotion(http::Router& router, httplib::Server& server, Backend& back
   router.get("/notionSync/info", Access::Session, [&backend](Call& call) -> Outcome {
     auto sync = store::notionSync(backend.db, call.session.userId);
     if (!sync) return ok();
-    json info{{"workspaceName", sync->workspace}, {"groupIds", sync->groupIds}, {"starTarget", sync->starTarget},
-              {"syncAll", sync->syncAll}, {"updateTime", sync->updateTime}};
+    json info{{"workspaceName", sync->workspace},
+              {"groupIds", sync->groupIds},
+              {"starTarget", sync->starTarget},
+              {"syncAll", sync->syncAll},
+              {"updateTime", sync->updateTime}};
     addKind(info, "collections", sync->collections);
     addKind(info, "annotations", sync->annotations);
     return ok(info);

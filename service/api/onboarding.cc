@@ -20,7 +20,8 @@ using http::Outcome;
 using nlohmann::json;
 
 const RecommendedArticle* findArticle(std::string_view id) {
-  for (const auto& article : recommendedArticles()) if (article.id == id) return &article;
+  for (const auto& article : recommendedArticles())
+    if (article.id == id) return &article;
   return nullptr;
 }
 
@@ -51,8 +52,11 @@ void registerOnboarding(http::Router& router, Backend& backend) {
   router.get("/card/article/recommend", Access::Session, [](Call&) -> Outcome {
     json list = json::array();
     for (const auto& a : recommendedArticles()) {
-      list.push_back({{"userSearchEngineID", a.id}, {"title", a.title}, {"description", a.description},
-                      {"targetURL", ""}, {"cover", ""}});
+      list.push_back({{"userSearchEngineID", a.id},
+                      {"title", a.title},
+                      {"description", a.description},
+                      {"targetURL", ""},
+                      {"cover", ""}});
     }
     return ok(std::move(list));
   });
@@ -62,8 +66,10 @@ void registerOnboarding(http::Router& router, Backend& backend) {
     std::vector<const RecommendedArticle*> chosen;
     for (const auto& id : ids) {
       const auto* article = findArticle(id);
-      if (!article) call.params.reject("cardIds holds an unknown article: " + id.substr(0, 20));
-      else if (std::ranges::find(chosen, article) == chosen.end()) chosen.push_back(article);
+      if (!article)
+        call.params.reject("cardIds holds an unknown article: " + id.substr(0, 20));
+      else if (std::ranges::find(chosen, article) == chosen.end())
+        chosen.push_back(article);
     }
     if (chosen.empty()) call.params.reject("missing parameter cardIds");
     if (auto f = call.params.failure()) return std::unexpected(*f);

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "http/html_escape.h"
 #include "http/html_page.h"
@@ -54,8 +54,8 @@ struct State {
 std::optional<std::string> decodeBase64(const std::string& text) {
   std::string bytes(text.size(), '\0');
   std::size_t length = 0;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(),
-                        text.size(), nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(), nullptr,
+                        &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
     return std::nullopt;
   }
   bytes.resize(length);
@@ -91,11 +91,12 @@ class Pages {
     }
     const bool binding = state->bindingUser.has_value();
     const std::string label = provider.label;
-    const std::string accountLabel = provider.type == 1 || provider.type == 3 ? "E-mail address at " + label
-                                                                              : "Account name at " + label;
+    const std::string accountLabel =
+        provider.type == 1 || provider.type == 3 ? "E-mail address at " + label : "Account name at " + label;
     const std::string body =
-        "<p>" + std::string(binding ? "Connect a " + label + " account to your Vantu account."
-                                    : "Sign in to Vantu with your " + label + " account.") +
+        "<p>" +
+        std::string(binding ? "Connect a " + label + " account to your Vantu account."
+                            : "Sign in to Vantu with your " + label + " account.") +
         "</p><p class=\"note\">This service stands in for " + label +
         " on this machine: the account is the one you name here.</p>"
         "<form method=\"post\"><input type=\"hidden\" name=\"state\" value=\"" +
@@ -115,8 +116,7 @@ class Pages {
     }
     const std::string account = req.get_param_value("account");
     if (account.empty() || http::countChars(account) > kMaxAccountChars || !plainText(account)) {
-      return page(res, 400, "Check the account name",
-                  "<p>Name the account in one word of at most 100 characters.</p>");
+      return page(res, 400, "Check the account name", "<p>Name the account in one word of at most 100 characters.</p>");
     }
     std::string opener = req.get_param_value("opener");
     if (!interfaceOrigin(opener)) opener.clear();
@@ -124,8 +124,7 @@ class Pages {
     if (state->bindingUser) {
       if (!store::bindThirdAccount(backend_.db, *state->bindingUser, {provider.type, account})) {
         return page(res, 409, "Already connected",
-                    "<p>This " + std::string(provider.label) +
-                        " account is connected to another Vantu account.</p>");
+                    "<p>This " + std::string(provider.label) + " account is connected to another Vantu account.</p>");
       }
       spdlog::info("user {} bound a {} account", *state->bindingUser, provider.word);
       return redirect(res, "/my/settings/account", {{"opener", opener}});
@@ -141,8 +140,7 @@ class Pages {
       }
     }
     const std::string token = openSession(backend_, *userId, kLongSessionMs);
-    redirect(res, "/my/", {{"token", token}, {"autoLogin", "true"}, {"opener", opener},
-                           {"next", state->redirectUrl}});
+    redirect(res, "/my/", {{"token", token}, {"autoLogin", "true"}, {"opener", opener}, {"next", state->redirectUrl}});
   }
 
   // The page a pop-up ends on: it hands its result to the opener and closes; without an opener a
@@ -174,8 +172,11 @@ class Pages {
     }
     const std::string body =
         "<p id=\"status\">Done. You can close this window.</p>"
-        "<script type=\"application/json\" id=\"handover\">" + data + "</script>"
-        "<script nonce=\"" + nonce_ + "\">" + kHandOverScript + "</script>";
+        "<script type=\"application/json\" id=\"handover\">" +
+        data +
+        "</script>"
+        "<script nonce=\"" +
+        nonce_ + "\">" + kHandOverScript + "</script>";
     page(res, 200, "Vantu", body);
   }
 
@@ -276,9 +277,8 @@ void registerProviderSignIn(http::Router& router, httplib::Server& server, Backe
       return http::ok();
     });
   }
-  server.Get(R"(/my(/.*)?)", [pages](const httplib::Request& req, httplib::Response& res) {
-    pages->handOver(req, res);
-  });
+  server.Get(R"(/my(/.*)?)",
+             [pages](const httplib::Request& req, httplib::Response& res) { pages->handOver(req, res); });
 }
 
 }  // namespace vantu::api

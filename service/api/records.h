@@ -18,8 +18,7 @@ namespace vantu::api {
 // A mark in the norm form: `markId`, `cardId`, `index` for its order in the card.
 [[nodiscard]] nlohmann::json markJson(const store::Mark& mark);
 [[nodiscard]] nlohmann::json folderJson(const store::Folder& folder);
-[[nodiscard]] nlohmann::json userJson(const store::User& user,
-                                      const std::vector<store::ThirdAccount>& thirdAccounts);
+[[nodiscard]] nlohmann::json userJson(const store::User& user, const std::vector<store::ThirdAccount>& thirdAccounts);
 // nickName, else the address before "@", else the mobile, else the account name.
 [[nodiscard]] std::string displayName(const store::User& user);
 

@@ -1,8 +1,8 @@
 // The recycle bin: list, recover, clean for good.
+#include "store/recycle.h"
 #include "api/backend.h"
 #include "api/list_params.h"
 #include "api/records.h"
-#include "store/recycle.h"
 
 namespace vantu::api {
 namespace {

@@ -19,8 +19,8 @@ constexpr int kRecentKeywords = 5;
 constexpr int kRecentCards = 10;
 
 // The words go to the full-text index; the list filters still apply.
-Outcome search(Backend& backend, Call& call, const char* sizeName, store::CardOrder order,
-               store::FullText mode, bool remember) {
+Outcome search(Backend& backend, Call& call, const char* sizeName, store::CardOrder order, store::FullText mode,
+               bool remember) {
   auto keyword = call.params.text("keyword", kSearchLimit).value_or("");
   auto size = call.params.integer(sizeName, 1, kMaxPageSize).value_or(kSearchPageDefault);
   auto query = readListQuery(backend, call, ListForm::Query);

@@ -38,12 +38,9 @@ std::optional<store::ShareTarget> readTarget(http::Params& p) {
 }
 
 json shareFormJson(const store::Share& share) {
-  return {{"url", kLinkPrefix + share.name},
-          {"name", share.name},
-          {"allowAccess", share.allowAccess},
-          {"showHighlight", share.showHighlight},
-          {"showNote", share.showNote},
-          {"createTime", store::wireTime(share.createTime)}};
+  return {{"url", kLinkPrefix + share.name},  {"name", share.name},
+          {"allowAccess", share.allowAccess}, {"showHighlight", share.showHighlight},
+          {"showNote", share.showNote},       {"createTime", store::wireTime(share.createTime)}};
 }
 
 // The public name of a sharer: the chosen nickname only, never an address or number.
@@ -99,20 +96,19 @@ json previewJson(Backend& backend, const store::Share& share, const SharedItem& 
     return out;
   }
   const auto marks = visibleMarks(backend, share, item.card.id);
-  const auto notes = std::ranges::count_if(marks, [](const store::Mark& m) { return m.noteText && !m.noteText->empty(); });
-  out["article"] = {{"title", item.card.title},
-                    {"cover", item.card.cover},
-                    {"description", item.card.description},
-                    {"highlightCount", marks.size()},
-                    {"noteCount", notes},
-                    {"url", item.card.targetUrl}};
+  const auto notes =
+      std::ranges::count_if(marks, [](const store::Mark& m) { return m.noteText && !m.noteText->empty(); });
+  out["article"] = {
+      {"title", item.card.title},       {"cover", item.card.cover}, {"description", item.card.description},
+      {"highlightCount", marks.size()}, {"noteCount", notes},       {"url", item.card.targetUrl}};
   return out;
 }
 
 json sharePageJson(Backend& backend, const store::Share& share, const SharedItem& item) {
   json out = {{"author", authorName(backend, share.userId)}, {"shareTime", store::wireTime(share.createTime)}};
   auto card = cardJson(item.card);
-  for (const char* privateField : {"groupId", "tags", "starTarget", "archiving", "visitCount"}) card.erase(privateField);
+  for (const char* privateField : {"groupId", "tags", "starTarget", "archiving", "visitCount"})
+    card.erase(privateField);
   if (item.mark) {
     const auto& mark = *item.mark;
     out["mark"] = {{"type", mark.type},
@@ -135,7 +131,8 @@ json sharePageJson(Backend& backend, const store::Share& share, const SharedItem
 std::expected<store::Collected, http::Failure> collect(Backend& backend, std::int64_t userId, const std::string& name) {
   auto share = store::shareByName(backend.db, name);
   if (!share) return std::unexpected(http::Failure{Code::ShareGone, "This share no longer exists."});
-  if (share->userId == userId) return std::unexpected(http::Failure{Code::OwnShare, "This item is already in your library."});
+  if (share->userId == userId)
+    return std::unexpected(http::Failure{Code::OwnShare, "This item is already in your library."});
   if (!share->allowAccess) return std::unexpected(http::Failure{Code::ShareClosed, "The owner has closed this share."});
   auto item = sharedItem(backend, *share);
   if (!item) return std::unexpected(http::Failure{Code::ShareGone, "This share no longer exists."});
@@ -182,7 +179,8 @@ void registerSharing(http::Router& router, Backend& backend) {
   router.get("/unishare/detail", Access::Session, [&backend](Call& call) -> Outcome {
     auto target = readTarget(call.params);
     if (auto f = call.params.failure()) return std::unexpected(*f);
-    if (!store::ownsShareTarget(backend.db, call.session.userId, *target)) return fail(Code::NotFound, "Item not found");
+    if (!store::ownsShareTarget(backend.db, call.session.userId, *target))
+      return fail(Code::NotFound, "Item not found");
     json detail = {{"image", nullptr}, {"link", nullptr}};
     for (const auto& share : store::sharesOf(backend.db, call.session.userId, *target)) {
       detail[share.kind == store::ShareKind::Image ? "image" : "link"] = shareFormJson(share);
@@ -196,12 +194,17 @@ void registerSharing(http::Router& router, Backend& backend) {
     const auto kind = p.integer("type", 1, 2);
     store::ShareChanges changes;
     if (!kind) p.reject("type must be 1 or 2");
-    if (auto allow = p.flag("allowAccess")) changes.allowAccess = *allow; else p.reject("missing parameter allowAccess");
+    if (auto allow = p.flag("allowAccess"))
+      changes.allowAccess = *allow;
+    else
+      p.reject("missing parameter allowAccess");
     changes.showHighlight = p.flag("showHighlight");
     changes.showNote = p.flag("showNote");
     if (auto f = p.failure()) return std::unexpected(*f);
-    if (!store::ownsShareTarget(backend.db, call.session.userId, *target)) return fail(Code::NotFound, "Item not found");
-    auto share = store::operateShare(backend.db, call.session.userId, *target, static_cast<store::ShareKind>(*kind), changes);
+    if (!store::ownsShareTarget(backend.db, call.session.userId, *target))
+      return fail(Code::NotFound, "Item not found");
+    auto share =
+        store::operateShare(backend.db, call.session.userId, *target, static_cast<store::ShareKind>(*kind), changes);
     return ok(shareFormJson(share));
   });
 
@@ -225,8 +228,7 @@ void registerSharing(http::Router& router, Backend& backend) {
     return ok(sharePageJson(backend, *share, *item));
   });
 
-  router.post("/unishare/collect", Access::Session,
-              [&backend](Call& call) { return collectReply(backend, call); });
+  router.post("/unishare/collect", Access::Session, [&backend](Call& call) { return collectReply(backend, call); });
   router.post("/search_engine/share/collect", Access::Session,
               [&backend](Call& call) { return collectReply(backend, call); });
 }

@@ -45,15 +45,13 @@ Outcome signedIn(Backend& backend, std::int64_t userId, std::int64_t lifetimeMs)
 }
 
 // Password sign-in: the same answer for an unknown account and a wrong password.
-Outcome passwordSignIn(Backend& backend, Call& call, Code wrong, const char* wrongText,
-                       std::int64_t lifetimeMs) {
+Outcome passwordSignIn(Backend& backend, Call& call, Code wrong, const char* wrongText, std::int64_t lifetimeMs) {
   auto userName = call.params.required("userName", 254);
   auto digest = digestParam(call.params, "password");
   if (auto f = call.params.failure()) return std::unexpected(*f);
   auto address = parseAddress(userName);
   auto user = address ? store::findUserByAddress(backend.db, address->value) : std::nullopt;
-  if (!user || user->passwordVerifier.empty() ||
-      !backend.passwords.verify(user->passwordVerifier, *digest)) {
+  if (!user || user->passwordVerifier.empty() || !backend.passwords.verify(user->passwordVerifier, *digest)) {
     return fail(wrong, wrongText);
   }
   return signedIn(backend, user->id, lifetimeMs);
@@ -122,8 +120,8 @@ void registerSignIn(http::Router& router, Backend& backend) {
     if (!codeMatches(backend, address->value, CodePurpose::SignUp, code, true)) {
       return fail(Code::WrongCode, "The verification code is wrong.");
     }
-    store::NewUser user{address->isMobile ? "" : address->value, address->isMobile ? address->value : "",
-                        nickName, backend.passwords.verifier(*digest)};
+    store::NewUser user{address->isMobile ? "" : address->value, address->isMobile ? address->value : "", nickName,
+                        backend.passwords.verifier(*digest)};
     auto id = store::createUser(backend.db, user);
     if (!id) return fail(Code::AddressTaken, "This email address is already registered.");
     return signedIn(backend, *id, kLongSessionMs);
@@ -176,12 +174,10 @@ void registerSignIn(http::Router& router, Backend& backend) {
     return sendCode(backend, address->value, CodePurpose::Identity);
   });
 
-  router.post("/v2/password/reset", Access::Public, [&backend](Call& call) {
-    return resetPassword(backend, call, false, Code::WrongCodeShort);
-  });
-  router.post("/password/reset", Access::Public, [&backend](Call& call) {
-    return resetPassword(backend, call, true, Code::WrongCode);
-  });
+  router.post("/v2/password/reset", Access::Public,
+              [&backend](Call& call) { return resetPassword(backend, call, false, Code::WrongCodeShort); });
+  router.post("/password/reset", Access::Public,
+              [&backend](Call& call) { return resetPassword(backend, call, true, Code::WrongCode); });
 }
 
 }  // namespace vantu::api

@@ -1,8 +1,8 @@
 // Smart folders: list, create, update (also rename and icon), delete, sort and
 // the preview of the cards a form would hold.
+#include "api/smart_folders.h"
 #include "api/backend.h"
 #include "api/list_params.h"
-#include "api/smart_folders.h"
 #include "store/smart_folders.h"
 
 namespace vantu::api {
@@ -56,7 +56,8 @@ std::optional<std::vector<store::KeywordCondition>> keywords(http::Params& p) {
 
 nlohmann::json smartFolderJson(const store::SmartFolder& f) {
   auto keywordList = nlohmann::json::array();
-  for (const auto& k : f.conditions.keywords) keywordList.push_back({{"keyword", k.keyword}, {"filterType", k.filterType}});
+  for (const auto& k : f.conditions.keywords)
+    keywordList.push_back({{"keyword", k.keyword}, {"filterType", k.filterType}});
   std::string filters;
   for (int type : f.conditions.types) filters += (filters.empty() ? "" : ",") + std::to_string(type);
   return {{"idStr", std::to_string(f.id)},
@@ -146,7 +147,8 @@ void registerSmartFolders(http::Router& router, Backend& backend) {
     bool valid = list.is_array() && !list.empty() && list.size() <= 1000;
     for (const auto& entry : list) {
       const auto id = entry.is_object() && entry.contains("idStr") && entry["idStr"].is_string()
-                          ? http::parseId(entry["idStr"].get<std::string>()) : std::nullopt;
+                          ? http::parseId(entry["idStr"].get<std::string>())
+                          : std::nullopt;
       valid = valid && id.has_value();
       if (!valid) break;
       ids.push_back(*id);

@@ -12,6 +12,6 @@ namespace vantu::api {
 // The list parameters narrowed by the conditions of the smart folder `aisearchId`
 // (-2004 when it is not the user's).
 [[nodiscard]] std::expected<store::CardQuery, http::Failure> readSmartFolderQuery(Backend& backend, http::Call& call,
-                                                                                 ListForm form);
+                                                                                  ListForm form);
 
 }  // namespace vantu::api

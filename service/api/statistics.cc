@@ -1,6 +1,6 @@
 // The statistics page's record, computed from the library on each request.
-#include "api/backend.h"
 #include "store/statistics.h"
+#include "api/backend.h"
 
 namespace vantu::api {
 namespace {

@@ -33,10 +33,14 @@ nlohmann::json tagsJson(const std::vector<store::Tag>& tags) {
 
 Outcome tagFailure(store::TagError error) {
   switch (error) {
-    case store::TagError::NameTaken: return fail(Code::TagNameTaken, "This tag already exists.");
-    case store::TagError::BadParent: return fail(Code::BadRequest, "A tag cannot go there");
-    case store::TagError::TooDeep: return fail(Code::BadRequest, "Tags are at most 10 levels deep");
-    default: return fail(Code::NotFound, "Tag not found");
+    case store::TagError::NameTaken:
+      return fail(Code::TagNameTaken, "This tag already exists.");
+    case store::TagError::BadParent:
+      return fail(Code::BadRequest, "A tag cannot go there");
+    case store::TagError::TooDeep:
+      return fail(Code::BadRequest, "Tags are at most 10 levels deep");
+    default:
+      return fail(Code::NotFound, "Tag not found");
   }
 }
 

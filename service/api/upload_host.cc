@@ -42,9 +42,12 @@ void refuse(httplib::Response& res, const Refusal& refusal) {
 
 Refusal grantRefusal(files::GrantError error) {
   switch (error) {
-    case files::GrantError::Expired: return {401, "token expired"};
-    case files::GrantError::BadSignature: return {401, "bad token"};
-    case files::GrantError::Malformed: break;
+    case files::GrantError::Expired:
+      return {401, "token expired"};
+    case files::GrantError::BadSignature:
+      return {401, "bad token"};
+    case files::GrantError::Malformed:
+      break;
   }
   return {401, "bad token"};
 }
@@ -87,8 +90,8 @@ void formUpload(const httplib::Request& req, httplib::Response& res, Backend& ba
   if (!grant) return refuse(res, grantRefusal(grant.error()));
   if (key != grant->key) return refuse(res, {403, "the token does not allow this key"});
   if (req.has_file("crc32")) {
-    const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(file.content.data()),
-                           static_cast<uInt>(file.content.size()));
+    const auto crc =
+        crc32(0L, reinterpret_cast<const Bytef*>(file.content.data()), static_cast<uInt>(file.content.size()));
     if (std::to_string(crc) != req.get_file_value("crc32").content) return refuse(res, {406, "crc32 mismatch"});
   }
   std::string name = req.has_file("fname") ? req.get_file_value("fname").content : "";
@@ -115,8 +118,8 @@ void initParts(const httplib::Request& req, httplib::Response& res, Backend& bac
 
 // The upload in the path, when it is a live one of the token's user and key.
 std::expected<std::pair<files::UploadGrant, store::PartUpload>, Refusal> liveUpload(Backend& backend,
-                                                                                     FileServices& files,
-                                                                                     const httplib::Request& req) {
+                                                                                    FileServices& files,
+                                                                                    const httplib::Request& req) {
   auto grant = partGrant(files, req);
   if (!grant) return std::unexpected(grant.error());
   auto upload = store::findPartUpload(backend.db, req.matches[3].str(), grant->userId, grant->key);

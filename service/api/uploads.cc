@@ -47,8 +47,7 @@ Outcome qiniuToken(Call& call, FileServices& files) {
 
 // The address names the service as the client reached it.
 bool plainHost(std::string_view host) {
-  return !host.empty() && host.size() <= 255 &&
-         host.find_first_of("/\\@?# \t") == std::string_view::npos;
+  return !host.empty() && host.size() <= 255 && host.find_first_of("/\\@?# \t") == std::string_view::npos;
 }
 
 Outcome presignedUrl(Call& call, FileServices& files) {
@@ -78,8 +77,7 @@ Outcome remoteImageKey(Call& call, Backend& backend, FileServices& files) {
   }
   const std::string extension = extensionFor(image->mime);
   const std::string name = extension.empty() ? "cover" : "cover." + extension;
-  const files::UploadGrant grant{call.session.userId, files::newStorageKey(name), files::Bucket::Public,
-                                 kCoverKind, 0};
+  const files::UploadGrant grant{call.session.userId, files::newStorageKey(name), files::Bucket::Public, kCoverKind, 0};
   auto recorded = recordUpload(backend, grant, *blob, name, image->mime);
   if (!recorded) return ok(nlohmann::json::object());
   return ok({{"key", grant.key}});
@@ -89,8 +87,7 @@ Outcome remoteImageKey(Call& call, Backend& backend, FileServices& files) {
 
 void registerUploads(http::Router& router, Backend& backend, FileServices& files) {
   router.get("/qiniu/token", Access::Session, [&files](Call& call) { return qiniuToken(call, files); });
-  router.get("/s3/generatePresignedUrl", Access::Session,
-             [&files](Call& call) { return presignedUrl(call, files); });
+  router.get("/s3/generatePresignedUrl", Access::Session, [&files](Call& call) { return presignedUrl(call, files); });
   router.get("/search_engine/qiniu/key", Access::Session,
              [&backend, &files](Call& call) { return remoteImageKey(call, backend, files); });
 }

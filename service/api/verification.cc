@@ -15,8 +15,8 @@ http::Outcome sendCode(Backend& backend, const std::string& target, store::CodeP
   return http::ok();
 }
 
-bool codeMatches(Backend& backend, const std::string& target, store::CodePurpose purpose,
-                 const std::string& code, bool consume) {
+bool codeMatches(Backend& backend, const std::string& target, store::CodePurpose purpose, const std::string& code,
+                 bool consume) {
   if (code.size() != 4) return false;
   return store::checkCode(backend.db, target, purpose, auth::secretHash(code), consume).has_value();
 }

@@ -1,8 +1,8 @@
 // WeChat saving settings. There is no WeChat assistant here: the settings are
 // kept so the settings page reads back what the user chose.
+#include "store/wechat.h"
 #include "api/backend.h"
 #include "store/folders.h"
-#include "store/wechat.h"
 
 namespace vantu::api {
 namespace {
@@ -39,9 +39,8 @@ void registerWechat(http::Router& router, Backend& backend) {
     return ok({{"open", *open}});
   });
 
-  router.get("/group/wechat", Access::Session, [&backend](Call& call) -> Outcome {
-    return ok(folderSetting(backend, call.session.userId));
-  });
+  router.get("/group/wechat", Access::Session,
+             [&backend](Call& call) -> Outcome { return ok(folderSetting(backend, call.session.userId)); });
 
   // An empty `groupId` chooses the inbox.
   router.post("/group/wechat/change", Access::Session, [&backend](Call& call) -> Outcome {

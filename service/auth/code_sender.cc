@@ -22,15 +22,14 @@ bool CodeSender::send(std::string_view target, std::string_view code) const {
 bool CodeSender::writeOutbox(std::string_view target, std::string_view code) const {
   std::error_code ec;
   std::filesystem::create_directories(outbox_, ec);
-  const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+  const auto stamp =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   // The file name keeps only safe characters of the address.
   std::string safe;
   for (char c : target) safe += std::isalnum(static_cast<unsigned char>(c)) || c == '@' || c == '.' ? c : '_';
   std::ofstream out(outbox_ / (std::to_string(stamp) + "-" + safe + ".txt"));
-  out << "To: " << target << "\nYour Vantu verification code is " << code
-      << ". It is valid for 10 minutes.\n";
+  out << "To: " << target << "\nYour Vantu verification code is " << code << ". It is valid for 10 minutes.\n";
   out.close();
   if (!out) {
     spdlog::error("a verification code for {} could not be written to the outbox", target);

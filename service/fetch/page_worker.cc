@@ -210,7 +210,8 @@ store::PageOutcome PageWorker::build(const store::PageJob& job) {
     if (!fetched) return std::nullopt;
     return parse::Resource{std::move(fetched->body), std::move(fetched->mime)};
   };
-  outcome.archiveName = storeSnapshot(job, parse::buildSnapshot(*html, response->finalUrl, loadResource, snapshotLimits));
+  outcome.archiveName =
+      storeSnapshot(job, parse::buildSnapshot(*html, response->finalUrl, loadResource, snapshotLimits));
   return outcome;
 }
 
@@ -220,8 +221,14 @@ std::string PageWorker::storeSnapshot(const store::PageJob& job, const std::stri
     spdlog::warn("card {}: snapshot not stored: {}", job.cardId, blob.error());
     return store::kSnapshotFailed;
   }
-  const store::FileRow row{"archive/" + files::newStorageKey("snapshot.html"), job.userId, "private",
-                           kSnapshotFileKind, "snapshot.html", "text/html", blob->size, blob->hash};
+  const store::FileRow row{"archive/" + files::newStorageKey("snapshot.html"),
+                           job.userId,
+                           "private",
+                           kSnapshotFileKind,
+                           "snapshot.html",
+                           "text/html",
+                           blob->size,
+                           blob->hash};
   if (!store::insertFile(db_, row)) return store::kSnapshotFailed;
   return row.key;
 }

@@ -77,19 +77,19 @@ bool publicV4(std::uint32_t host) {
     int bits;
   };
   static constexpr std::array<Range, 13> kNotPublic{{
-      {0x00000000, 8},    // "this" network
-      {0x0A000000, 8},    // private
-      {0x64400000, 10},   // shared (carrier NAT)
-      {0x7F000000, 8},    // loopback
-      {0xA9FE0000, 16},   // link-local
-      {0xAC100000, 12},   // private
-      {0xC0000000, 24},   // protocol assignments
-      {0xC0000200, 24},   // documentation
-      {0xC0A80000, 16},   // private
-      {0xC6120000, 15},   // benchmarking
-      {0xC6336400, 24},   // documentation
-      {0xCB007100, 24},   // documentation
-      {0xE0000000, 3},    // multicast and reserved, up to broadcast
+      {0x00000000, 8},   // "this" network
+      {0x0A000000, 8},   // private
+      {0x64400000, 10},  // shared (carrier NAT)
+      {0x7F000000, 8},   // loopback
+      {0xA9FE0000, 16},  // link-local
+      {0xAC100000, 12},  // private
+      {0xC0000000, 24},  // protocol assignments
+      {0xC0000200, 24},  // documentation
+      {0xC0A80000, 16},  // private
+      {0xC6120000, 15},  // benchmarking
+      {0xC6336400, 24},  // documentation
+      {0xCB007100, 24},  // documentation
+      {0xE0000000, 3},   // multicast and reserved, up to broadcast
   }};
   for (const auto& range : kNotPublic) {
     const std::uint32_t mask = ~std::uint32_t{0} << (32 - range.bits);
@@ -103,12 +103,17 @@ FetchError errorOf(CURLcode code, const Transfer& transfer) {
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return FetchError::TooLarge;
   if (transfer.addressRefused) return FetchError::AddressRefused;
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return FetchError::TimedOut;
-    case CURLE_TOO_MANY_REDIRECTS: return FetchError::TooManyRedirects;
-    case CURLE_ABORTED_BY_CALLBACK: return FetchError::Cancelled;
+    case CURLE_OPERATION_TIMEDOUT:
+      return FetchError::TimedOut;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return FetchError::TooManyRedirects;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return FetchError::Cancelled;
     case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: return FetchError::BadAddress;
-    default: return FetchError::Unreachable;
+    case CURLE_URL_MALFORMAT:
+      return FetchError::BadAddress;
+    default:
+      return FetchError::Unreachable;
   }
 }
 
@@ -138,15 +143,24 @@ bool isPublicAddress(const sockaddr* address) {
 
 std::string_view describe(FetchError error) {
   switch (error) {
-    case FetchError::BadAddress: return "not an http(s) address";
-    case FetchError::AddressRefused: return "the address is not public and this service does not fetch internal ones";
-    case FetchError::Unreachable: return "the site cannot be reached";
-    case FetchError::TimedOut: return "the site did not answer in time";
-    case FetchError::TooLarge: return "the page is too large";
-    case FetchError::TooManyRedirects: return "too many redirects";
-    case FetchError::HttpStatus: return "the site answered with an error status";
-    case FetchError::WrongType: return "not an HTML page";
-    case FetchError::Cancelled: return "the service is stopping";
+    case FetchError::BadAddress:
+      return "not an http(s) address";
+    case FetchError::AddressRefused:
+      return "the address is not public and this service does not fetch internal ones";
+    case FetchError::Unreachable:
+      return "the site cannot be reached";
+    case FetchError::TimedOut:
+      return "the site did not answer in time";
+    case FetchError::TooLarge:
+      return "the page is too large";
+    case FetchError::TooManyRedirects:
+      return "too many redirects";
+    case FetchError::HttpStatus:
+      return "the site answered with an error status";
+    case FetchError::WrongType:
+      return "not an HTML page";
+    case FetchError::Cancelled:
+      return "the service is stopping";
   }
   return "unknown error";
 }

@@ -43,14 +43,14 @@ struct FetchResponse {
 };
 
 enum class FetchError {
-  BadAddress,       // not http(s), or unparsable
-  AddressRefused,   // resolves to an address outside the scope
-  Unreachable,      // name, connection or TLS failure
+  BadAddress,      // not http(s), or unparsable
+  AddressRefused,  // resolves to an address outside the scope
+  Unreachable,     // name, connection or TLS failure
   TimedOut,
   TooLarge,
   TooManyRedirects,
-  HttpStatus,       // the server answered other than 2xx
-  WrongType,        // acceptType refused the Content-Type
+  HttpStatus,  // the server answered other than 2xx
+  WrongType,   // acceptType refused the Content-Type
   Cancelled,
 };
 

@@ -28,8 +28,7 @@ bool settle(int fd, const std::filesystem::path& from, const std::filesystem::pa
 
 }  // namespace
 
-BlobWriter::BlobWriter(std::filesystem::path blobsDir, std::filesystem::path tempDir)
-    : blobsDir_(std::move(blobsDir)) {
+BlobWriter::BlobWriter(std::filesystem::path blobsDir, std::filesystem::path tempDir) : blobsDir_(std::move(blobsDir)) {
   std::string pattern = (tempDir / "blob-XXXXXX").string();
   fd_ = ::mkstemp(pattern.data());
   failed_ = fd_ < 0;

@@ -53,8 +53,7 @@ std::expected<UploadGrant, GrantError> readUploadToken(const Signer& signer, std
                                                        std::int64_t nowS) {
   const auto first = token.find(':');
   const auto second = token.find(':', first == std::string_view::npos ? first : first + 1);
-  if (first == std::string_view::npos || second == std::string_view::npos ||
-      token.substr(0, first) != kAccessName) {
+  if (first == std::string_view::npos || second == std::string_view::npos || token.substr(0, first) != kAccessName) {
     return std::unexpected(GrantError::Malformed);
   }
   const auto signature = token.substr(first + 1, second - first - 1);
@@ -89,8 +88,7 @@ std::string presignPut(const Signer& signer, const UploadGrant& grant, std::stri
 
 std::expected<UploadGrant, GrantError> readPresignedPut(const Signer& signer, std::string_view key,
                                                         const PresignedQuery& query, std::int64_t nowS) {
-  if (!signer.verify(presignedMessage(key, query.contentType, query.expires, query.uid, query.kind),
-                     query.signature)) {
+  if (!signer.verify(presignedMessage(key, query.contentType, query.expires, query.uid, query.kind), query.signature)) {
     return std::unexpected(GrantError::BadSignature);
   }
   auto expires = number(query.expires);

@@ -23,7 +23,7 @@ struct UploadGrant {
   std::int64_t userId = 0;
   std::string key;
   Bucket bucket = Bucket::Private;
-  int kind = 0;            // the upload kind the client asked for
+  int kind = 0;               // the upload kind the client asked for
   std::int64_t deadline = 0;  // seconds since the epoch
 };
 

@@ -36,15 +36,14 @@ std::string Signer::sign(std::string_view message) const {
 
 bool Signer::verify(std::string_view message, std::string_view signature) const {
   const std::string expected = sign(message);
-  return expected.size() == signature.size() &&
-         sodium_memcmp(expected.data(), signature.data(), expected.size()) == 0;
+  return expected.size() == signature.size() && sodium_memcmp(expected.data(), signature.data(), expected.size()) == 0;
 }
 
 std::string base64Url(std::string_view bytes) {
   const int variant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
   std::string out(sodium_base64_ENCODED_LEN(bytes.size(), variant), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                    bytes.size(), variant);
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                    variant);
   out.resize(out.size() - 1);  // the terminating NUL
   return out;
 }
@@ -55,8 +54,8 @@ std::expected<std::string, std::string> fromBase64(std::string_view text, bool u
   const int variant = urlSafe ? sodium_base64_VARIANT_URLSAFE_NO_PADDING : sodium_base64_VARIANT_ORIGINAL_NO_PADDING;
   std::string out(text.size() * 3 / 4 + 1, '\0');
   std::size_t length = 0;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(),
-                        nullptr, &length, nullptr, variant) != 0) {
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
+                        &length, nullptr, variant) != 0) {
     return std::unexpected("not Base64");
   }
   out.resize(length);

@@ -58,16 +58,13 @@ std::optional<bool> Params::flag(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<std::int64_t> Params::integer(std::string_view name, std::int64_t min,
-                                            std::int64_t max) {
+std::optional<std::int64_t> Params::integer(std::string_view name, std::int64_t min, std::int64_t max) {
   const std::string* value = find(name);
   if (!value || value->empty()) return std::nullopt;
   std::int64_t number = 0;
   auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), number);
-  if (ec != std::errc{} || end != value->data() + value->size() || number < min ||
-      number > max) {
-    reject(std::string(name) + " must be a whole number from " + std::to_string(min) + " to " +
-           std::to_string(max));
+  if (ec != std::errc{} || end != value->data() + value->size() || number < min || number > max) {
+    reject(std::string(name) + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
     return std::nullopt;
   }
   return number;
@@ -112,8 +109,7 @@ std::vector<std::int64_t> Params::joinedIds(std::string_view name) {
   return ids;
 }
 
-std::vector<std::int64_t> Params::joinedIntegers(std::string_view name, std::int64_t min,
-                                                 std::int64_t max) {
+std::vector<std::int64_t> Params::joinedIntegers(std::string_view name, std::int64_t min, std::int64_t max) {
   std::vector<std::int64_t> numbers;
   const std::string* value = find(name);
   if (!value) return numbers;
@@ -125,8 +121,7 @@ std::vector<std::int64_t> Params::joinedIntegers(std::string_view name, std::int
       std::int64_t number = 0;
       auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), number);
       if (ec != std::errc{} || end != part.data() + part.size() || number < min || number > max) {
-        reject(std::string(name) + " holds a value outside " + std::to_string(min) + ".." +
-               std::to_string(max));
+        reject(std::string(name) + " holds a value outside " + std::to_string(min) + ".." + std::to_string(max));
         return {};
       }
       numbers.push_back(number);
@@ -161,9 +156,7 @@ std::vector<std::int64_t> Params::cardRefs(std::string_view name) {
     return ids;
   }
   for (const auto& ref : refs) {
-    const auto* idValue = ref.is_object() && ref.contains("userSearchEngineID")
-                              ? &ref["userSearchEngineID"]
-                              : nullptr;
+    const auto* idValue = ref.is_object() && ref.contains("userSearchEngineID") ? &ref["userSearchEngineID"] : nullptr;
     std::optional<std::int64_t> parsed;
     if (idValue && idValue->is_string()) parsed = parseId(idValue->get<std::string>());
     if (idValue && idValue->is_number_integer()) parsed = idValue->get<std::int64_t>();

@@ -25,21 +25,17 @@ class Params {
 
   [[nodiscard]] bool has(std::string_view name) const;
   // Text limits count characters (code points), not bytes.
-  [[nodiscard]] std::string required(std::string_view name,
-                                     std::size_t maxChars = kDefaultTextLimit);
-  [[nodiscard]] std::optional<std::string> text(std::string_view name,
-                                                std::size_t maxChars = kDefaultTextLimit);
+  [[nodiscard]] std::string required(std::string_view name, std::size_t maxChars = kDefaultTextLimit);
+  [[nodiscard]] std::optional<std::string> text(std::string_view name, std::size_t maxChars = kDefaultTextLimit);
   [[nodiscard]] std::optional<bool> flag(std::string_view name);
-  [[nodiscard]] std::optional<std::int64_t> integer(std::string_view name, std::int64_t min,
-                                                    std::int64_t max);
+  [[nodiscard]] std::optional<std::int64_t> integer(std::string_view name, std::int64_t min, std::int64_t max);
   // Ids are opaque strings on the wire; ours are decimal row ids.
   [[nodiscard]] std::int64_t requiredId(std::string_view name);
   [[nodiscard]] std::optional<std::int64_t> id(std::string_view name);
   // A list of ids joined with ",".
   [[nodiscard]] std::vector<std::int64_t> joinedIds(std::string_view name);
   // Whole numbers within [min, max] joined with ",".
-  [[nodiscard]] std::vector<std::int64_t> joinedIntegers(std::string_view name, std::int64_t min,
-                                                         std::int64_t max);
+  [[nodiscard]] std::vector<std::int64_t> joinedIntegers(std::string_view name, std::int64_t min, std::int64_t max);
   // `searchEngines`: JSON text of [{userSearchEngineID}].
   [[nodiscard]] std::vector<std::int64_t> cardRefs(std::string_view name);
   // A value carrying JSON text; null when absent.

@@ -60,9 +60,9 @@ void Router::add(bool isPost, const std::string& path, Access access, Handler ha
   std::string pattern = base_ + path;
   const bool takesId = pattern.ends_with(kIdSuffix);
   if (takesId) pattern.replace(pattern.size() - kIdSuffix.size(), kIdSuffix.size(), "([^/]*)");
-  auto wrapped = [this, access, takesId, handler = std::move(handler)](
-                     const httplib::Request& req, httplib::Response& res, const std::string& body,
-                     std::vector<Upload> parts) {
+  auto wrapped = [this, access, takesId, handler = std::move(handler)](const httplib::Request& req,
+                                                                       httplib::Response& res, const std::string& body,
+                                                                       std::vector<Upload> parts) {
     const auto started = std::chrono::steady_clock::now();
     std::multimap<std::string, std::string> fields;
     std::vector<Upload> uploads;
@@ -94,45 +94,44 @@ void Router::add(bool isPost, const std::string& path, Access access, Handler ha
       outcome = handler(call);
     }
     writeReply(res, outcome);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - started)
-                        .count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     // The path only: query strings can carry codes and addresses.
-    spdlog::info("{} {} -> {} ({} ms)", req.method, req.path,
-                 outcome ? 200 : static_cast<int>(outcome.error().code), ms);
+    spdlog::info("{} {} -> {} ({} ms)", req.method, req.path, outcome ? 200 : static_cast<int>(outcome.error().code),
+                 ms);
   };
   if (isPost) {
     // Reading the body here rather than letting the server do it: the packaged
     // library refuses form bodies over 8 KiB, which long memos and clips exceed.
     // The server's payload limit still applies while reading.
-    server_.Post(pattern, [wrapped](const httplib::Request& req, httplib::Response& res,
-                                    const httplib::ContentReader& reader) {
-      std::string body;
-      std::vector<Upload> parts;
-      if (req.is_multipart_form_data()) {
-        reader(
-            [&parts](const httplib::MultipartFormData& header) {
-              parts.push_back({header.name, header.filename, {}});
-              return true;
-            },
-            [&parts](const char* data, std::size_t size) {
-              parts.back().content.append(data, size);
-              return true;
-            });
-      } else {
-        const bool complete = reader([&body](const char* data, std::size_t size) {
-          if (body.size() + size > kMaxFormBodyBytes) return false;
-          body.append(data, size);
-          return true;
-        });
-        if (!complete) {
-          res.status = 413;
-          writeEnvelope(res, fail(Code::BadRequest, "Request body is too large"));
-          return;
-        }
-      }
-      wrapped(req, res, body, std::move(parts));
-    });
+    server_.Post(pattern,
+                 [wrapped](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                   std::string body;
+                   std::vector<Upload> parts;
+                   if (req.is_multipart_form_data()) {
+                     reader(
+                         [&parts](const httplib::MultipartFormData& header) {
+                           parts.push_back({header.name, header.filename, {}});
+                           return true;
+                         },
+                         [&parts](const char* data, std::size_t size) {
+                           parts.back().content.append(data, size);
+                           return true;
+                         });
+                   } else {
+                     const bool complete = reader([&body](const char* data, std::size_t size) {
+                       if (body.size() + size > kMaxFormBodyBytes) return false;
+                       body.append(data, size);
+                       return true;
+                     });
+                     if (!complete) {
+                       res.status = 413;
+                       writeEnvelope(res, fail(Code::BadRequest, "Request body is too large"));
+                       return;
+                     }
+                   }
+                   wrapped(req, res, body, std::move(parts));
+                 });
   } else {
     server_.Get(pattern, [wrapped](const httplib::Request& req, httplib::Response& res) {
       wrapped(req, res, std::string(), {});
@@ -144,10 +143,8 @@ bool originAllowed(std::string_view origin, const std::vector<std::string>& extr
   if (origin == "vantu-app://localhost") return true;
   for (std::string_view local : {"http://127.0.0.1", "http://localhost"}) {
     if (origin == local) return true;
-    if (origin.starts_with(local) && origin.size() > local.size() + 1 &&
-        origin[local.size()] == ':' &&
-        origin.substr(local.size() + 1).find_first_not_of("0123456789") ==
-            std::string_view::npos) {
+    if (origin.starts_with(local) && origin.size() > local.size() + 1 && origin[local.size()] == ':' &&
+        origin.substr(local.size() + 1).find_first_not_of("0123456789") == std::string_view::npos) {
       return true;
     }
   }
@@ -157,8 +154,7 @@ bool originAllowed(std::string_view origin, const std::vector<std::string>& extr
   return false;
 }
 
-void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins,
-                  ServerLimits limits) {
+void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins, ServerLimits limits) {
   server.set_payload_max_length(limits.maxBodyBytes);
   // Small replies on kept-alive connections would otherwise wait out delayed ACKs (~40 ms).
   server.set_tcp_nodelay(true);
@@ -169,28 +165,28 @@ void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
   server.set_read_timeout(std::chrono::seconds(30));
-  server.set_pre_routing_handler([extraOrigins = std::move(extraOrigins)](
-                                     const httplib::Request& req, httplib::Response& res) {
-    const std::string origin = req.get_header_value("Origin");
-    const bool allowed = !origin.empty() && originAllowed(origin, extraOrigins);
-    if (allowed) {
-      res.set_header("Access-Control-Allow-Origin", origin);
-      res.set_header("Vary", "Origin");
-      res.set_header("Access-Control-Allow-Credentials", "true");
-    }
-    if (req.method != "OPTIONS") return httplib::Server::HandlerResponse::Unhandled;
-    if (!allowed) {
-      res.status = 403;
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    res.status = 204;
-    // PUT, DELETE and Content-MD5: the upload host's part uploads and presigned PUTs.
-    res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE, OPTIONS");
-    res.set_header("Access-Control-Allow-Headers",
-                   "Authorization, Content-Type, cancelKey, auth, X-Requested-With, Content-MD5");
-    res.set_header("Access-Control-Max-Age", "600");
-    return httplib::Server::HandlerResponse::Handled;
-  });
+  server.set_pre_routing_handler(
+      [extraOrigins = std::move(extraOrigins)](const httplib::Request& req, httplib::Response& res) {
+        const std::string origin = req.get_header_value("Origin");
+        const bool allowed = !origin.empty() && originAllowed(origin, extraOrigins);
+        if (allowed) {
+          res.set_header("Access-Control-Allow-Origin", origin);
+          res.set_header("Vary", "Origin");
+          res.set_header("Access-Control-Allow-Credentials", "true");
+        }
+        if (req.method != "OPTIONS") return httplib::Server::HandlerResponse::Unhandled;
+        if (!allowed) {
+          res.status = 403;
+          return httplib::Server::HandlerResponse::Handled;
+        }
+        res.status = 204;
+        // PUT, DELETE and Content-MD5: the upload host's part uploads and presigned PUTs.
+        res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE, OPTIONS");
+        res.set_header("Access-Control-Allow-Headers",
+                       "Authorization, Content-Type, cancelKey, auth, X-Requested-With, Content-MD5");
+        res.set_header("Access-Control-Max-Age", "600");
+        return httplib::Server::HandlerResponse::Handled;
+      });
   server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
     // Handlers outside the API (the upload host) answer errors in their own format.
     if (req.method == "OPTIONS" || !res.body.empty()) return;
@@ -200,18 +196,17 @@ void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins
                                               : "Malformed request";
     writeEnvelope(res, fail(code, std::move(message)));
   });
-  server.set_exception_handler(
-      [](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
-        try {
-          std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-          spdlog::error("{} {} failed: {}", req.method, req.path, e.what());
-        } catch (...) {
-          spdlog::error("{} {} failed", req.method, req.path);
-        }
-        res.status = 500;
-        writeEnvelope(res, fail(Code::Unknown, "Unknown Error"));
-      });
+  server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      spdlog::error("{} {} failed: {}", req.method, req.path, e.what());
+    } catch (...) {
+      spdlog::error("{} {} failed", req.method, req.path);
+    }
+    res.status = 500;
+    writeEnvelope(res, fail(Code::Unknown, "Unknown Error"));
+  });
 }
 
 }  // namespace vantu::http

@@ -66,10 +66,8 @@ struct ServerLimits {
 
 // CORS for the interface's origins (plus `extraOrigins`), preflight answers,
 // size limits, and envelopes for unknown routes and uncaught failures.
-void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins,
-                  ServerLimits limits = {});
+void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins, ServerLimits limits = {});
 
-[[nodiscard]] bool originAllowed(std::string_view origin,
-                                 const std::vector<std::string>& extraOrigins);
+[[nodiscard]] bool originAllowed(std::string_view origin, const std::vector<std::string>& extraOrigins);
 
 }  // namespace vantu::http

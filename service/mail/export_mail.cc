@@ -15,8 +15,8 @@ namespace {
 
 std::string base64Lines(std::string_view bytes) {
   std::string encoded(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(encoded.data(), encoded.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                    bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+  sodium_bin2base64(encoded.data(), encoded.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
   encoded.resize(std::strlen(encoded.c_str()));
   std::string out;
   for (std::size_t i = 0; i < encoded.size(); i += 76) out += encoded.substr(i, 76) + "\r\n";
@@ -39,14 +39,18 @@ std::string exportMessage(std::string_view from, std::string_view to, std::strin
   const std::string mark = "vantu-" + randomHex(12);
   return "From: " + std::string(from) + "\r\nTo: " + std::string(to) +
          "\r\nSubject: Your Vantu library export\r\nMIME-Version: 1.0\r\n"
-         "Content-Type: multipart/mixed; boundary=\"" + mark + "\"\r\n\r\n"
-         "--" + mark + "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+         "Content-Type: multipart/mixed; boundary=\"" +
+         mark +
+         "\"\r\n\r\n"
+         "--" +
+         mark +
+         "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
          "Your Vantu library is attached as a bookmark file. Browsers and most bookmark "
          "services can import it.\r\n\r\n"
-         "--" + mark + "\r\nContent-Type: text/html; charset=utf-8; name=\"" + std::string(fileName) +
+         "--" +
+         mark + "\r\nContent-Type: text/html; charset=utf-8; name=\"" + std::string(fileName) +
          "\"\r\nContent-Disposition: attachment; filename=\"" + std::string(fileName) +
-         "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(file) +
-         "--" + mark + "--\r\n";
+         "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(file) + "--" + mark + "--\r\n";
 }
 
 ExportMailer::ExportMailer(std::filesystem::path outbox, SmtpSettings smtp)
@@ -56,9 +60,9 @@ bool ExportMailer::send(std::string_view to, std::string_view fileName, std::str
   if (!smtp_.url.empty()) return sendSmtp(smtp_, to, exportMessage(smtp_.from, to, fileName, file));
   std::error_code ec;
   std::filesystem::create_directories(outbox_, ec);
-  const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+  const auto stamp =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   std::string safe;
   for (char c : to) safe += std::isalnum(static_cast<unsigned char>(c)) || c == '@' || c == '.' ? c : '_';
   // Several exports may be written within one millisecond.

@@ -20,33 +20,36 @@ using namespace std::string_view_literals;
 // Substrings of class and id values. Unlikely: page furniture, dropped before
 // scoring unless the same value also reads as content.
 constexpr std::array kUnlikely = {
-    "ad-break"sv, "agegate"sv, "banner"sv, "breadcrumb"sv, "combx"sv, "comment"sv, "community"sv, "consent"sv,
-    "cookie"sv, "cover-wrap"sv, "disqus"sv, "extra"sv, "footer"sv, "gdpr"sv, "header"sv, "legends"sv, "menu"sv,
-    "modal"sv, "newsletter"sv, "outbrain"sv, "pager"sv, "pagination"sv, "popup"sv, "promo"sv, "related"sv,
-    "remark"sv, "replies"sv, "rss"sv, "share"sv, "shoutbox"sv, "sidebar"sv, "skyscraper"sv, "social"sv,
-    "sponsor"sv, "subscribe"sv, "supplemental"sv, "taboola"sv, "toolbar"sv, "trending"sv, "recommend"sv};
-constexpr std::array kMaybe = {"and"sv, "article"sv, "body"sv, "column"sv, "content"sv, "main"sv, "shadow"sv,
-                               "story"sv, "entry"sv, "post"sv};
+    "ad-break"sv,     "agegate"sv,  "banner"sv,     "breadcrumb"sv, "combx"sv,      "comment"sv,  "community"sv,
+    "consent"sv,      "cookie"sv,   "cover-wrap"sv, "disqus"sv,     "extra"sv,      "footer"sv,   "gdpr"sv,
+    "header"sv,       "legends"sv,  "menu"sv,       "modal"sv,      "newsletter"sv, "outbrain"sv, "pager"sv,
+    "pagination"sv,   "popup"sv,    "promo"sv,      "related"sv,    "remark"sv,     "replies"sv,  "rss"sv,
+    "share"sv,        "shoutbox"sv, "sidebar"sv,    "skyscraper"sv, "social"sv,     "sponsor"sv,  "subscribe"sv,
+    "supplemental"sv, "taboola"sv,  "toolbar"sv,    "trending"sv,   "recommend"sv};
+constexpr std::array kMaybe = {"and"sv,  "article"sv, "body"sv,  "column"sv, "content"sv,
+                               "main"sv, "shadow"sv,  "story"sv, "entry"sv,  "post"sv};
 constexpr std::array kNegative = {
-    "-ad-"sv, "banner"sv, "byline"sv, "caption"sv, "combx"sv, "comment"sv, "com-"sv, "contact"sv, "foot"sv,
-    "footnote"sv, "hidden"sv, "masthead"sv, "media"sv, "meta"sv, "nav"sv, "outbrain"sv, "promo"sv, "related"sv,
-    "scroll"sv, "share"sv, "shoutbox"sv, "sidebar"sv, "skyscraper"sv, "sponsor"sv, "shopping"sv, "social"sv,
-    "tags"sv, "tool"sv, "widget"sv, "newsletter"sv, "subscribe"sv, "author"sv, "recirc"sv};
-constexpr std::array kPositive = {"article"sv, "body"sv, "content"sv, "entry"sv, "hentry"sv, "h-entry"sv,
-                                  "main"sv, "page"sv, "post"sv, "text"sv, "blog"sv, "story"sv, "prose"sv};
-constexpr std::array kUnlikelyRoles = {"menu"sv, "menubar"sv, "complementary"sv, "navigation"sv, "alert"sv,
-                                       "alertdialog"sv, "dialog"sv, "search"sv};
+    "-ad-"sv,    "banner"sv,     "byline"sv,    "caption"sv,  "combx"sv,    "comment"sv, "com-"sv,
+    "contact"sv, "foot"sv,       "footnote"sv,  "hidden"sv,   "masthead"sv, "media"sv,   "meta"sv,
+    "nav"sv,     "outbrain"sv,   "promo"sv,     "related"sv,  "scroll"sv,   "share"sv,   "shoutbox"sv,
+    "sidebar"sv, "skyscraper"sv, "sponsor"sv,   "shopping"sv, "social"sv,   "tags"sv,    "tool"sv,
+    "widget"sv,  "newsletter"sv, "subscribe"sv, "author"sv,   "recirc"sv};
+constexpr std::array kPositive = {"article"sv, "body"sv, "content"sv, "entry"sv, "hentry"sv, "h-entry"sv, "main"sv,
+                                  "page"sv,    "post"sv, "text"sv,    "blog"sv,  "story"sv,  "prose"sv};
+constexpr std::array kUnlikelyRoles = {"menu"sv,  "menubar"sv,     "complementary"sv, "navigation"sv,
+                                       "alert"sv, "alertdialog"sv, "dialog"sv,        "search"sv};
 // Tags whose text is scored as a paragraph.
 constexpr std::array kScored = {"p"sv, "pre"sv, "td"sv, "section"sv, "h2"sv, "h3"sv, "h4"sv, "h5"sv, "h6"sv};
 // Elements that make a <div> more than a paragraph.
-constexpr std::array kDivBlocks = {"a"sv, "blockquote"sv, "dl"sv, "div"sv, "img"sv, "ol"sv, "p"sv, "pre"sv,
-                                   "table"sv, "ul"sv, "section"sv, "figure"sv, "article"sv, "header"sv,
-                                   "footer"sv, "aside"sv, "h1"sv, "h2"sv, "h3"sv, "h4"sv, "h5"sv, "h6"sv,
-                                   "video"sv, "iframe"sv, "picture"sv};
+constexpr std::array kDivBlocks = {
+    "a"sv,  "blockquote"sv, "dl"sv,     "div"sv,     "img"sv,    "ol"sv,     "p"sv,      "pre"sv, "table"sv,
+    "ul"sv, "section"sv,    "figure"sv, "article"sv, "header"sv, "footer"sv, "aside"sv,  "h1"sv,  "h2"sv,
+    "h3"sv, "h4"sv,         "h5"sv,     "h6"sv,      "video"sv,  "iframe"sv, "picture"sv};
 // Small blocks inside an article that carry its furniture rather than its text.
-constexpr std::array kFurniture = {"byline"sv, "dateline"sv, "timestamp"sv, "caption"sv, "credit"sv, "share"sv,
-                                   "social"sv, "newsletter"sv, "subscribe"sv, "related"sv, "promo"sv, "author"sv,
-                                   "published"sv, "updated"sv, "signup"sv, "tags"sv, "toolbar"sv, "read-more"sv};
+constexpr std::array kFurniture = {"byline"sv, "dateline"sv, "timestamp"sv,  "caption"sv,   "credit"sv,
+                                   "share"sv,  "social"sv,   "newsletter"sv, "subscribe"sv, "related"sv,
+                                   "promo"sv,  "author"sv,   "published"sv,  "updated"sv,   "signup"sv,
+                                   "tags"sv,   "toolbar"sv,  "read-more"sv};
 constexpr std::array kMedia = {"img"sv, "picture"sv, "video"sv, "audio"sv, "iframe"sv, "embed"sv, "object"sv};
 
 template <std::size_t N>
@@ -68,7 +71,8 @@ std::string hintsOf(const Node& node) { return lower(node.attr("class") + " " + 
 
 // Characters (code points), not bytes: CJK text must weigh as much as Latin text of the same length.
 std::size_t charCount(std::string_view text) {
-  return static_cast<std::size_t>(std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(
+      std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 int commaCount(std::string_view text) {
@@ -76,7 +80,8 @@ int commaCount(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == ',') ++count;
     // "，" and "、" in UTF-8
-    else if (text.compare(i, 3, "\xEF\xBC\x8C") == 0 || text.compare(i, 3, "\xE3\x80\x81") == 0) ++count;
+    else if (text.compare(i, 3, "\xEF\xBC\x8C") == 0 || text.compare(i, 3, "\xE3\x80\x81") == 0)
+      ++count;
   }
   return count;
 }
@@ -196,7 +201,8 @@ std::vector<Node*> prepareForScoring(Node& body, const Flags& flags, std::vector
                 !hasAncestor(*node, "table") && !hasAncestor(*node, "code")) ||
                among(kUnlikelyRoles, role) || node->is("nav") || node->is("aside") || node->is("footer");
       }
-      const bool heading = node->tag.size() == 2 && node->tag[0] == 'h' && std::isdigit(static_cast<unsigned char>(node->tag[1]));
+      const bool heading =
+          node->tag.size() == 2 && node->tag[0] == 'h' && std::isdigit(static_cast<unsigned char>(node->tag[1]));
       if (!drop && (node->is("div") || node->is("section") || node->is("header") || heading)) {
         drop = textOf(*node).empty() && !hasMedia(*node);
       }
@@ -205,8 +211,10 @@ std::vector<Node*> prepareForScoring(Node& body, const Flags& flags, std::vector
         continue;
       }
       if (node->is("div")) {
-        if (!hasDescendantBlock(*node)) node->tag = "p";
-        else wrapInlineRuns(*node);
+        if (!hasDescendantBlock(*node))
+          node->tag = "p";
+        else
+          wrapInlineRuns(*node);
       }
       if (among(kScored, node->tag)) toScore.push_back(node);
     }
@@ -220,10 +228,12 @@ std::vector<Node*> prepareForScoring(Node& body, const Flags& flags, std::vector
 double initialScore(const Node& node, const Flags& flags) {
   double score = 0;
   const std::string& tag = node.tag;
-  if (tag == "div" || tag == "article" || tag == "main") score = 5;
-  else if (tag == "pre" || tag == "td" || tag == "blockquote") score = 3;
-  else if (tag == "address" || tag == "ol" || tag == "ul" || tag == "dl" || tag == "dd" || tag == "dt" ||
-           tag == "li" || tag == "form")
+  if (tag == "div" || tag == "article" || tag == "main")
+    score = 5;
+  else if (tag == "pre" || tag == "td" || tag == "blockquote")
+    score = 3;
+  else if (tag == "address" || tag == "ol" || tag == "ul" || tag == "dl" || tag == "dd" || tag == "dt" || tag == "li" ||
+           tag == "form")
     score = -3;
   else if (tag == "h1" || tag == "h2" || tag == "h3" || tag == "h4" || tag == "h5" || tag == "h6" || tag == "th")
     score = -5;
@@ -283,9 +293,8 @@ Node* pickTop(Node& body, Scores& scores) {
   }
   // A lone child says nothing about its siblings; its parent does.
   while (top->parent && top->parent != &body && top->parent->isElement()) {
-    const auto elements = std::ranges::count_if(top->parent->children, [](const auto& c) {
-      return c->isElement() || !collapseSpace(c->text).empty();
-    });
+    const auto elements = std::ranges::count_if(
+        top->parent->children, [](const auto& c) { return c->isElement() || !collapseSpace(c->text).empty(); });
     if (elements != 1) break;
     top = top->parent;
   }
@@ -317,7 +326,8 @@ std::unique_ptr<Node> joinSiblings(Node& top, Scores& scores) {
         const std::string text = textOf(*sibling);
         const std::size_t length = charCount(text);
         const double density = linkDensity(*sibling);
-        join = (length > 80 && density < 0.25) || (length > 0 && length <= 80 && density == 0 && endsLikeSentence(text));
+        join =
+            (length > 80 && density < 0.25) || (length > 0 && length <= 80 && density == 0 && endsLikeSentence(text));
       }
     }
     if (join) article->append(sibling->detach());
@@ -332,11 +342,16 @@ struct Counts {
 Counts countInside(Node& node) {
   Counts counts;
   walk(node, [&](Node& n) {
-    if (n.is("p")) ++counts.paragraphs;
-    else if (n.is("img")) ++counts.images;
-    else if (n.is("li")) ++counts.listItems;
-    else if (n.is("input") || n.is("select") || n.is("textarea") || n.is("button")) ++counts.inputs;
-    else if (n.is("iframe") || n.is("embed") || n.is("object") || n.is("video")) ++counts.embeds;
+    if (n.is("p"))
+      ++counts.paragraphs;
+    else if (n.is("img"))
+      ++counts.images;
+    else if (n.is("li"))
+      ++counts.listItems;
+    else if (n.is("input") || n.is("select") || n.is("textarea") || n.is("button"))
+      ++counts.inputs;
+    else if (n.is("iframe") || n.is("embed") || n.is("object") || n.is("video"))
+      ++counts.embeds;
     return true;
   });
   return counts;
@@ -370,14 +385,14 @@ void cleanConditionally(Node& article, const Flags& flags, const Scores& scores,
     const double density = linkDensity(node);
     const bool list = tag == "ul" || tag == "ol";
     const bool figure = hasAncestor(node, "figure", 3) || firstByTag(node, "figure") != nullptr;
-    bool remove = (counts.images > 1 && counts.paragraphs * 2 < counts.images && !figure) ||
-                  (!list && counts.listItems - 100 > counts.paragraphs) ||
-                  (counts.inputs > counts.paragraphs / 3 + 0) ||
-                  (!list && length < 25 && (counts.images == 0 || counts.images > 2) && counts.embeds == 0 && !figure) ||
-                  (weight < 25 && density > 0.2 + (list ? 0.15 : 0.0)) ||
-                  (weight >= 25 && density > 0.5) ||
-                  ((counts.embeds == 1 && length < 75) || counts.embeds > 1);
-    if (counts.embeds == 1 && length < 75 && firstByTag(node, "iframe")) remove = false;  // a lone video keeps its block
+    bool remove =
+        (counts.images > 1 && counts.paragraphs * 2 < counts.images && !figure) ||
+        (!list && counts.listItems - 100 > counts.paragraphs) || (counts.inputs > counts.paragraphs / 3 + 0) ||
+        (!list && length < 25 && (counts.images == 0 || counts.images > 2) && counts.embeds == 0 && !figure) ||
+        (weight < 25 && density > 0.2 + (list ? 0.15 : 0.0)) || (weight >= 25 && density > 0.5) ||
+        ((counts.embeds == 1 && length < 75) || counts.embeds > 1);
+    if (counts.embeds == 1 && length < 75 && firstByTag(node, "iframe"))
+      remove = false;  // a lone video keeps its block
     if (remove) node.detach();
   }
 }
@@ -456,7 +471,8 @@ Attempt grab(std::string_view html, const std::string& url, const Flags& flags, 
 
 }  // namespace
 
-std::optional<Article> extractArticle(std::string_view html, const std::string& pageUrl, const ExtractOptions& options) {
+std::optional<Article> extractArticle(std::string_view html, const std::string& pageUrl,
+                                      const ExtractOptions& options) {
   Article result;
   std::string url = pageUrl;
   {

@@ -12,29 +12,31 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array kKept = {
-    "a"sv, "abbr"sv, "audio"sv, "b"sv, "blockquote"sv, "br"sv, "caption"sv, "cite"sv, "code"sv, "col"sv,
-    "colgroup"sv, "dd"sv, "del"sv, "details"sv, "dfn"sv, "div"sv, "dl"sv, "dt"sv, "em"sv, "figcaption"sv,
-    "figure"sv, "h1"sv, "h2"sv, "h3"sv, "h4"sv, "h5"sv, "h6"sv, "hr"sv, "i"sv, "iframe"sv, "img"sv, "ins"sv,
-    "kbd"sv, "li"sv, "mark"sv, "ol"sv, "p"sv, "pre"sv, "q"sv, "s"sv, "samp"sv, "section"sv, "small"sv,
-    "source"sv, "span"sv, "strong"sv, "sub"sv, "summary"sv, "sup"sv, "table"sv, "tbody"sv, "td"sv, "tfoot"sv,
-    "th"sv, "thead"sv, "time"sv, "tr"sv, "u"sv, "ul"sv, "var"sv, "video"sv, "wbr"sv};
+    "a"sv,      "abbr"sv,       "audio"sv,   "b"sv,   "blockquote"sv, "br"sv,      "caption"sv, "cite"sv,   "code"sv,
+    "col"sv,    "colgroup"sv,   "dd"sv,      "del"sv, "details"sv,    "dfn"sv,     "div"sv,     "dl"sv,     "dt"sv,
+    "em"sv,     "figcaption"sv, "figure"sv,  "h1"sv,  "h2"sv,         "h3"sv,      "h4"sv,      "h5"sv,     "h6"sv,
+    "hr"sv,     "i"sv,          "iframe"sv,  "img"sv, "ins"sv,        "kbd"sv,     "li"sv,      "mark"sv,   "ol"sv,
+    "p"sv,      "pre"sv,        "q"sv,       "s"sv,   "samp"sv,       "section"sv, "small"sv,   "source"sv, "span"sv,
+    "strong"sv, "sub"sv,        "summary"sv, "sup"sv, "table"sv,      "tbody"sv,   "td"sv,      "tfoot"sv,  "th"sv,
+    "thead"sv,  "time"sv,       "tr"sv,      "u"sv,   "ul"sv,         "var"sv,     "video"sv,   "wbr"sv};
 
 // Dropped with everything inside them.
 constexpr std::array kDropped = {
-    "script"sv, "style"sv, "noscript"sv, "template"sv, "form"sv, "input"sv, "button"sv, "select"sv,
-    "textarea"sv, "option"sv, "object"sv, "embed"sv, "applet"sv, "frame"sv, "frameset"sv, "svg"sv, "math"sv,
-    "canvas"sv, "link"sv, "meta"sv, "base"sv, "title"sv, "head"sv, "dialog"sv, "portal"sv, "param"sv};
+    "script"sv, "style"sv,  "noscript"sv, "template"sv, "form"sv,  "input"sv,    "button"sv, "select"sv, "textarea"sv,
+    "option"sv, "object"sv, "embed"sv,    "applet"sv,   "frame"sv, "frameset"sv, "svg"sv,    "math"sv,   "canvas"sv,
+    "link"sv,   "meta"sv,   "base"sv,     "title"sv,    "head"sv,  "dialog"sv,   "portal"sv, "param"sv};
 
 // Hosts whose players may stay in an article as frames.
-constexpr std::array kVideoHosts = {"www.youtube.com"sv, "youtube.com"sv, "www.youtube-nocookie.com"sv,
+constexpr std::array kVideoHosts = {"www.youtube.com"sv,  "youtube.com"sv,         "www.youtube-nocookie.com"sv,
                                     "player.vimeo.com"sv, "player.bilibili.com"sv, "www.dailymotion.com"sv,
-                                    "v.qq.com"sv, "player.youku.com"sv, "embed.ted.com"sv};
+                                    "v.qq.com"sv,         "player.youku.com"sv,    "embed.ted.com"sv};
 
 constexpr std::array kBlocks = {
-    "address"sv, "article"sv, "aside"sv, "blockquote"sv, "caption"sv, "dd"sv, "details"sv, "div"sv, "dl"sv,
-    "dt"sv, "figcaption"sv, "figure"sv, "footer"sv, "h1"sv, "h2"sv, "h3"sv, "h4"sv, "h5"sv, "h6"sv,
-    "header"sv, "hr"sv, "li"sv, "main"sv, "nav"sv, "ol"sv, "p"sv, "pre"sv, "section"sv, "summary"sv,
-    "table"sv, "tbody"sv, "td"sv, "tfoot"sv, "th"sv, "thead"sv, "tr"sv, "ul"sv};
+    "address"sv, "article"sv, "aside"sv,      "blockquote"sv, "caption"sv, "dd"sv,    "details"sv, "div"sv,
+    "dl"sv,      "dt"sv,      "figcaption"sv, "figure"sv,     "footer"sv,  "h1"sv,    "h2"sv,      "h3"sv,
+    "h4"sv,      "h5"sv,      "h6"sv,         "header"sv,     "hr"sv,      "li"sv,    "main"sv,    "nav"sv,
+    "ol"sv,      "p"sv,       "pre"sv,        "section"sv,    "summary"sv, "table"sv, "tbody"sv,   "td"sv,
+    "tfoot"sv,   "th"sv,      "thead"sv,      "tr"sv,         "ul"sv};
 
 template <std::size_t N>
 bool among(const std::array<std::string_view, N>& list, std::string_view value) {
@@ -116,8 +118,10 @@ void cleanFragment(Node& root, const std::string& url) {
         parent->children.erase(parent->children.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
       }
-      if (frameKept) child.children.clear();
-      else pending.push_back(&child);
+      if (frameKept)
+        child.children.clear();
+      else
+        pending.push_back(&child);
       ++i;
     }
   }

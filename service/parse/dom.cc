@@ -44,8 +44,8 @@ void convert(const GumboNode* root, Node& out) {
       step.target->append(makeText(step.source->v.text.text));
       continue;
     }
-    const GumboVector* children = step.source->type == GUMBO_NODE_DOCUMENT ? &step.source->v.document.children
-                                                                           : &step.source->v.element.children;
+    const GumboVector* children =
+        step.source->type == GUMBO_NODE_DOCUMENT ? &step.source->v.document.children : &step.source->v.element.children;
     // Pushed in reverse so they are appended in document order.
     std::vector<Step> added;
     for (unsigned i = 0; i < children->length; ++i) {
@@ -97,7 +97,8 @@ void appendCollapsed(std::string& out, std::string_view text) {
 void serialise(const Node& root, std::string& out, bool includeSelf) {
   // Iterative: an explicit stack of (node, closing?) entries.
   std::vector<std::pair<const Node*, bool>> stack;
-  if (includeSelf) stack.emplace_back(&root, false);
+  if (includeSelf)
+    stack.emplace_back(&root, false);
   else
     for (auto it = root.children.rbegin(); it != root.children.rend(); ++it) stack.emplace_back(it->get(), false);
   while (!stack.empty()) {
@@ -267,8 +268,8 @@ std::string collapseSpace(std::string_view text) {
 }
 
 bool isVoidElement(std::string_view tag) {
-  static constexpr std::string_view kVoid[] = {"area", "base", "br", "col", "embed", "hr", "img", "input",
-                                               "link", "meta", "source", "track", "wbr", "param"};
+  static constexpr std::string_view kVoid[] = {"area",  "base", "br",   "col",    "embed", "hr",  "img",
+                                               "input", "link", "meta", "source", "track", "wbr", "param"};
   return std::ranges::find(kVoid, tag) != std::end(kVoid);
 }
 
@@ -289,10 +290,17 @@ std::string escapeText(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -303,11 +311,20 @@ std::string escapeAttribute(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

@@ -51,7 +51,8 @@ std::string largestOfSrcset(std::string_view srcset) {
     double size = 1;
     if (!trailingComma) {
       const std::size_t comma = srcset.find(',', end);
-      const std::string descriptor(srcset.substr(end, comma == std::string_view::npos ? srcset.size() - end : comma - end));
+      const std::string descriptor(
+          srcset.substr(end, comma == std::string_view::npos ? srcset.size() - end : comma - end));
       const double value = std::atof(descriptor.c_str());
       if (value > 0) size = value;
       next = comma == std::string_view::npos ? srcset.size() : comma + 1;
@@ -68,8 +69,8 @@ std::string largestOfSrcset(std::string_view srcset) {
 void fixImage(Node& image) {
   const std::string src = image.attr("src");
   if (!isPlaceholder(src)) return;
-  for (const char* key : {"data-src", "data-original", "data-lazy-src", "data-url", "data-hi-res-src",
-                          "data-full-src", "data-lazy", "data-echo", "data-actualsrc", "data-original-src"}) {
+  for (const char* key : {"data-src", "data-original", "data-lazy-src", "data-url", "data-hi-res-src", "data-full-src",
+                          "data-lazy", "data-echo", "data-actualsrc", "data-original-src"}) {
     const std::string value = image.attr(key);
     if (looksLikeImageAddress(value)) {
       image.setAttribute("src", value);
@@ -115,8 +116,10 @@ Node* previousElement(Node& node) {
   Node* previous = nullptr;
   for (auto& sibling : node.parent->children) {
     if (sibling.get() == &node) return previous;
-    if (sibling->isElement()) previous = sibling.get();
-    else if (!collapseSpace(sibling->text).empty()) previous = nullptr;
+    if (sibling->isElement())
+      previous = sibling.get();
+    else if (!collapseSpace(sibling->text).empty())
+      previous = nullptr;
   }
   return nullptr;
 }

@@ -67,9 +67,12 @@ void readJsonLd(Node& document, Metadata& out) {
     auto data = nlohmann::json::parse(text, nullptr, false);
     if (data.is_discarded()) continue;
     std::vector<nlohmann::json> items;
-    if (data.is_array()) items.assign(data.begin(), data.end());
-    else if (data.is_object() && data.contains("@graph") && data["@graph"].is_array()) items.assign(data["@graph"].begin(), data["@graph"].end());
-    else items.push_back(data);
+    if (data.is_array())
+      items.assign(data.begin(), data.end());
+    else if (data.is_object() && data.contains("@graph") && data["@graph"].is_array())
+      items.assign(data["@graph"].begin(), data["@graph"].end());
+    else
+      items.push_back(data);
     for (const auto& item : items) {
       if (!item.is_object()) continue;
       const std::string type = item.contains("@type") ? jsonText(item["@type"]) : "";
@@ -113,9 +116,11 @@ Metadata readMetadata(Node& document, const std::string& url) {
     if (Node* heading = firstByTag(document, "h1")) title = textOf(*heading);
   }
   if (!title.empty()) out.title = title;
-  if (out.byline.empty()) out.byline = firstOf(meta, {"author", "article:author", "dc.creator", "byl", "parsely-author", "sailthru.author"});
+  if (out.byline.empty())
+    out.byline = firstOf(meta, {"author", "article:author", "dc.creator", "byl", "parsely-author", "sailthru.author"});
   if (out.byline.starts_with("http")) out.byline.clear();  // a profile address, not a name
-  if (out.excerpt.empty()) out.excerpt = firstOf(meta, {"og:description", "description", "twitter:description", "dc.description"});
+  if (out.excerpt.empty())
+    out.excerpt = firstOf(meta, {"og:description", "description", "twitter:description", "dc.description"});
   if (out.siteName.empty()) out.siteName = firstOf(meta, {"og:site_name", "application-name", "twitter:site"});
   if (out.published.empty()) {
     out.published = firstOf(meta, {"article:published_time", "datepublished", "date", "dc.date", "pubdate",
@@ -124,7 +129,8 @@ Metadata readMetadata(Node& document, const std::string& url) {
   if (out.published.empty()) {
     if (Node* time = firstByTag(document, "time")) out.published = collapseSpace(time->attr("datetime"));
   }
-  const std::string image = firstOf(meta, {"og:image", "og:image:url", "og:image:secure_url", "twitter:image", "twitter:image:src", "image"});
+  const std::string image =
+      firstOf(meta, {"og:image", "og:image:url", "og:image:secure_url", "twitter:image", "twitter:image:src", "image"});
   if (!image.empty()) out.leadImage = absoluteUrl(url, image);
   if (Node* html = firstByTag(document, "html")) out.lang = collapseSpace(html->attr("lang"));
   if (out.lang.empty()) out.lang = firstOf(meta, {"content-language", "og:locale", "language"});

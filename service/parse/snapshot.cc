@@ -14,8 +14,8 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array kRemoved = {"script"sv, "iframe"sv, "frame"sv, "frameset"sv, "object"sv, "embed"sv,
-                                 "applet"sv, "base"sv, "portal"sv, "template"sv};
+constexpr std::array kRemoved = {"script"sv, "iframe"sv, "frame"sv, "frameset"sv, "object"sv,
+                                 "embed"sv,  "applet"sv, "base"sv,  "portal"sv,   "template"sv};
 
 std::string lower(std::string text) {
   for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -76,8 +76,10 @@ class Inliner {
       const auto close = css.find(')', open);
       if (close == std::string_view::npos) break;
       std::string_view inside = css.substr(open, close - open);
-      while (!inside.empty() && (inside.front() == ' ' || inside.front() == '"' || inside.front() == '\'')) inside.remove_prefix(1);
-      while (!inside.empty() && (inside.back() == ' ' || inside.back() == '"' || inside.back() == '\'')) inside.remove_suffix(1);
+      while (!inside.empty() && (inside.front() == ' ' || inside.front() == '"' || inside.front() == '\''))
+        inside.remove_prefix(1);
+      while (!inside.empty() && (inside.back() == ' ' || inside.back() == '"' || inside.back() == '\''))
+        inside.remove_suffix(1);
       std::string replacement(inside);
       if (isUnsafeAddress(inside)) {
         replacement.clear();
@@ -111,8 +113,8 @@ class Inliner {
 void scrubAttributes(Node& element, const std::string& url) {
   std::vector<std::pair<std::string, std::string>> kept;
   for (auto& [name, value] : element.attributes) {
-    if (name.starts_with("on") || name == "srcdoc" || name == "formaction" || name == "action" ||
-        name == "ping" || name == "integrity" || name == "nonce") {
+    if (name.starts_with("on") || name == "srcdoc" || name == "formaction" || name == "action" || name == "ping" ||
+        name == "integrity" || name == "nonce") {
       continue;
     }
     if (name == "href" || name == "src" || name == "poster" || name == "xlink:href" || name == "background" ||

@@ -11,22 +11,20 @@ constexpr const char* kUserColumns =
     "IFNULL(password_verifier, ''), IFNULL(api_key_sealed, ''), library_version";
 
 User readUser(SQLite::Statement& row) {
-  return User{row.getColumn(0).getInt64(),  row.getColumn(1).getString(),
-              row.getColumn(2).getString(), row.getColumn(3).getString(),
-              row.getColumn(4).getString(), row.getColumn(5).getString(),
+  return User{row.getColumn(0).getInt64(),  row.getColumn(1).getString(), row.getColumn(2).getString(),
+              row.getColumn(3).getString(), row.getColumn(4).getString(), row.getColumn(5).getString(),
               row.getColumn(6).getString(), row.getColumn(7).getInt64()};
 }
 
-std::optional<User> queryUser(SQLite::Database& db, const std::string& where,
-                              const std::string& value) {
+std::optional<User> queryUser(SQLite::Database& db, const std::string& where, const std::string& value) {
   SQLite::Statement row(db, std::string("SELECT ") + kUserColumns + " FROM users WHERE " + where);
   row.bind(1, value);
   if (!row.executeStep()) return std::nullopt;
   return readUser(row);
 }
 
-std::expected<void, AccountError> setAddress(Database& db, std::int64_t userId,
-                                             const char* column, const std::string& value) {
+std::expected<void, AccountError> setAddress(Database& db, std::int64_t userId, const char* column,
+                                             const std::string& value) {
   return db.locked([&](SQLite::Database& c) -> std::expected<void, AccountError> {
     if (addressTaken(db, value)) return std::unexpected(AccountError::AddressTaken);
     SQLite::Statement update(c, std::string("UPDATE users SET ") + column + " = ? WHERE id = ?");
@@ -47,8 +45,8 @@ std::expected<std::int64_t, AccountError> createUser(Database& db, const NewUser
     }
     SQLite::Transaction tx(c);
     SQLite::Statement insert(c,
-        "INSERT INTO users (user_name, email, mobile, nick_name, password_verifier, create_time) "
-        "VALUES (?, NULLIF(?, ''), NULLIF(?, ''), ?, NULLIF(?, ''), ?)");
+                             "INSERT INTO users (user_name, email, mobile, nick_name, password_verifier, create_time) "
+                             "VALUES (?, NULLIF(?, ''), NULLIF(?, ''), ?, NULLIF(?, ''), ?)");
     insert.bind(1, user.email.empty() ? user.mobile : user.email);
     insert.bind(2, user.email);
     insert.bind(3, user.mobile);
@@ -57,8 +55,7 @@ std::expected<std::int64_t, AccountError> createUser(Database& db, const NewUser
     insert.bind(6, static_cast<int64_t>(nowMs()));
     insert.exec();
     const std::int64_t id = c.getLastInsertRowid();
-    SQLite::Statement inbox(c,
-        "INSERT INTO folders (user_id, name, is_inbox, create_time) VALUES (?, 'Inbox', 1, ?)");
+    SQLite::Statement inbox(c, "INSERT INTO folders (user_id, name, is_inbox, create_time) VALUES (?, 'Inbox', 1, ?)");
     inbox.bind(1, static_cast<int64_t>(id));
     inbox.bind(2, static_cast<int64_t>(nowMs()));
     inbox.exec();
@@ -72,14 +69,10 @@ std::optional<User> findUser(Database& db, std::int64_t id) {
 }
 
 std::optional<User> findUserByAddress(Database& db, const std::string& address) {
-  return db.locked([&](SQLite::Database& c) {
-    return queryUser(c, "email = lower(?1) OR mobile = ?1", address);
-  });
+  return db.locked([&](SQLite::Database& c) { return queryUser(c, "email = lower(?1) OR mobile = ?1", address); });
 }
 
-bool addressTaken(Database& db, const std::string& address) {
-  return findUserByAddress(db, address).has_value();
-}
+bool addressTaken(Database& db, const std::string& address) { return findUserByAddress(db, address).has_value(); }
 
 void setPassword(Database& db, std::int64_t userId, const std::string& verifier) {
   db.locked([&](SQLite::Database& c) {
@@ -99,18 +92,15 @@ void setNickName(Database& db, std::int64_t userId, const std::string& nickName)
   });
 }
 
-std::expected<void, AccountError> setEmail(Database& db, std::int64_t userId,
-                                           const std::string& email) {
+std::expected<void, AccountError> setEmail(Database& db, std::int64_t userId, const std::string& email) {
   return setAddress(db, userId, "email", email);
 }
 
-std::expected<void, AccountError> setMobile(Database& db, std::int64_t userId,
-                                            const std::string& mobile) {
+std::expected<void, AccountError> setMobile(Database& db, std::int64_t userId, const std::string& mobile) {
   return setAddress(db, userId, "mobile", mobile);
 }
 
-void setApiKey(Database& db, std::int64_t userId, const std::string& keyHash,
-               const std::string& sealed) {
+void setApiKey(Database& db, std::int64_t userId, const std::string& keyHash, const std::string& sealed) {
   db.locked([&](SQLite::Database& c) {
     SQLite::Statement update(c, "UPDATE users SET api_key_hash = ?, api_key_sealed = ? WHERE id = ?");
     update.bind(1, keyHash.data(), static_cast<int>(keyHash.size()));
@@ -141,16 +131,15 @@ void deleteUser(Database& db, std::int64_t userId) {
   });
 }
 
-void createSession(Database& db, std::int64_t userId, const std::string& tokenHash,
-                   std::int64_t expireTime) {
+void createSession(Database& db, std::int64_t userId, const std::string& tokenHash, std::int64_t expireTime) {
   db.locked([&](SQLite::Database& c) {
     // Expired sessions of the user are swept as new ones open, so the table stays small.
     SQLite::Statement sweep(c, "DELETE FROM sessions WHERE user_id = ? AND expire_time <= ?");
     sweep.bind(1, static_cast<int64_t>(userId));
     sweep.bind(2, static_cast<int64_t>(nowMs()));
     sweep.exec();
-    SQLite::Statement insert(c,
-        "INSERT INTO sessions (token_hash, user_id, create_time, expire_time) VALUES (?, ?, ?, ?)");
+    SQLite::Statement insert(
+        c, "INSERT INTO sessions (token_hash, user_id, create_time, expire_time) VALUES (?, ?, ?, ?)");
     insert.bind(1, tokenHash.data(), static_cast<int>(tokenHash.size()));
     insert.bind(2, static_cast<int64_t>(userId));
     insert.bind(3, static_cast<int64_t>(nowMs()));
@@ -187,8 +176,7 @@ void endAllSessions(Database& db, std::int64_t userId) {
 
 void touchLibrary(SQLite::Database& db, std::int64_t userId) {
   // Milliseconds, but strictly increasing, so two changes within 1 ms still differ.
-  SQLite::Statement update(db,
-      "UPDATE users SET library_version = MAX(library_version + 1, ?) WHERE id = ?");
+  SQLite::Statement update(db, "UPDATE users SET library_version = MAX(library_version + 1, ?) WHERE id = ?");
   update.bind(1, static_cast<int64_t>(nowMs()));
   update.bind(2, static_cast<int64_t>(userId));
   update.exec();

@@ -18,7 +18,8 @@ std::vector<ArticleSite> readSites(SQLite::Statement& rows) {
 
 std::vector<ArticleSite> listArticleSites(Database& db, std::int64_t userId, bool allow) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement rows(c,
+    SQLite::Statement rows(
+        c,
         "SELECT id, type, url, allow, create_time FROM article_sites WHERE user_id = ? AND allow = ? "
         "ORDER BY create_time DESC, id DESC");
     rows.bind(1, static_cast<int64_t>(userId));
@@ -29,7 +30,8 @@ std::vector<ArticleSite> listArticleSites(Database& db, std::int64_t userId, boo
 
 ArticleSite addArticleSite(Database& db, std::int64_t userId, const ArticleSite& site) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement insert(c,
+    SQLite::Statement insert(
+        c,
         "INSERT INTO article_sites (user_id, type, url, allow, create_time) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT (user_id, allow, type, url) DO NOTHING");
     insert.bind(1, static_cast<int64_t>(userId));
@@ -39,8 +41,8 @@ ArticleSite addArticleSite(Database& db, std::int64_t userId, const ArticleSite&
     insert.bind(5, static_cast<int64_t>(nowMs()));
     insert.exec();
     SQLite::Statement row(c,
-        "SELECT id, type, url, allow, create_time FROM article_sites "
-        "WHERE user_id = ? AND allow = ? AND type = ? AND url = ?");
+                          "SELECT id, type, url, allow, create_time FROM article_sites "
+                          "WHERE user_id = ? AND allow = ? AND type = ? AND url = ?");
     row.bind(1, static_cast<int64_t>(userId));
     row.bind(2, site.allow ? 1 : 0);
     row.bind(3, site.type);

@@ -13,10 +13,14 @@ namespace {
 
 const char* orderColumn(CardOrder order) {
   switch (order) {
-    case CardOrder::Updated: return "c.update_time";
-    case CardOrder::Title: return "c.title COLLATE NOCASE";
-    case CardOrder::Url: return "c.target_url";
-    default: return "c.create_time";
+    case CardOrder::Updated:
+      return "c.update_time";
+    case CardOrder::Title:
+      return "c.title COLLATE NOCASE";
+    case CardOrder::Url:
+      return "c.target_url";
+    default:
+      return "c.create_time";
   }
 }
 
@@ -26,17 +30,30 @@ void addKeywordCondition(Sql& sql, const KeywordCondition& condition) {
   const std::string pattern = likePattern(condition.keyword);
   const std::string words = fullTextExpression(condition.keyword, false);
   const auto addTags = [&] {
-    sql.add("EXISTS (SELECT 1 FROM card_tags ct JOIN tags t ON t.id = ct.tag_id WHERE ct.card_id = c.id "
-            "AND t.path LIKE ? ESCAPE '\\')", pattern);
+    sql.add(
+        "EXISTS (SELECT 1 FROM card_tags ct JOIN tags t ON t.id = ct.tag_id WHERE ct.card_id = c.id "
+        "AND t.path LIKE ? ESCAPE '\\')",
+        pattern);
   };
   const auto addFullText = [&] {
-    if (words.empty()) sql.add("0"); else sql.add("c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH ?)", words);
+    if (words.empty())
+      sql.add("0");
+    else
+      sql.add("c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH ?)", words);
   };
   switch (condition.filterType) {
-    case 3: addTags(); break;
-    case 4: sql.add("c.target_url LIKE ? ESCAPE '\\'", pattern); break;
-    case 5: sql.add("(c.title LIKE ? ESCAPE '\\'", pattern).add(" OR c.description LIKE ? ESCAPE '\\')", pattern); break;
-    case 6: addFullText(); break;
+    case 3:
+      addTags();
+      break;
+    case 4:
+      sql.add("c.target_url LIKE ? ESCAPE '\\'", pattern);
+      break;
+    case 5:
+      sql.add("(c.title LIKE ? ESCAPE '\\'", pattern).add(" OR c.description LIKE ? ESCAPE '\\')", pattern);
+      break;
+    case 6:
+      addFullText();
+      break;
     default:
       sql.add("(c.title LIKE ? ESCAPE '\\'", pattern)
           .add(" OR c.description LIKE ? ESCAPE '\\'", pattern)
@@ -93,8 +110,9 @@ Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& matc
   if (q.folderId) sql.add(" AND c.folder_id = ?", *q.folderId);
   if (q.starred) sql.add(" AND c.star = ?", std::int64_t{*q.starred ? 1 : 0});
   // Annotated by the user: suggestions do not count.
-  if (q.marked) sql.add(*q.marked ? " AND EXISTS (SELECT 1 FROM marks m WHERE m.card_id = c.id AND m.source_type <> 1)"
-                                  : " AND NOT EXISTS (SELECT 1 FROM marks m WHERE m.card_id = c.id AND m.source_type <> 1)");
+  if (q.marked)
+    sql.add(*q.marked ? " AND EXISTS (SELECT 1 FROM marks m WHERE m.card_id = c.id AND m.source_type <> 1)"
+                      : " AND NOT EXISTS (SELECT 1 FROM marks m WHERE m.card_id = c.id AND m.source_type <> 1)");
   if (q.viewed) sql.add(*q.viewed ? " AND c.visit_count > 0" : " AND c.visit_count = 0");
   if (q.createdSince) sql.add(" AND c.create_time >= ?", *q.createdSince);
   addKeywordConditions(sql, q.keywordConditions, q.allKeywordConditions);
@@ -103,8 +121,10 @@ Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& matc
   }
   if (q.tagIds) {
     for (auto tagId : *q.tagIds) {
-      sql.add(" AND EXISTS (SELECT 1 FROM card_tags ct WHERE ct.card_id = c.id AND ct.tag_id IN ("
-              "WITH RECURSIVE below(id) AS (SELECT ?", tagId)
+      sql.add(
+             " AND EXISTS (SELECT 1 FROM card_tags ct WHERE ct.card_id = c.id AND ct.tag_id IN ("
+             "WITH RECURSIVE below(id) AS (SELECT ?",
+             tagId)
           .add(" UNION SELECT t.id FROM tags t JOIN below ON t.parent_id = below.id) SELECT id FROM below))");
     }
   }
@@ -112,8 +132,12 @@ Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& matc
   if (!q.keyword.empty()) {
     const std::string pattern = likePattern(q.keyword);
     switch (q.keywordField) {
-      case KeywordField::Title: sql.add(" AND c.title LIKE ? ESCAPE '\\'", pattern); break;
-      case KeywordField::Url: sql.add(" AND c.target_url LIKE ? ESCAPE '\\'", pattern); break;
+      case KeywordField::Title:
+        sql.add(" AND c.title LIKE ? ESCAPE '\\'", pattern);
+        break;
+      case KeywordField::Url:
+        sql.add(" AND c.target_url LIKE ? ESCAPE '\\'", pattern);
+        break;
       case KeywordField::Any:
         sql.add(" AND (c.title LIKE ? ESCAPE '\\'", pattern)
             .add(" OR c.description LIKE ? ESCAPE '\\'", pattern)
@@ -173,8 +197,8 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
     const char* direction = q.ascending ? " ASC" : " DESC";
     if (q.afterCardId) {
       // Keyset paging: continue strictly after the cursor card in the same order.
-      SQLite::Statement cursor(c, std::string("SELECT ") + orderColumn(q.order) +
-                                      " FROM cards c WHERE c.id = ? AND c.user_id = ?");
+      SQLite::Statement cursor(
+          c, std::string("SELECT ") + orderColumn(q.order) + " FROM cards c WHERE c.id = ? AND c.user_id = ?");
       cursor.bind(1, static_cast<int64_t>(*q.afterCardId));
       cursor.bind(2, static_cast<int64_t>(userId));
       if (relevance || !cursor.executeStep()) return std::unexpected(QueryError::UnknownCursor);

@@ -34,13 +34,13 @@ struct CardQuery {
   std::optional<bool> viewed;                // opened at least once (true) or never (false)
   std::optional<std::int64_t> createdSince;  // ms since the epoch
   std::vector<KeywordCondition> keywordConditions;
-  bool allKeywordConditions = false;         // every condition must match; else any
+  bool allKeywordConditions = false;  // every condition must match; else any
   bool archived = false;
-  std::vector<int> types;           // empty: every type
-  std::optional<bool> isArticle;    // narrows type 0 when it is among `types`
+  std::vector<int> types;         // empty: every type
+  std::optional<bool> isArticle;  // narrows type 0 when it is among `types`
   KeywordField keywordField = KeywordField::Any;
-  std::string keyword;              // substring match on the chosen field
-  std::string fullText;             // words matched by the full-text index
+  std::string keyword;   // substring match on the chosen field
+  std::string fullText;  // words matched by the full-text index
   FullText fullTextMode = FullText::None;
   CardOrder order = CardOrder::Created;
   bool ascending = false;
@@ -56,8 +56,7 @@ struct CardPage {
 
 enum class QueryError { UnknownCursor, BadSearch };
 
-[[nodiscard]] std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
-                                                            const CardQuery& query);
+[[nodiscard]] std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId, const CardQuery& query);
 [[nodiscard]] std::int64_t countCards(Database& db, std::int64_t userId, const CardQuery& query);
 
 // The full-text expression for typed words: each word quoted, so nothing the

@@ -8,8 +8,8 @@
 
 namespace vantu::store::rows {
 
-// `c` is the cards table; `markCount` leaves out suggestions (kSuggestedMark). Website articles leave their (large) content out of
-// list rows; memos and clips keep theirs, since lists show it.
+// `c` is the cards table; `markCount` leaves out suggestions (kSuggestedMark). Website articles leave their (large)
+// content out of list rows; memos and clips keep theirs, since lists show it.
 inline constexpr const char* kListColumns =
     "c.id, c.folder_id, c.type, c.title, c.description, c.target_url, "
     "CASE WHEN c.type IN (1, 2) THEN c.content ELSE '' END, c.article_name, c.archive_name, "

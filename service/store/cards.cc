@@ -52,8 +52,9 @@ void attachTags(SQLite::Database& db, std::vector<Card>& cards) {
   std::map<std::int64_t, Card*> byId;
   for (auto& card : cards) byId[card.id] = &card;
   SQLite::Statement rows(db,
-      "SELECT ct.card_id, t.id, t.path FROM card_tags ct JOIN tags t ON t.id = ct.tag_id "
-      "WHERE ct.card_id IN (" + placeholders(cards.size()) + ") ORDER BY t.path");
+                         "SELECT ct.card_id, t.id, t.path FROM card_tags ct JOIN tags t ON t.id = ct.tag_id "
+                         "WHERE ct.card_id IN (" +
+                             placeholders(cards.size()) + ") ORDER BY t.path");
   int index = 1;
   for (const auto& card : cards) rows.bind(index++, static_cast<int64_t>(card.id));
   while (rows.executeStep()) {
@@ -87,9 +88,8 @@ std::optional<Card> loadCard(SQLite::Database& db, std::int64_t userId, std::int
 // The folder a card goes into: the given one if it is the user's, else the inbox.
 std::optional<std::int64_t> resolveFolder(SQLite::Database& db, std::int64_t userId,
                                           std::optional<std::int64_t> folderId) {
-  SQLite::Statement row(db, folderId
-      ? "SELECT id FROM folders WHERE id = ? AND user_id = ?"
-      : "SELECT id FROM folders WHERE is_inbox = 1 AND user_id = ?");
+  SQLite::Statement row(db, folderId ? "SELECT id FROM folders WHERE id = ? AND user_id = ?"
+                                     : "SELECT id FROM folders WHERE is_inbox = 1 AND user_id = ?");
   int index = 1;
   if (folderId) row.bind(index++, static_cast<int64_t>(*folderId));
   row.bind(index, static_cast<int64_t>(userId));
@@ -98,11 +98,10 @@ std::optional<std::int64_t> resolveFolder(SQLite::Database& db, std::int64_t use
 }
 
 // Changes the user's listed live cards; `set` may use ?1 (value) and ?2 (now).
-std::int64_t updateMany(SQLite::Database& db, std::int64_t userId, const std::string& set,
-                        std::int64_t value, const std::vector<std::int64_t>& ids) {
+std::int64_t updateMany(SQLite::Database& db, std::int64_t userId, const std::string& set, std::int64_t value,
+                        const std::vector<std::int64_t>& ids) {
   if (ids.empty()) return 0;
-  SQLite::Statement update(db, "UPDATE cards SET " + set +
-                                   " WHERE user_id = ?3 AND deleted_time IS NULL AND id IN (" +
+  SQLite::Statement update(db, "UPDATE cards SET " + set + " WHERE user_id = ?3 AND deleted_time IS NULL AND id IN (" +
                                    rows::placeholders(ids.size()) + ")");
   update.bind(1, static_cast<int64_t>(value));
   update.bind(2, static_cast<int64_t>(nowMs()));
@@ -124,7 +123,8 @@ std::expected<Card, CardError> createCard(Database& db, std::int64_t userId, con
     auto folder = resolveFolder(c, userId, card.folderId);
     if (!folder) return std::unexpected(CardError::FolderNotFound);
     const std::int64_t now = nowMs();
-    SQLite::Statement insert(c,
+    SQLite::Statement insert(
+        c,
         "INSERT INTO cards (user_id, folder_id, type, title, description, target_url, content, "
         "plain_text, cover, cover_original, resource_url, archive_imgs, star, create_time, update_time, "
         "finished, refresh_title, archive_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -186,8 +186,8 @@ std::expected<Card, CardError> updateCard(Database& db, std::int64_t userId, std
     if (changes.star) card->star = *changes.star;
     if (changes.archiving) card->archiving = *changes.archiving;
     SQLite::Statement update(c,
-        "UPDATE cards SET folder_id = ?, title = ?, description = ?, target_url = ?, content = ?, "
-        "cover = ?, cover_original = ?, star = ?, archiving = ?, update_time = ? WHERE id = ?");
+                             "UPDATE cards SET folder_id = ?, title = ?, description = ?, target_url = ?, content = ?, "
+                             "cover = ?, cover_original = ?, star = ?, archiving = ?, update_time = ? WHERE id = ?");
     update.bind(1, static_cast<int64_t>(card->folderId));
     update.bind(2, card->title);
     update.bind(3, card->description);
@@ -218,8 +218,8 @@ std::vector<Card> cardsByIds(Database& db, std::int64_t userId, const std::vecto
   if (ids.empty()) return {};
   return db.locked([&](SQLite::Database& c) {
     SQLite::Statement rows(c, std::string("SELECT ") + rows::kListColumns +
-        " FROM cards c WHERE c.user_id = ? AND c.deleted_time IS NULL AND c.id IN (" +
-        rows::placeholders(ids.size()) + ") ORDER BY c.id");
+                                  " FROM cards c WHERE c.user_id = ? AND c.deleted_time IS NULL AND c.id IN (" +
+                                  rows::placeholders(ids.size()) + ") ORDER BY c.id");
     int index = 1;
     rows.bind(index++, static_cast<int64_t>(userId));
     for (auto id : ids) rows.bind(index++, static_cast<int64_t>(id));
@@ -228,21 +228,18 @@ std::vector<Card> cardsByIds(Database& db, std::int64_t userId, const std::vecto
 }
 
 std::int64_t setStar(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids, bool star) {
-  return db.locked([&](SQLite::Database& c) {
-    return updateMany(c, userId, "star = ?1, update_time = ?2", star ? 1 : 0, ids);
-  });
+  return db.locked(
+      [&](SQLite::Database& c) { return updateMany(c, userId, "star = ?1, update_time = ?2", star ? 1 : 0, ids); });
 }
 
-std::int64_t setArchiving(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids,
-                          bool archiving) {
+std::int64_t setArchiving(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids, bool archiving) {
   return db.locked([&](SQLite::Database& c) {
     return updateMany(c, userId, "archiving = ?1, update_time = ?2", archiving ? 1 : 0, ids);
   });
 }
 
 std::expected<std::int64_t, CardError> moveCards(Database& db, std::int64_t userId,
-                                                 const std::vector<std::int64_t>& ids,
-                                                 std::int64_t folderId) {
+                                                 const std::vector<std::int64_t>& ids, std::int64_t folderId) {
   return db.locked([&](SQLite::Database& c) -> std::expected<std::int64_t, CardError> {
     if (!resolveFolder(c, userId, folderId)) return std::unexpected(CardError::FolderNotFound);
     return updateMany(c, userId, "folder_id = ?1, update_time = ?2", folderId, ids);
@@ -250,21 +247,17 @@ std::expected<std::int64_t, CardError> moveCards(Database& db, std::int64_t user
 }
 
 std::int64_t deleteCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids) {
-  return db.locked([&](SQLite::Database& c) {
-    return updateMany(c, userId, "deleted_time = ?2", 0, ids);
-  });
+  return db.locked([&](SQLite::Database& c) { return updateMany(c, userId, "deleted_time = ?2", 0, ids); });
 }
 
 std::int64_t visitCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids) {
   return db.locked([&](SQLite::Database& c) {
-    return updateMany(c, userId, "visit_count = visit_count + 1, last_visit_time = ?2, history_time = ?2",
-                      0, ids);
+    return updateMany(c, userId, "visit_count = visit_count + 1, last_visit_time = ?2, history_time = ?2", 0, ids);
   });
 }
 
 std::int64_t retagCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids,
-                        const std::vector<std::int64_t>& removeTagIds,
-                        const std::vector<std::string>& addPaths) {
+                        const std::vector<std::int64_t>& removeTagIds, const std::vector<std::string>& addPaths) {
   return db.locked([&](SQLite::Database& c) {
     SQLite::Transaction tx(c);
     const auto addIds = ensureTags(c, userId, addPaths);
@@ -282,9 +275,10 @@ std::int64_t retagCards(Database& db, std::int64_t userId, const std::vector<std
 
 std::vector<Card> visitHistory(Database& db, std::int64_t userId, int limit) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement rows(c, std::string("SELECT ") + rows::kListColumns +
-        " FROM cards c WHERE c.user_id = ? AND c.deleted_time IS NULL AND c.history_time IS NOT NULL "
-        "ORDER BY c.history_time DESC, c.id DESC LIMIT ?");
+    SQLite::Statement rows(
+        c, std::string("SELECT ") + rows::kListColumns +
+               " FROM cards c WHERE c.user_id = ? AND c.deleted_time IS NULL AND c.history_time IS NOT NULL "
+               "ORDER BY c.history_time DESC, c.id DESC LIMIT ?");
     rows.bind(1, static_cast<int64_t>(userId));
     rows.bind(2, limit);
     return rows::readAll(c, rows);
@@ -302,11 +296,13 @@ void cleanVisitHistory(Database& db, std::int64_t userId) {
 std::vector<Card> duplicateCards(Database& db, std::int64_t userId, bool byTitle) {
   const std::string key = byTitle ? "c.title" : "c.target_url";
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement rows(c, std::string("WITH groups AS (SELECT ") + key +
-        " AS k, COUNT(*) AS n FROM cards c WHERE c.user_id = ?1 AND c.deleted_time IS NULL AND " + key +
-        " <> '' GROUP BY " + key + " HAVING COUNT(*) > 1) SELECT " + rows::kListColumns +
-        " FROM cards c JOIN groups g ON g.k = " + key +
-        " WHERE c.user_id = ?1 AND c.deleted_time IS NULL ORDER BY g.n DESC, g.k, c.update_time DESC, c.id DESC");
+    SQLite::Statement rows(
+        c,
+        std::string("WITH groups AS (SELECT ") + key +
+            " AS k, COUNT(*) AS n FROM cards c WHERE c.user_id = ?1 AND c.deleted_time IS NULL AND " + key +
+            " <> '' GROUP BY " + key + " HAVING COUNT(*) > 1) SELECT " + rows::kListColumns +
+            " FROM cards c JOIN groups g ON g.k = " + key +
+            " WHERE c.user_id = ?1 AND c.deleted_time IS NULL ORDER BY g.n DESC, g.k, c.update_time DESC, c.id DESC");
     rows.bind(1, static_cast<int64_t>(userId));
     return rows::readAll(c, rows);
   });

@@ -26,8 +26,7 @@ struct Card {
   std::int64_t id = 0;
   std::int64_t folderId = 0;
   CardType type = CardType::Website;
-  std::string title, description, targetUrl, content, articleName, archiveName, resourceUrl,
-      cover, coverOriginal;
+  std::string title, description, targetUrl, content, articleName, archiveName, resourceUrl, cover, coverOriginal;
   bool hasContent = false;  // content may be left out of list rows; this still tells
   bool star = false;
   bool archiving = false;
@@ -41,8 +40,7 @@ struct Card {
 
 struct NewCard {
   CardType type = CardType::Website;
-  std::string title, description, targetUrl, content, cover, coverOriginal, resourceUrl,
-      archiveImgs;
+  std::string title, description, targetUrl, content, cover, coverOriginal, resourceUrl, archiveImgs;
   std::optional<std::int64_t> folderId;  // none: the inbox
   bool star = false;
   std::vector<std::string> tagPaths;
@@ -78,8 +76,7 @@ std::int64_t deleteCards(Database& db, std::int64_t userId, const std::vector<st
 std::int64_t visitCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids);
 // Removes and adds tags on several cards at once.
 std::int64_t retagCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids,
-                        const std::vector<std::int64_t>& removeTagIds,
-                        const std::vector<std::string>& addPaths);
+                        const std::vector<std::int64_t>& removeTagIds, const std::vector<std::string>& addPaths);
 
 // Recently visited cards, newest visit first; cleaning empties the list.
 [[nodiscard]] std::vector<Card> visitHistory(Database& db, std::int64_t userId, int limit);

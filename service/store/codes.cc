@@ -6,14 +6,14 @@
 
 namespace vantu::store {
 
-std::expected<void, CodeError> storeCode(Database& db, const std::string& target,
-                                         CodePurpose purpose, const std::string& codeHash) {
+std::expected<void, CodeError> storeCode(Database& db, const std::string& target, CodePurpose purpose,
+                                         const std::string& codeHash) {
   return db.locked([&](SQLite::Database& c) -> std::expected<void, CodeError> {
     const std::int64_t now = nowMs();
     // The day's budget counts every code to the address; the pause only codes of the same kind.
     SQLite::Statement recent(c,
-        "SELECT COUNT(*), IFNULL(MAX(CASE WHEN purpose = ? THEN create_time END), 0) FROM codes "
-        "WHERE target = ? AND create_time > ?");
+                             "SELECT COUNT(*), IFNULL(MAX(CASE WHEN purpose = ? THEN create_time END), 0) FROM codes "
+                             "WHERE target = ? AND create_time > ?");
     recent.bind(1, static_cast<int>(purpose));
     recent.bind(2, target);
     recent.bind(3, static_cast<int64_t>(now - 24 * 3600 * 1000));
@@ -26,8 +26,8 @@ std::expected<void, CodeError> storeCode(Database& db, const std::string& target
     SQLite::Statement sweep(c, "DELETE FROM codes WHERE create_time <= ?");
     sweep.bind(1, static_cast<int64_t>(now - 24 * 3600 * 1000));
     sweep.exec();
-    SQLite::Statement insert(c,
-        "INSERT INTO codes (target, purpose, code_hash, create_time, expire_time) VALUES (?, ?, ?, ?, ?)");
+    SQLite::Statement insert(
+        c, "INSERT INTO codes (target, purpose, code_hash, create_time, expire_time) VALUES (?, ?, ?, ?, ?)");
     insert.bind(1, target);
     insert.bind(2, static_cast<int>(purpose));
     insert.bind(3, codeHash.data(), static_cast<int>(codeHash.size()));
@@ -38,13 +38,12 @@ std::expected<void, CodeError> storeCode(Database& db, const std::string& target
   });
 }
 
-std::expected<void, CodeError> checkCode(Database& db, const std::string& target,
-                                         CodePurpose purpose, const std::string& codeHash,
-                                         bool consume) {
+std::expected<void, CodeError> checkCode(Database& db, const std::string& target, CodePurpose purpose,
+                                         const std::string& codeHash, bool consume) {
   return db.locked([&](SQLite::Database& c) -> std::expected<void, CodeError> {
     SQLite::Statement live(c,
-        "SELECT id, code_hash FROM codes WHERE target = ? AND purpose = ? AND used = 0 "
-        "AND expire_time > ? ORDER BY create_time DESC LIMIT 1");
+                           "SELECT id, code_hash FROM codes WHERE target = ? AND purpose = ? AND used = 0 "
+                           "AND expire_time > ? ORDER BY create_time DESC LIMIT 1");
     live.bind(1, target);
     live.bind(2, static_cast<int>(purpose));
     live.bind(3, static_cast<int64_t>(nowMs()));
@@ -53,9 +52,9 @@ std::expected<void, CodeError> checkCode(Database& db, const std::string& target
     const auto stored = live.getColumn(1);
     const bool match = stored.getBytes() == static_cast<int>(codeHash.size()) &&
                        std::memcmp(stored.getBlob(), codeHash.data(), codeHash.size()) == 0;
-    SQLite::Statement update(c, match
-        ? "UPDATE codes SET used = ? WHERE id = ?"
-        : "UPDATE codes SET attempts = attempts + 1, used = (attempts + 1 >= ?) WHERE id = ?");
+    SQLite::Statement update(
+        c, match ? "UPDATE codes SET used = ? WHERE id = ?"
+                 : "UPDATE codes SET attempts = attempts + 1, used = (attempts + 1 >= ?) WHERE id = ?");
     update.bind(1, match ? (consume ? 1 : 0) : kCodeAttempts);
     update.bind(2, static_cast<int64_t>(id));
     update.exec();

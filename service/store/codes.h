@@ -19,13 +19,11 @@ inline constexpr int kCodesPerDay = 10;
 inline constexpr int kCodeAttempts = 5;
 
 // Records a new code for the address unless it is being sent too often.
-[[nodiscard]] std::expected<void, CodeError> storeCode(Database& db, const std::string& target,
-                                                       CodePurpose purpose,
+[[nodiscard]] std::expected<void, CodeError> storeCode(Database& db, const std::string& target, CodePurpose purpose,
                                                        const std::string& codeHash);
 // Checks the newest live code; `consume` uses it up on success. Wrong guesses
 // count against the code, which dies after kCodeAttempts of them.
-[[nodiscard]] std::expected<void, CodeError> checkCode(Database& db, const std::string& target,
-                                                       CodePurpose purpose,
+[[nodiscard]] std::expected<void, CodeError> checkCode(Database& db, const std::string& target, CodePurpose purpose,
                                                        const std::string& codeHash, bool consume);
 
 }  // namespace vantu::store

@@ -8,8 +8,8 @@ namespace vantu::store {
 std::vector<CustomAction> listCustomActions(Database& db, std::int64_t userId) {
   return db.locked([&](SQLite::Database& c) {
     SQLite::Statement rows(c,
-        "SELECT id, name, url, type, cover_type, cover_content, cover_adaptive, position "
-        "FROM custom_actions WHERE user_id = ? ORDER BY position, id");
+                           "SELECT id, name, url, type, cover_type, cover_content, cover_adaptive, position "
+                           "FROM custom_actions WHERE user_id = ? ORDER BY position, id");
     rows.bind(1, static_cast<int64_t>(userId));
     std::vector<CustomAction> actions;
     while (rows.executeStep()) {
@@ -30,7 +30,8 @@ std::vector<CustomAction> listCustomActions(Database& db, std::int64_t userId) {
 
 CustomAction createCustomAction(Database& db, std::int64_t userId, const CustomAction& action) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement insert(c,
+    SQLite::Statement insert(
+        c,
         "INSERT INTO custom_actions (user_id, name, url, type, cover_type, cover_content, cover_adaptive, "
         "position, create_time) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
         "(SELECT IFNULL(MAX(position) + 1, 0) FROM custom_actions WHERE user_id = ?1), ?8)");
@@ -38,7 +39,10 @@ CustomAction createCustomAction(Database& db, std::int64_t userId, const CustomA
     insert.bind(2, action.name);
     insert.bind(3, action.url);
     insert.bind(4, action.type);
-    if (action.coverType) insert.bind(5, *action.coverType); else insert.bind(5);
+    if (action.coverType)
+      insert.bind(5, *action.coverType);
+    else
+      insert.bind(5);
     insert.bind(6, action.coverContent);
     insert.bind(7, action.coverAdaptive ? 1 : 0);
     insert.bind(8, static_cast<int64_t>(nowMs()));
@@ -56,15 +60,30 @@ CustomAction createCustomAction(Database& db, std::int64_t userId, const CustomA
 bool updateCustomAction(Database& db, std::int64_t userId, std::int64_t id, const CustomActionChanges& changes) {
   return db.locked([&](SQLite::Database& c) {
     SQLite::Statement update(c,
-        "UPDATE custom_actions SET name = IFNULL(?1, name), url = IFNULL(?2, url), "
-        "cover_type = CASE WHEN ?3 IS NULL THEN cover_type WHEN ?3 = -1 THEN NULL ELSE ?3 END, "
-        "cover_content = CASE WHEN ?3 = -1 THEN '' ELSE IFNULL(?4, cover_content) END, "
-        "cover_adaptive = IFNULL(?5, cover_adaptive) WHERE id = ?6 AND user_id = ?7");
-    if (changes.name) update.bind(1, *changes.name); else update.bind(1);
-    if (changes.url) update.bind(2, *changes.url); else update.bind(2);
-    if (changes.coverType) update.bind(3, *changes.coverType); else update.bind(3);
-    if (changes.coverContent) update.bind(4, *changes.coverContent); else update.bind(4);
-    if (changes.coverAdaptive) update.bind(5, *changes.coverAdaptive ? 1 : 0); else update.bind(5);
+                             "UPDATE custom_actions SET name = IFNULL(?1, name), url = IFNULL(?2, url), "
+                             "cover_type = CASE WHEN ?3 IS NULL THEN cover_type WHEN ?3 = -1 THEN NULL ELSE ?3 END, "
+                             "cover_content = CASE WHEN ?3 = -1 THEN '' ELSE IFNULL(?4, cover_content) END, "
+                             "cover_adaptive = IFNULL(?5, cover_adaptive) WHERE id = ?6 AND user_id = ?7");
+    if (changes.name)
+      update.bind(1, *changes.name);
+    else
+      update.bind(1);
+    if (changes.url)
+      update.bind(2, *changes.url);
+    else
+      update.bind(2);
+    if (changes.coverType)
+      update.bind(3, *changes.coverType);
+    else
+      update.bind(3);
+    if (changes.coverContent)
+      update.bind(4, *changes.coverContent);
+    else
+      update.bind(4);
+    if (changes.coverAdaptive)
+      update.bind(5, *changes.coverAdaptive ? 1 : 0);
+    else
+      update.bind(5);
     update.bind(6, static_cast<int64_t>(id));
     update.bind(7, static_cast<int64_t>(userId));
     return update.exec() > 0;

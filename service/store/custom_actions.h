@@ -30,7 +30,8 @@ struct CustomActionChanges {
 [[nodiscard]] std::vector<CustomAction> listCustomActions(Database& db, std::int64_t userId);
 // New actions go last.
 [[nodiscard]] CustomAction createCustomAction(Database& db, std::int64_t userId, const CustomAction& action);
-[[nodiscard]] bool updateCustomAction(Database& db, std::int64_t userId, std::int64_t id, const CustomActionChanges& changes);
+[[nodiscard]] bool updateCustomAction(Database& db, std::int64_t userId, std::int64_t id,
+                                      const CustomActionChanges& changes);
 [[nodiscard]] bool deleteCustomAction(Database& db, std::int64_t userId, std::int64_t id);
 // Puts the listed actions first, in that order; false (nothing changed) when one is not the user's.
 [[nodiscard]] bool sortCustomActions(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids);

@@ -40,8 +40,7 @@ bool migrate(SQLite::Database& db) {
 Database::Database(const std::filesystem::path& file)
     : db_(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX) {}
 
-std::expected<std::unique_ptr<Database>, DatabaseError> Database::create(
-    const std::filesystem::path& file) {
+std::expected<std::unique_ptr<Database>, DatabaseError> Database::create(const std::filesystem::path& file) {
   std::unique_ptr<Database> database;
   try {
     database.reset(new Database(file));
@@ -58,8 +57,7 @@ std::expected<std::unique_ptr<Database>, DatabaseError> Database::create(
 }
 
 std::int64_t nowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -68,9 +66,8 @@ std::string wireTime(std::int64_t ms) {
   std::tm utc{};
   gmtime_r(&seconds, &utc);
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d:%03d+00:00",
-                utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
-                utc.tm_sec, static_cast<int>(ms % 1000));
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d:%03d+00:00", utc.tm_year + 1900, utc.tm_mon + 1,
+                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
   return text;
 }
 

@@ -20,7 +20,8 @@ FolderEntry build(std::int64_t folderId, const std::string& name,
                   std::map<std::int64_t, std::vector<LinkEntry>>& links) {
   FolderEntry entry{name, {}, std::move(links[folderId])};
   auto [first, last] = children.equal_range(folderId);
-  for (auto it = first; it != last; ++it) entry.folders.push_back(build(it->second.id, it->second.name, children, links));
+  for (auto it = first; it != last; ++it)
+    entry.folders.push_back(build(it->second.id, it->second.name, children, links));
   return entry;
 }
 
@@ -30,8 +31,8 @@ FolderEntry libraryTree(Database& db, std::int64_t userId) {
   return db.locked([&](SQLite::Database& c) {
     std::multimap<std::optional<std::int64_t>, FolderRow> children;
     std::int64_t inbox = 0;
-    SQLite::Statement folders(c,
-        "SELECT id, parent_id, name, is_inbox FROM folders WHERE user_id = ? ORDER BY position, id");
+    SQLite::Statement folders(
+        c, "SELECT id, parent_id, name, is_inbox FROM folders WHERE user_id = ? ORDER BY position, id");
     folders.bind(1, static_cast<int64_t>(userId));
     while (folders.executeStep()) {
       if (folders.getColumn(3).getInt() != 0) {
@@ -45,22 +46,25 @@ FolderEntry libraryTree(Database& db, std::int64_t userId) {
     std::map<std::int64_t, std::vector<LinkEntry>> links;
     std::map<std::int64_t, LinkEntry*> byCard;
     SQLite::Statement cards(c,
-        "SELECT id, folder_id, title, description, target_url, create_time FROM cards "
-        "WHERE user_id = ? AND deleted_time IS NULL AND target_url <> '' ORDER BY create_time, id");
+                            "SELECT id, folder_id, title, description, target_url, create_time FROM cards "
+                            "WHERE user_id = ? AND deleted_time IS NULL AND target_url <> '' ORDER BY create_time, id");
     cards.bind(1, static_cast<int64_t>(userId));
     std::vector<std::pair<std::int64_t, std::int64_t>> cardFolders;
     while (cards.executeStep()) {
       const std::int64_t folder = cards.getColumn(1).getInt64();
-      links[folder].push_back({cards.getColumn(2).getString(), cards.getColumn(4).getString(),
-                               cards.getColumn(3).getString(), {}, cards.getColumn(5).getInt64()});
+      links[folder].push_back({cards.getColumn(2).getString(),
+                               cards.getColumn(4).getString(),
+                               cards.getColumn(3).getString(),
+                               {},
+                               cards.getColumn(5).getInt64()});
       cardFolders.emplace_back(cards.getColumn(0).getInt64(), folder);
     }
     // Pointers are taken once the vectors stop growing.
     std::map<std::int64_t, std::size_t> next;
     for (const auto& [card, folder] : cardFolders) byCard[card] = &links[folder][next[folder]++];
     SQLite::Statement tags(c,
-        "SELECT ct.card_id, t.path FROM card_tags ct JOIN tags t ON t.id = ct.tag_id "
-        "WHERE t.user_id = ? ORDER BY t.path");
+                           "SELECT ct.card_id, t.path FROM card_tags ct JOIN tags t ON t.id = ct.tag_id "
+                           "WHERE t.user_id = ? ORDER BY t.path");
     tags.bind(1, static_cast<int64_t>(userId));
     while (tags.executeStep()) {
       auto found = byCard.find(tags.getColumn(0).getInt64());
@@ -68,7 +72,8 @@ FolderEntry libraryTree(Database& db, std::int64_t userId) {
     }
     FolderEntry root{"", {}, std::move(links[inbox])};
     auto [first, last] = children.equal_range(std::nullopt);
-    for (auto it = first; it != last; ++it) root.folders.push_back(build(it->second.id, it->second.name, children, links));
+    for (auto it = first; it != last; ++it)
+      root.folders.push_back(build(it->second.id, it->second.name, children, links));
     return root;
   });
 }

@@ -6,7 +6,8 @@ namespace vantu::store {
 
 bool insertFile(Database& db, const FileRow& row) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement insert(c,
+    SQLite::Statement insert(
+        c,
         "INSERT OR IGNORE INTO files (storage_key, user_id, bucket, kind, file_name, mime, size, blob_hash, "
         "create_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, row.key);
@@ -25,14 +26,13 @@ bool insertFile(Database& db, const FileRow& row) {
 std::optional<FileRow> findFile(Database& db, const std::string& key) {
   return db.locked([&](SQLite::Database& c) -> std::optional<FileRow> {
     SQLite::Statement query(c,
-        "SELECT storage_key, user_id, bucket, kind, file_name, mime, size, blob_hash FROM files "
-        "WHERE storage_key = ?");
+                            "SELECT storage_key, user_id, bucket, kind, file_name, mime, size, blob_hash FROM files "
+                            "WHERE storage_key = ?");
     query.bind(1, key);
     if (!query.executeStep()) return std::nullopt;
-    return FileRow{query.getColumn(0).getString(), query.getColumn(1).getInt64(),
-                   query.getColumn(2).getString(), query.getColumn(3).getInt(),
-                   query.getColumn(4).getString(), query.getColumn(5).getString(),
-                   query.getColumn(6).getInt64(), query.getColumn(7).getString()};
+    return FileRow{query.getColumn(0).getString(), query.getColumn(1).getInt64(),  query.getColumn(2).getString(),
+                   query.getColumn(3).getInt(),    query.getColumn(4).getString(), query.getColumn(5).getString(),
+                   query.getColumn(6).getInt64(),  query.getColumn(7).getString()};
   });
 }
 
@@ -46,8 +46,8 @@ bool userExists(Database& db, std::int64_t userId) {
 
 void createPartUpload(Database& db, const PartUpload& upload, std::int64_t expireMs) {
   db.locked([&](SQLite::Database& c) {
-    SQLite::Statement insert(c,
-        "INSERT INTO part_uploads (upload_id, user_id, storage_key, bucket, expire_time) VALUES (?, ?, ?, ?, ?)");
+    SQLite::Statement insert(
+        c, "INSERT INTO part_uploads (upload_id, user_id, storage_key, bucket, expire_time) VALUES (?, ?, ?, ?, ?)");
     insert.bind(1, upload.id);
     insert.bind(2, static_cast<int64_t>(upload.userId));
     insert.bind(3, upload.key);
@@ -61,22 +61,23 @@ std::optional<PartUpload> findPartUpload(Database& db, const std::string& id, st
                                          const std::string& key) {
   return db.locked([&](SQLite::Database& c) -> std::optional<PartUpload> {
     SQLite::Statement query(c,
-        "SELECT upload_id, user_id, storage_key, bucket FROM part_uploads "
-        "WHERE upload_id = ? AND user_id = ? AND storage_key = ? AND expire_time > ?");
+                            "SELECT upload_id, user_id, storage_key, bucket FROM part_uploads "
+                            "WHERE upload_id = ? AND user_id = ? AND storage_key = ? AND expire_time > ?");
     query.bind(1, id);
     query.bind(2, static_cast<int64_t>(userId));
     query.bind(3, key);
     query.bind(4, static_cast<int64_t>(nowMs()));
     if (!query.executeStep()) return std::nullopt;
-    return PartUpload{query.getColumn(0).getString(), query.getColumn(1).getInt64(),
-                      query.getColumn(2).getString(), query.getColumn(3).getString()};
+    return PartUpload{query.getColumn(0).getString(), query.getColumn(1).getInt64(), query.getColumn(2).getString(),
+                      query.getColumn(3).getString()};
   });
 }
 
 void recordPart(Database& db, const std::string& uploadId, const UploadedPart& part) {
   db.locked([&](SQLite::Database& c) {
     // A part sent again replaces the earlier one, as a retry would.
-    SQLite::Statement upsert(c,
+    SQLite::Statement upsert(
+        c,
         "INSERT INTO upload_parts (upload_id, part_number, etag, size) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (upload_id, part_number) DO UPDATE SET etag = excluded.etag, size = excluded.size");
     upsert.bind(1, uploadId);
@@ -89,8 +90,8 @@ void recordPart(Database& db, const std::string& uploadId, const UploadedPart& p
 
 std::vector<UploadedPart> partsOf(Database& db, const std::string& uploadId) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement query(c,
-        "SELECT part_number, etag, size FROM upload_parts WHERE upload_id = ? ORDER BY part_number");
+    SQLite::Statement query(
+        c, "SELECT part_number, etag, size FROM upload_parts WHERE upload_id = ? ORDER BY part_number");
     query.bind(1, uploadId);
     std::vector<UploadedPart> parts;
     while (query.executeStep()) {

@@ -37,19 +37,19 @@ void bindParent(SQLite::Statement& statement, int index, std::optional<std::int6
 }
 
 std::optional<Folder> loadFolder(SQLite::Database& c, std::int64_t userId, std::int64_t folderId) {
-  SQLite::Statement row(c, std::string("SELECT ") + kFolderColumns +
-                               " FROM folders f WHERE f.id = ? AND f.user_id = ?");
+  SQLite::Statement row(c,
+                        std::string("SELECT ") + kFolderColumns + " FROM folders f WHERE f.id = ? AND f.user_id = ?");
   row.bind(1, static_cast<int64_t>(folderId));
   row.bind(2, static_cast<int64_t>(userId));
   if (!row.executeStep()) return std::nullopt;
   return readFolder(row);
 }
 
-bool nameTaken(SQLite::Database& c, std::int64_t userId, std::optional<std::int64_t> parentId,
-               const std::string& name, std::int64_t exceptId) {
+bool nameTaken(SQLite::Database& c, std::int64_t userId, std::optional<std::int64_t> parentId, const std::string& name,
+               std::int64_t exceptId) {
   SQLite::Statement row(c,
-      "SELECT 1 FROM folders WHERE user_id = ? AND is_inbox = 0 AND parent_id IS ? "
-      "AND name = ? COLLATE NOCASE AND id <> ?");
+                        "SELECT 1 FROM folders WHERE user_id = ? AND is_inbox = 0 AND parent_id IS ? "
+                        "AND name = ? COLLATE NOCASE AND id <> ?");
   row.bind(1, static_cast<int64_t>(userId));
   bindParent(row, 2, parentId);
   row.bind(3, name);
@@ -66,7 +66,8 @@ bool validParent(SQLite::Database& c, std::int64_t userId, std::optional<std::in
 
 // The folder and everything below it.
 std::vector<std::int64_t> subtree(SQLite::Database& c, std::int64_t folderId) {
-  SQLite::Statement rows(c,
+  SQLite::Statement rows(
+      c,
       "WITH RECURSIVE below(id) AS (SELECT ? UNION SELECT f.id FROM folders f JOIN below ON f.parent_id = below.id) "
       "SELECT id FROM below");
   rows.bind(1, static_cast<int64_t>(folderId));
@@ -77,9 +78,9 @@ std::vector<std::int64_t> subtree(SQLite::Database& c, std::int64_t folderId) {
 
 bool hasCycle(SQLite::Database& c, std::int64_t folderId) {
   SQLite::Statement row(c,
-      "WITH RECURSIVE above(id) AS (SELECT parent_id FROM folders WHERE id = ?1 "
-      "UNION SELECT f.parent_id FROM folders f JOIN above ON f.id = above.id) "
-      "SELECT 1 FROM above WHERE id = ?1");
+                        "WITH RECURSIVE above(id) AS (SELECT parent_id FROM folders WHERE id = ?1 "
+                        "UNION SELECT f.parent_id FROM folders f JOIN above ON f.id = above.id) "
+                        "SELECT 1 FROM above WHERE id = ?1");
   row.bind(1, static_cast<int64_t>(folderId));
   return row.executeStep();
 }
@@ -88,9 +89,10 @@ bool hasCycle(SQLite::Database& c, std::int64_t folderId) {
 
 std::vector<Folder> listFolders(Database& db, std::int64_t userId, bool archived) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement rows(c, std::string("SELECT ") + kFolderColumns +
-        " FROM folders f WHERE f.user_id = ? AND ((f.is_inbox = 1 AND ?2 = 0) OR "
-        "(f.is_inbox = 0 AND f.archiving = ?2)) ORDER BY f.is_inbox DESC, f.parent_id, f.position, f.id");
+    SQLite::Statement rows(
+        c, std::string("SELECT ") + kFolderColumns +
+               " FROM folders f WHERE f.user_id = ? AND ((f.is_inbox = 1 AND ?2 = 0) OR "
+               "(f.is_inbox = 0 AND f.archiving = ?2)) ORDER BY f.is_inbox DESC, f.parent_id, f.position, f.id");
     rows.bind(1, static_cast<int64_t>(userId));
     rows.bind(2, archived ? 1 : 0);
     std::vector<Folder> folders;
@@ -109,7 +111,8 @@ std::expected<Folder, FolderError> createFolder(Database& db, std::int64_t userI
     SQLite::Transaction tx(c);
     if (!validParent(c, userId, parentId)) return std::unexpected(FolderError::BadParent);
     if (nameTaken(c, userId, parentId, name, 0)) return std::unexpected(FolderError::NameTaken);
-    SQLite::Statement insert(c,
+    SQLite::Statement insert(
+        c,
         "INSERT INTO folders (user_id, parent_id, name, position, create_time) VALUES (?1, ?2, ?3, "
         "(SELECT IFNULL(MAX(position) + 1, 0) FROM folders WHERE user_id = ?1 AND parent_id IS ?2), ?4)");
     insert.bind(1, static_cast<int64_t>(userId));
@@ -143,10 +146,13 @@ std::expected<void, FolderError> updateFolder(Database& db, std::int64_t userId,
       if (changes.coverContent) folder->coverContent = *changes.coverContent;
       if (changes.coverAdaptive) folder->coverAdaptive = *changes.coverAdaptive;
     }
-    SQLite::Statement update(c,
-        "UPDATE folders SET name = ?, cover_type = ?, cover_content = ?, cover_adaptive = ? WHERE id = ?");
+    SQLite::Statement update(
+        c, "UPDATE folders SET name = ?, cover_type = ?, cover_content = ?, cover_adaptive = ? WHERE id = ?");
     update.bind(1, changes.name.value_or(folder->name));
-    if (folder->coverType) update.bind(2, *folder->coverType); else update.bind(2);
+    if (folder->coverType)
+      update.bind(2, *folder->coverType);
+    else
+      update.bind(2);
     update.bind(3, folder->coverContent);
     update.bind(4, folder->coverAdaptive ? 1 : 0);
     update.bind(5, static_cast<int64_t>(folderId));
@@ -177,11 +183,11 @@ std::expected<void, FolderError> deleteFolder(Database& db, std::int64_t userId,
     const std::int64_t now = nowMs();
     for (auto id : ids) {
       // Cards need a folder while they wait in the recycle bin: the inbox.
-      SQLite::Statement cards(c, withCards
-          ? "UPDATE cards SET deleted_time = IFNULL(deleted_time, ?1), folder_id = "
-            "(SELECT id FROM folders WHERE user_id = ?2 AND is_inbox = 1) WHERE folder_id = ?3"
-          : "UPDATE cards SET update_time = ?1, folder_id = "
-            "(SELECT id FROM folders WHERE user_id = ?2 AND is_inbox = 1) WHERE folder_id = ?3");
+      SQLite::Statement cards(
+          c, withCards ? "UPDATE cards SET deleted_time = IFNULL(deleted_time, ?1), folder_id = "
+                         "(SELECT id FROM folders WHERE user_id = ?2 AND is_inbox = 1) WHERE folder_id = ?3"
+                       : "UPDATE cards SET update_time = ?1, folder_id = "
+                         "(SELECT id FROM folders WHERE user_id = ?2 AND is_inbox = 1) WHERE folder_id = ?3");
       cards.bind(1, static_cast<int64_t>(now));
       cards.bind(2, static_cast<int64_t>(userId));
       cards.bind(3, static_cast<int64_t>(id));

@@ -45,12 +45,12 @@ struct Placement {
 [[nodiscard]] std::expected<Folder, FolderError> createFolder(Database& db, std::int64_t userId,
                                                               const std::string& name,
                                                               std::optional<std::int64_t> parentId);
-[[nodiscard]] std::expected<void, FolderError> updateFolder(Database& db, std::int64_t userId,
-                                                            std::int64_t folderId, const FolderChanges& changes);
+[[nodiscard]] std::expected<void, FolderError> updateFolder(Database& db, std::int64_t userId, std::int64_t folderId,
+                                                            const FolderChanges& changes);
 // With cards: the folder, its subfolders and their cards (to the recycle bin).
 // Without: the cards go to the inbox and subfolders move up to the parent.
-[[nodiscard]] std::expected<void, FolderError> deleteFolder(Database& db, std::int64_t userId,
-                                                            std::int64_t folderId, bool withCards);
+[[nodiscard]] std::expected<void, FolderError> deleteFolder(Database& db, std::int64_t userId, std::int64_t folderId,
+                                                            bool withCards);
 // Places every listed folder under its parent in list order (position = index).
 [[nodiscard]] std::expected<void, FolderError> placeFolders(Database& db, std::int64_t userId,
                                                             const std::vector<Placement>& to,

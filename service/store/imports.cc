@@ -38,21 +38,28 @@ std::string tidy(std::string_view text, std::size_t chars) {
   return out;
 }
 
-
 std::int64_t folderFor(SQLite::Database& c, std::int64_t userId, std::optional<std::int64_t> parentId,
                        const std::string& name) {
-  SQLite::Statement find(c,
+  SQLite::Statement find(
+      c,
       "SELECT id FROM folders WHERE user_id = ? AND is_inbox = 0 AND parent_id IS ? AND name = ? COLLATE NOCASE "
       "ORDER BY id LIMIT 1");
   find.bind(1, static_cast<int64_t>(userId));
-  if (parentId) find.bind(2, static_cast<int64_t>(*parentId)); else find.bind(2);
+  if (parentId)
+    find.bind(2, static_cast<int64_t>(*parentId));
+  else
+    find.bind(2);
   find.bind(3, name);
   if (find.executeStep()) return find.getColumn(0).getInt64();
-  SQLite::Statement insert(c,
+  SQLite::Statement insert(
+      c,
       "INSERT INTO folders (user_id, parent_id, name, position, create_time) VALUES (?1, ?2, ?3, "
       "(SELECT IFNULL(MAX(position) + 1, 0) FROM folders WHERE user_id = ?1 AND parent_id IS ?2), ?4)");
   insert.bind(1, static_cast<int64_t>(userId));
-  if (parentId) insert.bind(2, static_cast<int64_t>(*parentId)); else insert.bind(2);
+  if (parentId)
+    insert.bind(2, static_cast<int64_t>(*parentId));
+  else
+    insert.bind(2);
   insert.bind(3, name);
   insert.bind(4, static_cast<int64_t>(nowMs()));
   insert.exec();
@@ -67,8 +74,8 @@ std::int64_t inboxOf(SQLite::Database& c, std::int64_t userId) {
 }
 
 bool alreadySaved(SQLite::Database& c, std::int64_t userId, std::int64_t folderId, const std::string& url) {
-  SQLite::Statement row(c,
-      "SELECT 1 FROM cards WHERE user_id = ? AND target_url = ? AND folder_id = ? AND deleted_time IS NULL");
+  SQLite::Statement row(
+      c, "SELECT 1 FROM cards WHERE user_id = ? AND target_url = ? AND folder_id = ? AND deleted_time IS NULL");
   row.bind(1, static_cast<int64_t>(userId));
   row.bind(2, url);
   row.bind(3, static_cast<int64_t>(folderId));
@@ -78,7 +85,8 @@ bool alreadySaved(SQLite::Database& c, std::int64_t userId, std::int64_t folderI
 void insertLink(SQLite::Database& c, std::int64_t userId, std::int64_t folderId, const LinkEntry& link) {
   const std::int64_t now = nowMs();
   const std::string title = tidy(link.title, kTitleChars);
-  SQLite::Statement insert(c,
+  SQLite::Statement insert(
+      c,
       "INSERT INTO cards (user_id, folder_id, type, title, description, target_url, create_time, update_time, "
       "finished, archive_name) VALUES (?, ?, 0, ?, ?, ?, ?, ?, 0, ?)");
   insert.bind(1, static_cast<int64_t>(userId));
@@ -110,7 +118,8 @@ class Writer {
 
   // Returns false once told to stop.
   bool write(const FolderEntry& folder, std::optional<std::int64_t> folderId) {
-    const std::int64_t target = folderId ? *folderId : db_.locked([&](SQLite::Database& c) { return inboxOf(c, userId_); });
+    const std::int64_t target =
+        folderId ? *folderId : db_.locked([&](SQLite::Database& c) { return inboxOf(c, userId_); });
     for (std::size_t start = 0; start < folder.links.size(); start += kLinksPerTransaction) {
       if (!keepGoing_(counts_)) return false;
       const std::size_t end = std::min(folder.links.size(), start + kLinksPerTransaction);
@@ -156,7 +165,7 @@ class Writer {
 
 ImportTask readTask(SQLite::Statement& row) {
   return {row.getColumn(0).getInt64(), row.getColumn(1).getInt() != 0, row.getColumn(2).getString(),
-          row.getColumn(3).getInt64(), row.getColumn(4).getInt64(), row.getColumn(5).getInt64()};
+          row.getColumn(3).getInt64(), row.getColumn(4).getInt64(),    row.getColumn(5).getInt64()};
 }
 
 }  // namespace
@@ -188,8 +197,8 @@ bool importRunning(Database& db, std::int64_t userId) {
 
 std::optional<ImportTask> findImportTask(Database& db, std::int64_t userId, std::int64_t taskId) {
   return db.locked([&](SQLite::Database& c) -> std::optional<ImportTask> {
-    SQLite::Statement row(c,
-        "SELECT id, over, result, found, imported, skipped FROM import_tasks WHERE id = ? AND user_id = ?");
+    SQLite::Statement row(
+        c, "SELECT id, over, result, found, imported, skipped FROM import_tasks WHERE id = ? AND user_id = ?");
     row.bind(1, static_cast<int64_t>(taskId));
     row.bind(2, static_cast<int64_t>(userId));
     if (!row.executeStep()) return std::nullopt;
@@ -209,8 +218,8 @@ void recordImportProgress(Database& db, std::int64_t taskId, const ImportCounts&
 
 void finishImportTask(Database& db, std::int64_t taskId, const std::string& result, const ImportCounts& counts) {
   db.locked([&](SQLite::Database& c) {
-    SQLite::Statement update(c,
-        "UPDATE import_tasks SET over = 1, result = ?, imported = ?, skipped = ?, finish_time = ? WHERE id = ?");
+    SQLite::Statement update(
+        c, "UPDATE import_tasks SET over = 1, result = ?, imported = ?, skipped = ?, finish_time = ? WHERE id = ?");
     update.bind(1, result);
     update.bind(2, static_cast<int64_t>(counts.imported));
     update.bind(3, static_cast<int64_t>(counts.skipped));
@@ -222,8 +231,8 @@ void finishImportTask(Database& db, std::int64_t taskId, const std::string& resu
 
 void failInterruptedImports(Database& db) {
   db.locked([&](SQLite::Database& c) {
-    SQLite::Statement update(c,
-        "UPDATE import_tasks SET over = 1, result = 'The import was interrupted', finish_time = ? WHERE over = 0");
+    SQLite::Statement update(
+        c, "UPDATE import_tasks SET over = 1, result = 'The import was interrupted', finish_time = ? WHERE over = 0");
     update.bind(1, static_cast<int64_t>(nowMs()));
     update.exec();
   });

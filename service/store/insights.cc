@@ -11,8 +11,8 @@ constexpr std::int64_t kAbandonedAfterMs = 5 * 60 * 1000;
 std::optional<Insight> findInsight(Database& db, std::int64_t userId, std::int64_t cardId) {
   return db.locked([&](SQLite::Database& c) -> std::optional<Insight> {
     SQLite::Statement row(c,
-        "SELECT status, summary_result, ai_mark_result, summary, qas, more_qas, is_read, rate "
-        "FROM insights WHERE card_id = ? AND user_id = ?");
+                          "SELECT status, summary_result, ai_mark_result, summary, qas, more_qas, is_read, rate "
+                          "FROM insights WHERE card_id = ? AND user_id = ?");
     row.bind(1, static_cast<int64_t>(cardId));
     row.bind(2, static_cast<int64_t>(userId));
     if (!row.executeStep()) return std::nullopt;
@@ -31,7 +31,8 @@ std::optional<Insight> findInsight(Database& db, std::int64_t userId, std::int64
 
 bool requestInsight(Database& db, std::int64_t userId, std::int64_t cardId) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement upsert(c,
+    SQLite::Statement upsert(
+        c,
         "INSERT INTO insights (card_id, user_id, status, update_time) VALUES (?1, ?2, 0, ?3) "
         "ON CONFLICT (card_id) DO UPDATE SET status = 0, summary_result = 0, ai_mark_result = 0, "
         "update_time = ?3 WHERE insights.user_id = ?2 AND (insights.status <> 0 OR insights.update_time < ?4)");
@@ -45,7 +46,8 @@ bool requestInsight(Database& db, std::int64_t userId, std::int64_t cardId) {
 
 void finishInsight(Database& db, std::int64_t userId, std::int64_t cardId, const Insight& result) {
   db.locked([&](SQLite::Database& c) {
-    SQLite::Statement update(c,
+    SQLite::Statement update(
+        c,
         "UPDATE insights SET status = ?, summary_result = ?, ai_mark_result = ?, summary = ?, qas = ?, "
         "more_qas = ?, is_read = 0, rate = 0, update_time = ? WHERE card_id = ? AND user_id = ?");
     update.bind(1, static_cast<int>(result.status));

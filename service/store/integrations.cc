@@ -25,23 +25,28 @@ SyncKind readKind(SQLite::Statement& row, int first) {
 
 std::optional<NotionSync> notionSync(Database& db, std::int64_t userId) {
   return db.locked([&](SQLite::Database& c) -> std::optional<NotionSync> {
-    SQLite::Statement row(c,
+    SQLite::Statement row(
+        c,
         "SELECT workspace, collections_enable, collections_database_id, collections_last_sync_result, "
         "collections_last_sync_time, collections_reset_time, annotations_enable, annotations_database_id, "
         "annotations_last_sync_result, annotations_last_sync_time, annotations_reset_time, group_ids, "
         "star_target, sync_all, update_time FROM notion_sync WHERE user_id = ?");
     row.bind(1, static_cast<int64_t>(userId));
     if (!row.executeStep()) return std::nullopt;
-    return NotionSync{row.getColumn(0).getString(), readKind(row, 1), readKind(row, 6),
-                      row.getColumn(11).getString(), row.getColumn(12).getInt() != 0,
-                      row.getColumn(13).getInt() != 0, row.getColumn(14).getInt64()};
+    return NotionSync{row.getColumn(0).getString(),
+                      readKind(row, 1),
+                      readKind(row, 6),
+                      row.getColumn(11).getString(),
+                      row.getColumn(12).getInt() != 0,
+                      row.getColumn(13).getInt() != 0,
+                      row.getColumn(14).getInt64()};
   });
 }
 
 void connectNotion(Database& db, std::int64_t userId, const std::string& workspace) {
   db.locked([&](SQLite::Database& c) {
     SQLite::Statement replace(c,
-        "INSERT OR REPLACE INTO notion_sync (user_id, workspace, update_time) VALUES (?, ?, ?)");
+                              "INSERT OR REPLACE INTO notion_sync (user_id, workspace, update_time) VALUES (?, ?, ?)");
     replace.bind(1, static_cast<int64_t>(userId));
     replace.bind(2, workspace);
     replace.bind(3, static_cast<int64_t>(nowMs()));
@@ -57,15 +62,15 @@ bool disconnectNotion(Database& db, std::int64_t userId) {
   });
 }
 
-void bindNotionDatabase(Database& db, std::int64_t userId, NotionKind kind, const std::string& databaseId,
-                        bool reset, std::int64_t now) {
+void bindNotionDatabase(Database& db, std::int64_t userId, NotionKind kind, const std::string& databaseId, bool reset,
+                        std::int64_t now) {
   // The column prefix comes from the enum, never from the request.
   const std::string prefix = kind == NotionKind::Collections ? "collections_" : "annotations_";
   db.locked([&](SQLite::Database& c) {
-    SQLite::Statement update(c,
-        "UPDATE notion_sync SET " + prefix + "enable = 1, " + prefix + "database_id = ?, " + prefix +
-        "last_sync_result = 'success', " + prefix + "last_sync_time = ?, " + prefix + "reset_time = CASE WHEN ? THEN ? ELSE " +
-        prefix + "reset_time END, update_time = ? WHERE user_id = ?");
+    SQLite::Statement update(c, "UPDATE notion_sync SET " + prefix + "enable = 1, " + prefix + "database_id = ?, " +
+                                    prefix + "last_sync_result = 'success', " + prefix + "last_sync_time = ?, " +
+                                    prefix + "reset_time = CASE WHEN ? THEN ? ELSE " + prefix +
+                                    "reset_time END, update_time = ? WHERE user_id = ?");
     update.bind(1, databaseId);
     update.bind(2, static_cast<int64_t>(now));
     update.bind(3, reset ? 1 : 0);
@@ -78,8 +83,8 @@ void bindNotionDatabase(Database& db, std::int64_t userId, NotionKind kind, cons
 
 void setCollectionSelection(Database& db, std::int64_t userId, const CollectionSelection& selection) {
   db.locked([&](SQLite::Database& c) {
-    SQLite::Statement update(c,
-        "UPDATE notion_sync SET sync_all = ?, star_target = ?, group_ids = ?, update_time = ? WHERE user_id = ?");
+    SQLite::Statement update(
+        c, "UPDATE notion_sync SET sync_all = ?, star_target = ?, group_ids = ?, update_time = ? WHERE user_id = ?");
     update.bind(1, selection.syncAll ? 1 : 0);
     update.bind(2, selection.starTarget ? 1 : 0);
     update.bind(3, selection.groupIds);
@@ -91,22 +96,24 @@ void setCollectionSelection(Database& db, std::int64_t userId, const CollectionS
 
 std::optional<ReadwiseSync> readwiseSync(Database& db, std::int64_t userId) {
   return db.locked([&](SQLite::Database& c) -> std::optional<ReadwiseSync> {
-    SQLite::Statement row(c,
+    SQLite::Statement row(
+        c,
         "SELECT sealed_token, last_sync_result, last_sync_time, reset_time, update_time FROM readwise_sync "
         "WHERE user_id = ?");
     row.bind(1, static_cast<int64_t>(userId));
     if (!row.executeStep()) return std::nullopt;
     const auto sealed = row.getColumn(0);
     return ReadwiseSync{std::string(static_cast<const char*>(sealed.getBlob()), sealed.getBytes()),
-                        optionalText(row.getColumn(1)), optionalTime(row.getColumn(2)),
-                        optionalTime(row.getColumn(3)), row.getColumn(4).getInt64()};
+                        optionalText(row.getColumn(1)), optionalTime(row.getColumn(2)), optionalTime(row.getColumn(3)),
+                        row.getColumn(4).getInt64()};
   });
 }
 
 void connectReadwise(Database& db, std::int64_t userId, const std::string& sealedToken, std::int64_t now) {
   db.locked([&](SQLite::Database& c) {
     // A new token keeps the reset time: the 30-day rule is the user's, not the token's.
-    SQLite::Statement upsert(c,
+    SQLite::Statement upsert(
+        c,
         "INSERT INTO readwise_sync (user_id, sealed_token, last_sync_result, last_sync_time, update_time) "
         "VALUES (?, ?, 'success', ?, ?) ON CONFLICT (user_id) DO UPDATE SET sealed_token = excluded.sealed_token, "
         "last_sync_result = excluded.last_sync_result, last_sync_time = excluded.last_sync_time, "
@@ -129,7 +136,8 @@ bool disconnectReadwise(Database& db, std::int64_t userId) {
 
 bool resetReadwise(Database& db, std::int64_t userId, std::int64_t now) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement update(c,
+    SQLite::Statement update(
+        c,
         "UPDATE readwise_sync SET reset_time = ?, last_sync_result = 'success', last_sync_time = ?, "
         "update_time = ? WHERE user_id = ?");
     update.bind(1, static_cast<int64_t>(now));

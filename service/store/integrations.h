@@ -48,8 +48,8 @@ void connectNotion(Database& db, std::int64_t userId, const std::string& workspa
 // False when the user has no connection.
 bool disconnectNotion(Database& db, std::int64_t userId);
 // Binds a kind to a database and records its sync; `reset` also stamps the reset time.
-void bindNotionDatabase(Database& db, std::int64_t userId, NotionKind kind, const std::string& databaseId,
-                        bool reset, std::int64_t now);
+void bindNotionDatabase(Database& db, std::int64_t userId, NotionKind kind, const std::string& databaseId, bool reset,
+                        std::int64_t now);
 void setCollectionSelection(Database& db, std::int64_t userId, const CollectionSelection& selection);
 
 struct ReadwiseSync {

@@ -34,7 +34,7 @@ Mark readMark(SQLite::Statement& row) {
   mark.sourceType = row.getColumn(5).getInt();
   mark.text = row.getColumn(6).getString();
   if (!row.getColumn(7).isNull()) mark.noteText = row.getColumn(7).getString();
-  mark.range = MarkRange{row.getColumn(8).getInt64(), row.getColumn(9).getString(), row.getColumn(10).getInt64(),
+  mark.range = MarkRange{row.getColumn(8).getInt64(),  row.getColumn(9).getString(),  row.getColumn(10).getInt64(),
                          row.getColumn(11).getInt64(), row.getColumn(12).getString(), row.getColumn(13).getInt64()};
   mark.links = row.getColumn(14).getString();
   mark.url = row.getColumn(15).getString();
@@ -69,10 +69,14 @@ std::int64_t freshMarkId(SQLite::Database& c) {
 
 const char* orderColumn(MarkOrder order) {
   switch (order) {
-    case MarkOrder::Updated: return "m.update_time";
-    case MarkOrder::CardTitle: return "c.title COLLATE NOCASE";
-    case MarkOrder::CardUrl: return "c.target_url";
-    default: return "m.create_time";
+    case MarkOrder::Updated:
+      return "m.update_time";
+    case MarkOrder::CardTitle:
+      return "c.title COLLATE NOCASE";
+    case MarkOrder::CardUrl:
+      return "c.target_url";
+    default:
+      return "m.create_time";
   }
 }
 
@@ -89,8 +93,12 @@ Sql whereClause(std::int64_t userId, const MarkQuery& q) {
   if (!q.keyword.empty()) {
     const std::string pattern = likePattern(q.keyword);
     switch (q.keywordField) {
-      case KeywordField::Title: sql.add(" AND c.title LIKE ? ESCAPE '\\'", pattern); break;
-      case KeywordField::Url: sql.add(" AND c.target_url LIKE ? ESCAPE '\\'", pattern); break;
+      case KeywordField::Title:
+        sql.add(" AND c.title LIKE ? ESCAPE '\\'", pattern);
+        break;
+      case KeywordField::Url:
+        sql.add(" AND c.target_url LIKE ? ESCAPE '\\'", pattern);
+        break;
       case KeywordField::Any:
         sql.add(" AND (m.text LIKE ? ESCAPE '\\'", pattern)
             .add(" OR m.note_text LIKE ? ESCAPE '\\'", pattern)
@@ -128,7 +136,8 @@ std::expected<Mark, MarkError> createMark(Database& db, std::int64_t userId, con
     if (!card.executeStep()) return std::unexpected(MarkError::CardNotFound);
     const auto id = freshMarkId(c);
     const auto now = nowMs();
-    SQLite::Statement insert(c,
+    SQLite::Statement insert(
+        c,
         "INSERT INTO marks (id, user_id, card_id, seq, type, color_type, source_type, text, note_text, "
         "start_parent_index, start_parent_tag_name, start_text_offset, end_parent_index, end_parent_tag_name, "
         "end_text_offset, links, url, ratio, cover, is_private, create_time, update_time) "
@@ -141,7 +150,10 @@ std::expected<Mark, MarkError> createMark(Database& db, std::int64_t userId, con
     insert.bind(6, mark.colorType);
     insert.bind(7, mark.sourceType);
     insert.bind(8, mark.text);
-    if (mark.noteText) insert.bind(9, *mark.noteText); else insert.bind(9);
+    if (mark.noteText)
+      insert.bind(9, *mark.noteText);
+    else
+      insert.bind(9);
     insert.bind(10, static_cast<int64_t>(mark.range.startParentIndex));
     insert.bind(11, mark.range.startParentTagName);
     insert.bind(12, static_cast<int64_t>(mark.range.startTextOffset));
@@ -150,7 +162,10 @@ std::expected<Mark, MarkError> createMark(Database& db, std::int64_t userId, con
     insert.bind(15, static_cast<int64_t>(mark.range.endTextOffset));
     insert.bind(16, mark.links);
     insert.bind(17, mark.url);
-    if (mark.ratio) insert.bind(18, *mark.ratio); else insert.bind(18);
+    if (mark.ratio)
+      insert.bind(18, *mark.ratio);
+    else
+      insert.bind(18);
     insert.bind(19, mark.cover);
     insert.bind(20, mark.isPrivate ? 1 : 0);
     insert.bind(21, static_cast<int64_t>(now));
@@ -176,12 +191,15 @@ std::expected<void, MarkError> updateMark(Database& db, std::int64_t userId, std
     SQLite::Transaction tx(c);
     auto mark = loadMark(c, userId, markId);
     if (!mark) return std::unexpected(MarkError::NotFound);
-    SQLite::Statement update(c,
-        "UPDATE marks SET color_type = ?, source_type = ?, note_text = ?, update_time = ? WHERE id = ?");
+    SQLite::Statement update(
+        c, "UPDATE marks SET color_type = ?, source_type = ?, note_text = ?, update_time = ? WHERE id = ?");
     update.bind(1, changes.colorType.value_or(mark->colorType));
     update.bind(2, changes.sourceType.value_or(mark->sourceType));
     const auto note = changes.noteText ? changes.noteText : mark->noteText;
-    if (note) update.bind(3, *note); else update.bind(3);
+    if (note)
+      update.bind(3, *note);
+    else
+      update.bind(3);
     update.bind(4, static_cast<int64_t>(nowMs()));
     update.bind(5, static_cast<int64_t>(markId));
     update.exec();
@@ -199,8 +217,8 @@ std::int64_t recolorMarks(Database& db, std::int64_t userId, const std::vector<s
   return db.locked([&](SQLite::Database& c) {
     SQLite::Transaction tx(c);
     SQLite::Statement update(c,
-        "UPDATE marks SET color_type = ?, update_time = ? WHERE id = ? AND user_id = ? "
-        "AND card_id IN (SELECT id FROM cards WHERE deleted_time IS NULL)");
+                             "UPDATE marks SET color_type = ?, update_time = ? WHERE id = ? AND user_id = ? "
+                             "AND card_id IN (SELECT id FROM cards WHERE deleted_time IS NULL)");
     std::int64_t changed = 0;
     for (auto id : ids) {
       update.reset();
@@ -228,7 +246,8 @@ std::int64_t deleteMarks(Database& db, std::int64_t userId, const std::vector<st
       if (!remove.executeStep()) continue;
       const auto cardId = remove.getColumn(0).getInt64();
       const bool suggestion = remove.getColumn(1).getInt() == kSuggestedMark;
-      while (remove.executeStep()) {}
+      while (remove.executeStep()) {
+      }
       if (!suggestion) touchCard(c, cardId);
       ++deleted;
     }

@@ -54,9 +54,9 @@ struct MarkChanges {
 enum class MarkOrder { Created, Updated, CardTitle, CardUrl };
 
 struct MarkQuery {
-  std::vector<int> cardTypes;         // empty: every type
-  std::optional<bool> isArticle;      // narrows type 0
-  std::vector<int> colorTypes;        // empty: every colour
+  std::vector<int> cardTypes;     // empty: every type
+  std::optional<bool> isArticle;  // narrows type 0
+  std::vector<int> colorTypes;    // empty: every colour
   KeywordField keywordField = KeywordField::Any;
   std::string keyword;
   std::optional<std::int64_t> cardId;

@@ -5,10 +5,10 @@
 namespace vantu::store {
 namespace {
 
-std::optional<TicketRecord> findLive(SQLite::Database& c, const std::string& ticketHash,
-                                     const std::string& purpose, std::int64_t now) {
-  SQLite::Statement row(c,
-      "SELECT user_id, bound FROM one_time_tickets WHERE hash = ? AND purpose = ? AND expire_time > ?");
+std::optional<TicketRecord> findLive(SQLite::Database& c, const std::string& ticketHash, const std::string& purpose,
+                                     std::int64_t now) {
+  SQLite::Statement row(
+      c, "SELECT user_id, bound FROM one_time_tickets WHERE hash = ? AND purpose = ? AND expire_time > ?");
   row.bind(1, ticketHash.data(), static_cast<int>(ticketHash.size()));
   row.bind(2, purpose);
   row.bind(3, static_cast<int64_t>(now));
@@ -21,15 +21,15 @@ std::optional<TicketRecord> findLive(SQLite::Database& c, const std::string& tic
 
 }  // namespace
 
-void storeTicket(Database& db, const std::string& ticketHash, const std::string& purpose,
-                 const TicketRecord& record, std::int64_t expireTime) {
+void storeTicket(Database& db, const std::string& ticketHash, const std::string& purpose, const TicketRecord& record,
+                 std::int64_t expireTime) {
   db.locked([&](SQLite::Database& c) {
     // Expired tickets are worthless; clear them as new ones come in.
     SQLite::Statement sweep(c, "DELETE FROM one_time_tickets WHERE expire_time <= ?");
     sweep.bind(1, static_cast<int64_t>(nowMs()));
     sweep.exec();
-    SQLite::Statement insert(c,
-        "INSERT INTO one_time_tickets (hash, purpose, user_id, bound, expire_time) VALUES (?, ?, ?, ?, ?)");
+    SQLite::Statement insert(
+        c, "INSERT INTO one_time_tickets (hash, purpose, user_id, bound, expire_time) VALUES (?, ?, ?, ?, ?)");
     insert.bind(1, ticketHash.data(), static_cast<int>(ticketHash.size()));
     insert.bind(2, purpose);
     if (record.userId) {
@@ -43,8 +43,8 @@ void storeTicket(Database& db, const std::string& ticketHash, const std::string&
   });
 }
 
-std::optional<TicketRecord> takeTicket(Database& db, const std::string& ticketHash,
-                                       const std::string& purpose, std::int64_t now) {
+std::optional<TicketRecord> takeTicket(Database& db, const std::string& ticketHash, const std::string& purpose,
+                                       std::int64_t now) {
   return db.locked([&](SQLite::Database& c) {
     auto record = findLive(c, ticketHash, purpose, now);
     SQLite::Statement remove(c, "DELETE FROM one_time_tickets WHERE hash = ? AND purpose = ?");
@@ -55,8 +55,8 @@ std::optional<TicketRecord> takeTicket(Database& db, const std::string& ticketHa
   });
 }
 
-std::optional<TicketRecord> peekTicket(Database& db, const std::string& ticketHash,
-                                       const std::string& purpose, std::int64_t now) {
+std::optional<TicketRecord> peekTicket(Database& db, const std::string& ticketHash, const std::string& purpose,
+                                       std::int64_t now) {
   return db.locked([&](SQLite::Database& c) { return findLive(c, ticketHash, purpose, now); });
 }
 

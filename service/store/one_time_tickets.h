@@ -15,8 +15,8 @@ struct TicketRecord {
   std::string bound;                   // the value it must be presented with
 };
 
-void storeTicket(Database& db, const std::string& ticketHash, const std::string& purpose,
-                 const TicketRecord& record, std::int64_t expireTime);
+void storeTicket(Database& db, const std::string& ticketHash, const std::string& purpose, const TicketRecord& record,
+                 std::int64_t expireTime);
 // The live ticket of this purpose, used up by the call; nothing when unknown, used or expired.
 [[nodiscard]] std::optional<TicketRecord> takeTicket(Database& db, const std::string& ticketHash,
                                                      const std::string& purpose, std::int64_t now);

@@ -10,7 +10,7 @@ namespace vantu::store {
 std::optional<PageJob> pendingPage(Database& db, std::int64_t cardId) {
   return db.locked([&](SQLite::Database& c) -> std::optional<PageJob> {
     SQLite::Statement row(c,
-        "SELECT user_id, target_url, title, refresh_title FROM cards WHERE id = ? AND finished = 0");
+                          "SELECT user_id, target_url, title, refresh_title FROM cards WHERE id = ? AND finished = 0");
     row.bind(1, static_cast<int64_t>(cardId));
     if (!row.executeStep()) return std::nullopt;
     return PageJob{row.getColumn(0).getInt64(), cardId, row.getColumn(1).getString(), row.getColumn(2).getString(),
@@ -32,7 +32,8 @@ std::vector<std::int64_t> unfinishedCards(Database& db, std::int64_t afterId, in
 void finishPage(Database& db, const PageJob& job, const PageOutcome& outcome) {
   db.locked([&](SQLite::Database& c) {
     SQLite::Transaction tx(c);
-    SQLite::Statement update(c,
+    SQLite::Statement update(
+        c,
         "UPDATE cards SET content = ?, plain_text = ?, archive_name = ?, finished = 1, refresh_title = 0 "
         "WHERE id = ? AND user_id = ? AND finished = 0");
     update.bind(1, outcome.content);

@@ -13,8 +13,8 @@ namespace {
 std::int64_t onRecycled(SQLite::Database& c, std::int64_t userId, const std::string& sql,
                         const std::vector<std::int64_t>& ids) {
   if (ids.empty()) return 0;
-  SQLite::Statement statement(c, sql + " WHERE user_id = ? AND deleted_time IS NOT NULL AND id IN (" +
-                                     rows::placeholders(ids.size()) + ")");
+  SQLite::Statement statement(
+      c, sql + " WHERE user_id = ? AND deleted_time IS NOT NULL AND id IN (" + rows::placeholders(ids.size()) + ")");
   int index = 1;
   statement.bind(index++, static_cast<int64_t>(userId));
   for (auto id : ids) statement.bind(index++, static_cast<int64_t>(id));
@@ -31,8 +31,8 @@ RecyclePage recycledCards(Database& db, std::int64_t userId, std::int64_t page, 
     total.executeStep();
     result.total = total.getColumn(0).getInt64();
     SQLite::Statement rows(c, std::string("SELECT ") + rows::kListColumns +
-        " FROM cards c WHERE c.user_id = ? AND c.deleted_time IS NOT NULL "
-        "ORDER BY c.deleted_time DESC, c.id DESC LIMIT ? OFFSET ?");
+                                  " FROM cards c WHERE c.user_id = ? AND c.deleted_time IS NOT NULL "
+                                  "ORDER BY c.deleted_time DESC, c.id DESC LIMIT ? OFFSET ?");
     rows.bind(1, static_cast<int64_t>(userId));
     rows.bind(2, static_cast<int64_t>(pageSize));
     rows.bind(3, static_cast<int64_t>((page - 1) * pageSize));

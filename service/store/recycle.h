@@ -14,8 +14,7 @@ struct RecyclePage {
   std::int64_t total = 0;
 };
 
-[[nodiscard]] RecyclePage recycledCards(Database& db, std::int64_t userId, std::int64_t page,
-                                        std::int64_t pageSize);
+[[nodiscard]] RecyclePage recycledCards(Database& db, std::int64_t userId, std::int64_t page, std::int64_t pageSize);
 // Cards of a deleted folder went to the inbox when it was deleted, and recover there.
 std::int64_t recoverCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids);
 std::int64_t purgeCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids);

@@ -53,10 +53,9 @@ std::optional<Share> findShare(SQLite::Database& c, std::int64_t userId, const S
 
 bool ownsShareTarget(Database& db, std::int64_t userId, const ShareTarget& target) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement row(c, target.cardId
-        ? "SELECT 1 FROM cards WHERE id = ? AND user_id = ? AND deleted_time IS NULL"
-        : "SELECT 1 FROM marks m JOIN cards c ON c.id = m.card_id "
-          "WHERE m.id = ? AND m.user_id = ? AND c.deleted_time IS NULL");
+    SQLite::Statement row(c, target.cardId ? "SELECT 1 FROM cards WHERE id = ? AND user_id = ? AND deleted_time IS NULL"
+                                           : "SELECT 1 FROM marks m JOIN cards c ON c.id = m.card_id "
+                                             "WHERE m.id = ? AND m.user_id = ? AND c.deleted_time IS NULL");
     row.bind(1, static_cast<int64_t>(targetId(target)));
     row.bind(2, static_cast<int64_t>(userId));
     return row.executeStep();
@@ -93,8 +92,14 @@ Share operateShare(Database& db, std::int64_t userId, const ShareTarget& target,
                                             "show_note = IFNULL(?, show_note) WHERE user_id = ? AND ") +
                                     targetColumn(target) + " = ? AND kind = ?");
     update.bind(1, changes.allowAccess ? 1 : 0);
-    if (changes.showHighlight) update.bind(2, *changes.showHighlight ? 1 : 0); else update.bind(2);
-    if (changes.showNote) update.bind(3, *changes.showNote ? 1 : 0); else update.bind(3);
+    if (changes.showHighlight)
+      update.bind(2, *changes.showHighlight ? 1 : 0);
+    else
+      update.bind(2);
+    if (changes.showNote)
+      update.bind(3, *changes.showNote ? 1 : 0);
+    else
+      update.bind(3);
     update.bind(4, static_cast<int64_t>(userId));
     update.bind(5, static_cast<int64_t>(targetId(target)));
     update.bind(6, static_cast<int>(kind));
@@ -115,8 +120,8 @@ std::optional<Share> shareByName(Database& db, const std::string& name) {
 std::optional<Collected> collectedFrom(Database& db, std::int64_t shareId, std::int64_t userId) {
   return db.locked([&](SQLite::Database& c) -> std::optional<Collected> {
     SQLite::Statement row(c,
-        "SELECT s.card_id, s.mark_id FROM share_collections s JOIN cards c ON c.id = s.card_id "
-        "WHERE s.share_id = ? AND s.user_id = ? AND c.deleted_time IS NULL");
+                          "SELECT s.card_id, s.mark_id FROM share_collections s JOIN cards c ON c.id = s.card_id "
+                          "WHERE s.share_id = ? AND s.user_id = ? AND c.deleted_time IS NULL");
     row.bind(1, static_cast<int64_t>(shareId));
     row.bind(2, static_cast<int64_t>(userId));
     if (!row.executeStep()) return std::nullopt;
@@ -128,13 +133,17 @@ std::optional<Collected> collectedFrom(Database& db, std::int64_t shareId, std::
 
 void recordCollected(Database& db, std::int64_t shareId, std::int64_t userId, const Collected& collected) {
   db.locked([&](SQLite::Database& c) {
-    SQLite::Statement upsert(c,
+    SQLite::Statement upsert(
+        c,
         "INSERT INTO share_collections (share_id, user_id, card_id, mark_id) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (share_id, user_id) DO UPDATE SET card_id = excluded.card_id, mark_id = excluded.mark_id");
     upsert.bind(1, static_cast<int64_t>(shareId));
     upsert.bind(2, static_cast<int64_t>(userId));
     upsert.bind(3, static_cast<int64_t>(collected.cardId));
-    if (collected.markId) upsert.bind(4, static_cast<int64_t>(*collected.markId)); else upsert.bind(4);
+    if (collected.markId)
+      upsert.bind(4, static_cast<int64_t>(*collected.markId));
+    else
+      upsert.bind(4);
     upsert.exec();
   });
 }

@@ -1,8 +1,8 @@
 #include "store/smart_folders.h"
 
-#include <nlohmann/json.hpp>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <nlohmann/json.hpp>
 
 #include "store/accounts.h"
 
@@ -101,7 +101,8 @@ void applyEdit(SmartFolder& f, const SmartFolderEdit& edit) {
 namespace {
 
 void save(SQLite::Database& c, const SmartFolder& f) {
-  SQLite::Statement update(c,
+  SQLite::Statement update(
+      c,
       "UPDATE smart_folders SET name = ?, keywords = ?, filters = ?, article_state = ?, filter_condition = ?, "
       "show_mark = ?, show_star_target = ?, show_unread = ?, create_time_interval_type = ?, cover_type = ?, "
       "cover_content = ?, cover_adaptive = ? WHERE id = ?");
@@ -115,7 +116,10 @@ void save(SQLite::Database& c, const SmartFolder& f) {
   update.bind(7, k.showStarTarget);
   update.bind(8, k.showUnread);
   update.bind(9, k.createTimeIntervalType);
-  if (f.coverType) update.bind(10, *f.coverType); else update.bind(10);
+  if (f.coverType)
+    update.bind(10, *f.coverType);
+  else
+    update.bind(10);
   update.bind(11, f.coverContent);
   update.bind(12, f.coverAdaptive ? 1 : 0);
   update.bind(13, static_cast<int64_t>(f.id));
@@ -139,8 +143,8 @@ void applyConditions(CardQuery& query, const SmartConditions& k) {
 
 std::vector<SmartFolder> listSmartFolders(Database& db, std::int64_t userId) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement rows(c, std::string("SELECT ") + kColumns +
-                                  " FROM smart_folders WHERE user_id = ? ORDER BY position, id");
+    SQLite::Statement rows(
+        c, std::string("SELECT ") + kColumns + " FROM smart_folders WHERE user_id = ? ORDER BY position, id");
     rows.bind(1, static_cast<int64_t>(userId));
     std::vector<SmartFolder> folders;
     while (rows.executeStep()) folders.push_back(readFolder(rows));
@@ -156,8 +160,8 @@ SmartFolder createSmartFolder(Database& db, std::int64_t userId, const SmartFold
   return db.locked([&](SQLite::Database& c) {
     SQLite::Transaction tx(c);
     SQLite::Statement insert(c,
-        "INSERT INTO smart_folders (user_id, name, position, create_time) VALUES (?1, '', "
-        "(SELECT IFNULL(MAX(position) + 1, 0) FROM smart_folders WHERE user_id = ?1), ?2)");
+                             "INSERT INTO smart_folders (user_id, name, position, create_time) VALUES (?1, '', "
+                             "(SELECT IFNULL(MAX(position) + 1, 0) FROM smart_folders WHERE user_id = ?1), ?2)");
     insert.bind(1, static_cast<int64_t>(userId));
     insert.bind(2, static_cast<int64_t>(nowMs()));
     insert.exec();

@@ -16,9 +16,9 @@ namespace vantu::store {
 // Each "show" choice: 0 any, 1 yes, 2 no; the time interval 0 any, 1 seven days, 2 thirty.
 struct SmartConditions {
   std::vector<KeywordCondition> keywords;
-  std::vector<int> types;  // empty: every type
-  int articleState = 0;    // type 0: 0 all, 1 articles only, 2 plain pages only
-  int filterCondition = 0; // 0 any keyword, 1 all keywords
+  std::vector<int> types;   // empty: every type
+  int articleState = 0;     // type 0: 0 all, 1 articles only, 2 plain pages only
+  int filterCondition = 0;  // 0 any keyword, 1 all keywords
   int showMark = 0, showStarTarget = 0, showUnread = 0, createTimeIntervalType = 0;
 };
 

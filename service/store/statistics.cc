@@ -49,28 +49,43 @@ Statistics libraryStatistics(Database& db, std::int64_t userId, std::size_t site
     s.folders = scalar(c, "SELECT COUNT(*) FROM folders WHERE user_id = ? AND is_inbox = 0", userId);
     s.smartFolders = scalar(c, "SELECT COUNT(*) FROM smart_folders WHERE user_id = ?", userId);
     s.tags = scalar(c, "SELECT COUNT(*) FROM tags WHERE user_id = ?", userId);
-    const char* liveMarks = "FROM marks m JOIN cards c ON c.id = m.card_id WHERE m.user_id = ? AND c.deleted_time IS NULL "
-                            "AND m.source_type <> 1";
+    const char* liveMarks =
+        "FROM marks m JOIN cards c ON c.id = m.card_id WHERE m.user_id = ? AND c.deleted_time IS NULL "
+        "AND m.source_type <> 1";
     s.marks = scalar(c, (std::string("SELECT COUNT(*) ") + liveMarks).c_str(), userId);
     s.noteCharacters = scalar(c, (std::string("SELECT SUM(LENGTH(m.note_text)) ") + liveMarks).c_str(), userId);
 
     std::map<std::string, std::int64_t> saved, visited;
     SQLite::Statement cards(c,
-        "SELECT type, content <> '' OR article_name <> '', target_url, visit_count FROM cards "
-        "WHERE user_id = ? AND deleted_time IS NULL");
+                            "SELECT type, content <> '' OR article_name <> '', target_url, visit_count FROM cards "
+                            "WHERE user_id = ? AND deleted_time IS NULL");
     cards.bind(1, static_cast<int64_t>(userId));
     while (cards.executeStep()) {
       ++s.cards;
       const std::int64_t visits = cards.getColumn(3).getInt64();
       s.visits += visits;
       switch (cards.getColumn(0).getInt()) {
-        case 0: ++(cards.getColumn(1).getInt() != 0 ? s.articles : s.webPages); break;
-        case 1: ++s.clips; break;
-        case 2: ++s.memos; break;
-        case 3: ++s.images; break;
-        case 4: ++s.audios; break;
-        case 5: ++s.videos; break;
-        default: ++s.files; break;
+        case 0:
+          ++(cards.getColumn(1).getInt() != 0 ? s.articles : s.webPages);
+          break;
+        case 1:
+          ++s.clips;
+          break;
+        case 2:
+          ++s.memos;
+          break;
+        case 3:
+          ++s.images;
+          break;
+        case 4:
+          ++s.audios;
+          break;
+        case 5:
+          ++s.videos;
+          break;
+        default:
+          ++s.files;
+          break;
       }
       const std::string home = homeUrl(cards.getColumn(2).getString());
       if (home.empty()) continue;

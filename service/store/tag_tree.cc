@@ -27,7 +27,10 @@ Tag readTag(SQLite::Statement& row) {
 }
 
 void bindOptional(SQLite::Statement& statement, int index, std::optional<std::int64_t> value) {
-  if (value) statement.bind(index, static_cast<int64_t>(*value)); else statement.bind(index);
+  if (value)
+    statement.bind(index, static_cast<int64_t>(*value));
+  else
+    statement.bind(index);
 }
 
 std::optional<Tag> loadTag(SQLite::Database& c, std::int64_t userId, std::int64_t tagId) {
@@ -54,8 +57,7 @@ bool within(const Tag& ancestor, const Tag& tag) {
 
 // The deepest level in the tag's subtree.
 int deepestBelow(SQLite::Database& c, std::int64_t userId, const Tag& tag) {
-  SQLite::Statement rows(c,
-      "SELECT path FROM tags WHERE user_id = ?1 AND substr(path, 1, length(?2) + 1) = ?2 || '/'");
+  SQLite::Statement rows(c, "SELECT path FROM tags WHERE user_id = ?1 AND substr(path, 1, length(?2) + 1) = ?2 || '/'");
   rows.bind(1, static_cast<int64_t>(userId));
   rows.bind(2, tag.path);
   int deepest = depth(tag.path);
@@ -99,8 +101,8 @@ void place(SQLite::Database& c, std::int64_t userId, const Tag& tag, const std::
   update.bind(4, static_cast<int64_t>(tag.id));
   update.exec();
   SQLite::Statement paths(c,
-      "UPDATE tags SET path = ?3 || substr(path, length(?2) + 1) WHERE user_id = ?1 AND "
-      "(path = ?2 OR substr(path, 1, length(?2) + 1) = ?2 || '/')");
+                          "UPDATE tags SET path = ?3 || substr(path, length(?2) + 1) WHERE user_id = ?1 AND "
+                          "(path = ?2 OR substr(path, 1, length(?2) + 1) = ?2 || '/')");
   paths.bind(1, static_cast<int64_t>(userId));
   paths.bind(2, tag.path);
   paths.bind(3, path);
@@ -118,8 +120,8 @@ std::vector<Tag> children(SQLite::Database& c, std::int64_t userId, std::int64_t
 }
 
 void mergeInto(SQLite::Database& c, std::int64_t userId, const Tag& source, const Tag& target) {
-  SQLite::Statement cards(c,
-      "INSERT OR IGNORE INTO card_tags (card_id, tag_id) SELECT card_id, ? FROM card_tags WHERE tag_id = ?");
+  SQLite::Statement cards(
+      c, "INSERT OR IGNORE INTO card_tags (card_id, tag_id) SELECT card_id, ? FROM card_tags WHERE tag_id = ?");
   cards.bind(1, static_cast<int64_t>(target.id));
   cards.bind(2, static_cast<int64_t>(source.id));
   cards.exec();
@@ -151,8 +153,8 @@ std::vector<Tag> listTags(Database& db, std::int64_t userId) {
 std::int64_t untaggedCardCount(Database& db, std::int64_t userId) {
   return db.locked([&](SQLite::Database& c) {
     SQLite::Statement row(c,
-        "SELECT COUNT(*) FROM cards c WHERE c.user_id = ? AND c.deleted_time IS NULL "
-        "AND NOT EXISTS (SELECT 1 FROM card_tags ct WHERE ct.card_id = c.id)");
+                          "SELECT COUNT(*) FROM cards c WHERE c.user_id = ? AND c.deleted_time IS NULL "
+                          "AND NOT EXISTS (SELECT 1 FROM card_tags ct WHERE ct.card_id = c.id)");
     row.bind(1, static_cast<int64_t>(userId));
     row.executeStep();
     return row.getColumn(0).getInt64();
@@ -161,8 +163,10 @@ std::int64_t untaggedCardCount(Database& db, std::int64_t userId) {
 
 std::vector<Tag> recentTags(Database& db, std::int64_t userId, int limit) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement rows(c, std::string("SELECT ") + kTagColumns +
-        " FROM tags t WHERE t.user_id = ? AND t.use_time IS NOT NULL ORDER BY t.use_time DESC, t.id DESC LIMIT ?");
+    SQLite::Statement rows(
+        c,
+        std::string("SELECT ") + kTagColumns +
+            " FROM tags t WHERE t.user_id = ? AND t.use_time IS NOT NULL ORDER BY t.use_time DESC, t.id DESC LIMIT ?");
     rows.bind(1, static_cast<int64_t>(userId));
     rows.bind(2, limit);
     std::vector<Tag> tags;
@@ -185,7 +189,7 @@ std::expected<std::vector<Tag>, TagError> createTagPath(Database& db, std::int64
     if (tagAtPath(c, userId, full)) return std::unexpected(TagError::NameTaken);
     (void)ensureTags(c, userId, {full});
     std::vector<Tag> tags;
-    for (auto slash = full.find('/'); ; slash = full.find('/', slash + 1)) {
+    for (auto slash = full.find('/');; slash = full.find('/', slash + 1)) {
       tags.push_back(*tagAtPath(c, userId, full.substr(0, slash)));
       if (slash == std::string::npos) break;
     }
@@ -296,8 +300,7 @@ std::expected<void, TagError> sortTag(Database& db, std::int64_t userId, std::in
       if (auto placed = checkPlacement(c, userId, *tag, parent, tag->name); !placed) return placed;
       place(c, userId, *tag, parent, tag->name, tag->rank);
     }
-    SQLite::Statement rows(c,
-        "SELECT id FROM tags WHERE user_id = ? AND parent_id IS ? AND id <> ? ORDER BY rank, id");
+    SQLite::Statement rows(c, "SELECT id FROM tags WHERE user_id = ? AND parent_id IS ? AND id <> ? ORDER BY rank, id");
     rows.bind(1, static_cast<int64_t>(userId));
     bindOptional(rows, 2, parentId);
     rows.bind(3, static_cast<int64_t>(tagId));

@@ -24,11 +24,11 @@ std::string normaliseTagPath(std::string_view path) {
   return out;
 }
 
-std::vector<std::int64_t> ensureTags(SQLite::Database& db, std::int64_t userId,
-                                     const std::vector<std::string>& paths) {
+std::vector<std::int64_t> ensureTags(SQLite::Database& db, std::int64_t userId, const std::vector<std::string>& paths) {
   std::vector<std::int64_t> ids;
   SQLite::Statement find(db, "SELECT id FROM tags WHERE user_id = ? AND path = ?");
-  SQLite::Statement insert(db,
+  SQLite::Statement insert(
+      db,
       "INSERT INTO tags (user_id, parent_id, name, path, rank, create_time) VALUES (?1, ?2, ?3, ?4, "
       "(SELECT IFNULL(MAX(rank) + 1, 0) FROM tags WHERE user_id = ?1 AND parent_id IS ?2), ?5)");
   for (const auto& raw : paths) {
@@ -50,7 +50,10 @@ std::vector<std::int64_t> ensureTags(SQLite::Database& db, std::int64_t userId,
       }
       insert.reset();
       insert.bind(1, static_cast<int64_t>(userId));
-      if (parent) insert.bind(2, static_cast<int64_t>(*parent)); else insert.bind(2);
+      if (parent)
+        insert.bind(2, static_cast<int64_t>(*parent));
+      else
+        insert.bind(2);
       insert.bind(3, name);
       insert.bind(4, prefix);
       insert.bind(5, static_cast<int64_t>(nowMs()));
@@ -88,8 +91,8 @@ void replaceCardTags(SQLite::Database& db, std::int64_t cardId, const std::vecto
 void removeCardTags(SQLite::Database& db, std::int64_t userId, std::int64_t cardId,
                     const std::vector<std::int64_t>& tagIds) {
   SQLite::Statement remove(db,
-      "DELETE FROM card_tags WHERE card_id = ? AND tag_id = ? "
-      "AND tag_id IN (SELECT id FROM tags WHERE user_id = ?)");
+                           "DELETE FROM card_tags WHERE card_id = ? AND tag_id = ? "
+                           "AND tag_id IN (SELECT id FROM tags WHERE user_id = ?)");
   for (auto tagId : tagIds) {
     remove.reset();
     remove.bind(1, static_cast<int64_t>(cardId));

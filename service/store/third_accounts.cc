@@ -26,15 +26,14 @@ std::optional<std::int64_t> userOfThirdAccount(Database& db, int type, const std
   });
 }
 
-std::expected<void, BindError> bindThirdAccount(Database& db, std::int64_t userId,
-                                                const ThirdAccount& account) {
+std::expected<void, BindError> bindThirdAccount(Database& db, std::int64_t userId, const ThirdAccount& account) {
   return db.locked([&](SQLite::Database& c) -> std::expected<void, BindError> {
     auto owner = userOfThirdAccount(db, account.type, account.account);
     if (owner && *owner != userId) return std::unexpected(BindError::TakenByOther);
     SQLite::Statement upsert(c,
-        "INSERT INTO third_accounts (user_id, type, account, create_time) VALUES (?, ?, ?, ?) "
-        "ON CONFLICT (user_id, type) DO UPDATE SET account = excluded.account, "
-        "create_time = excluded.create_time");
+                             "INSERT INTO third_accounts (user_id, type, account, create_time) VALUES (?, ?, ?, ?) "
+                             "ON CONFLICT (user_id, type) DO UPDATE SET account = excluded.account, "
+                             "create_time = excluded.create_time");
     upsert.bind(1, static_cast<int64_t>(userId));
     upsert.bind(2, account.type);
     upsert.bind(3, account.account);

@@ -21,8 +21,7 @@ enum class BindError { TakenByOther };
 
 [[nodiscard]] std::vector<ThirdAccount> thirdAccounts(Database& db, std::int64_t userId);
 // The user a provider account is bound to.
-[[nodiscard]] std::optional<std::int64_t> userOfThirdAccount(Database& db, int type,
-                                                             const std::string& account);
+[[nodiscard]] std::optional<std::int64_t> userOfThirdAccount(Database& db, int type, const std::string& account);
 // Binds (or rebinds) the user's account of this provider.
 [[nodiscard]] std::expected<void, BindError> bindThirdAccount(Database& db, std::int64_t userId,
                                                               const ThirdAccount& account);

@@ -82,7 +82,8 @@ void setRecommendSaved(Database& db, std::int64_t userId) {
 MailSettings mailSettings(Database& db, std::int64_t userId) {
   return db.locked([&](SQLite::Database& c) {
     ensureRow(c, userId);
-    SQLite::Statement row(c,
+    SQLite::Statement row(
+        c,
         "SELECT mail_open, mail_prefix, f.id, mail_tag_paths FROM user_settings s "
         "LEFT JOIN folders f ON f.id = s.mail_folder_id AND f.user_id = s.user_id AND f.archiving = 0 "
         "WHERE s.user_id = ?");
@@ -102,7 +103,8 @@ MailSettings mailSettings(Database& db, std::int64_t userId) {
       if (tag.executeStep()) settings.tags.emplace_back(tag.getColumn(0).getInt64(), path.get<std::string>());
     }
     if (settings.prefix.empty()) {
-      do settings.prefix = newPrefix(); while (!prefixFree(c, userId, settings.prefix));
+      do settings.prefix = newPrefix();
+      while (!prefixFree(c, userId, settings.prefix));
       SQLite::Statement store(c, "UPDATE user_settings SET mail_prefix = ? WHERE user_id = ?");
       store.bind(1, settings.prefix);
       store.bind(2, static_cast<int64_t>(userId));
@@ -135,9 +137,7 @@ void setMailFolder(Database& db, std::int64_t userId, std::int64_t folderId) {
 }
 
 void setMailTags(Database& db, std::int64_t userId, const std::vector<std::string>& tagPaths) {
-  db.locked([&](SQLite::Database& c) {
-    (void)ensureTags(c, userId, tagPaths);
-  });
+  db.locked([&](SQLite::Database& c) { (void)ensureTags(c, userId, tagPaths); });
   update(db, userId, "UPDATE user_settings SET mail_tag_paths = ? WHERE user_id = ?",
          [&](SQLite::Statement& s) { s.bind(1, nlohmann::json(tagPaths).dump()); });
 }

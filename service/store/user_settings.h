@@ -16,8 +16,8 @@ namespace vantu::store {
 void setAiLanguage(Database& db, std::int64_t userId, const std::string& language);
 
 struct OnboardingState {
-  bool firstVisit = false;       // this visit is the user's first
-  bool recommendSaved = false;   // the recommended articles were saved once
+  bool firstVisit = false;      // this visit is the user's first
+  bool recommendSaved = false;  // the recommended articles were saved once
 };
 // Records a visit and answers the state as it was before it.
 [[nodiscard]] OnboardingState visitOnboarding(Database& db, std::int64_t userId);

@@ -19,8 +19,8 @@ WechatSettings wechatSettings(Database& db, std::int64_t userId) {
 void setWechatNotice(Database& db, std::int64_t userId, bool notice) {
   db.locked([&](SQLite::Database& c) {
     SQLite::Statement upsert(c,
-        "INSERT INTO wechat_settings (user_id, notice) VALUES (?, ?) "
-        "ON CONFLICT (user_id) DO UPDATE SET notice = excluded.notice");
+                             "INSERT INTO wechat_settings (user_id, notice) VALUES (?, ?) "
+                             "ON CONFLICT (user_id) DO UPDATE SET notice = excluded.notice");
     upsert.bind(1, static_cast<int64_t>(userId));
     upsert.bind(2, notice ? 1 : 0);
     upsert.exec();
@@ -30,10 +30,13 @@ void setWechatNotice(Database& db, std::int64_t userId, bool notice) {
 void setWechatFolder(Database& db, std::int64_t userId, std::optional<std::int64_t> folderId) {
   db.locked([&](SQLite::Database& c) {
     SQLite::Statement upsert(c,
-        "INSERT INTO wechat_settings (user_id, folder_id) VALUES (?, ?) "
-        "ON CONFLICT (user_id) DO UPDATE SET folder_id = excluded.folder_id");
+                             "INSERT INTO wechat_settings (user_id, folder_id) VALUES (?, ?) "
+                             "ON CONFLICT (user_id) DO UPDATE SET folder_id = excluded.folder_id");
     upsert.bind(1, static_cast<int64_t>(userId));
-    if (folderId) upsert.bind(2, static_cast<int64_t>(*folderId)); else upsert.bind(2);
+    if (folderId)
+      upsert.bind(2, static_cast<int64_t>(*folderId));
+    else
+      upsert.bind(2);
     upsert.exec();
   });
 }

@@ -24,7 +24,8 @@ TEST_F(AccountTest, NicknameAndFirstPasswordThenChange) {
   EXPECT_EQ(post("/password/new", {{"password", md5("again")}}, token_).code(), 400);
 
   EXPECT_EQ(post("/user/password", {{"oldPassword", md5("wrong")}, {"password", md5("second")}}, token_).code(), -1);
-  ASSERT_EQ(post("/user/password", {{"oldPassword", md5("first one")}, {"password", md5("second")}}, token_).code(), 200);
+  ASSERT_EQ(post("/user/password", {{"oldPassword", md5("first one")}, {"password", md5("second")}}, token_).code(),
+            200);
   // A changed password signs every device out.
   EXPECT_EQ(get("/userInfo", {}, token_).code(), -1004);
   EXPECT_EQ(post("/login", {{"userName", "owner@example.org"}, {"password", md5("second")}}).code(), 200);
@@ -41,8 +42,10 @@ TEST_F(AccountTest, ChangeEmailInTwoSteps) {
   ASSERT_EQ(get("/email/update/code", {{"email", "moved@example.org"}, {"firstStep", "false"}}, token_).code(), 200);
   const std::string newCode = lastCode("moved@example.org");
 
-  Fields form{{"oldEmail", "owner@example.org"}, {"oldCode", otherThan(oldCode)},
-              {"newEmail", "moved@example.org"}, {"newCode", newCode}};
+  Fields form{{"oldEmail", "owner@example.org"},
+              {"oldCode", otherThan(oldCode)},
+              {"newEmail", "moved@example.org"},
+              {"newCode", newCode}};
   EXPECT_EQ(post("/v2/user/email/update", form, token_).code(), -3003);
   form.find("oldCode")->second = oldCode;
   ASSERT_EQ(post("/v2/user/email/update", form, token_).code(), 200);

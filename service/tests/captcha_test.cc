@@ -30,7 +30,9 @@ TEST_F(CaptchaTest, LoaderIsServedAsScript) {
 
 TEST_F(CaptchaTest, MobileCodeIsSentOncePerPassedCaptcha) {
   const json answer = passCaptcha();
-  const Fields form{{"mobile", kMobile}, {"ticket", answer["ticket"].get<std::string>()}, {"randstr", answer["randstr"].get<std::string>()}};
+  const Fields form{{"mobile", kMobile},
+                    {"ticket", answer["ticket"].get<std::string>()},
+                    {"randstr", answer["randstr"].get<std::string>()}};
   ASSERT_EQ(post("/quickLogin/code", form).code(), 200);
   EXPECT_EQ(lastCode(kMobile).size(), 4u);
   EXPECT_EQ(post("/quickLogin/code", form).code(), -5000) << "a ticket is used once";
@@ -48,8 +50,10 @@ TEST_F(CaptchaTest, CodeRoutesRefuseTicketsThatDidNotComeFromThisCaptcha) {
       {"missing", {}},
       {"forged", {{"ticket", std::string(64, 'f')}, {"randstr", "@abc"}}},
       {"the vendor's load-error fallback", {{"ticket", "terror_1001_190000000_1765000000"}, {"randstr", "@x1y2"}}},
-      {"randstr of another ticket", {{"ticket", spent["ticket"].get<std::string>()}, {"randstr", other["randstr"].get<std::string>()}}},
-      {"ticket spent by the wrong randstr", {{"ticket", spent["ticket"].get<std::string>()}, {"randstr", spent["randstr"].get<std::string>()}}},
+      {"randstr of another ticket",
+       {{"ticket", spent["ticket"].get<std::string>()}, {"randstr", other["randstr"].get<std::string>()}}},
+      {"ticket spent by the wrong randstr",
+       {{"ticket", spent["ticket"].get<std::string>()}, {"randstr", spent["randstr"].get<std::string>()}}},
   };
   for (const char* route : {"/quickLogin/code", "/v2/register/code"}) {
     for (const auto& c : cases) {
@@ -59,8 +63,11 @@ TEST_F(CaptchaTest, CodeRoutesRefuseTicketsThatDidNotComeFromThisCaptcha) {
     }
   }
   const json fresh = passCaptcha();
-  EXPECT_EQ(post("/v2/register/code", {{"mobile", kMobile}, {"ticket", fresh["ticket"].get<std::string>()},
-                                       {"randstr", fresh["randstr"].get<std::string>()}}).code(), 200);
+  EXPECT_EQ(post("/v2/register/code", {{"mobile", kMobile},
+                                       {"ticket", fresh["ticket"].get<std::string>()},
+                                       {"randstr", fresh["randstr"].get<std::string>()}})
+                .code(),
+            200);
 }
 
 TEST(TicketStoreTest, ExpiredTicketsAreRefused) {

@@ -49,8 +49,9 @@ class PagingTest : public CardListsTest {
 TEST_F(PagingTest, CursorPagesNeitherSkipNorRepeat) {
   for (bool asc : {false, true}) {
     std::int64_t total = 0;
-    auto seen = walk(*this, [&](const Fields& q) { return get("/v2/search_engine/my", q, token_); }, true,
-                     {{"asc", asc ? "true" : "false"}}, &total);
+    auto seen = walk(
+        *this, [&](const Fields& q) { return get("/v2/search_engine/my", q, token_); }, true,
+        {{"asc", asc ? "true" : "false"}}, &total);
     EXPECT_EQ(total, 70);
     auto expected = created_;
     if (!asc) std::reverse(expected.begin(), expected.end());
@@ -84,14 +85,21 @@ TEST_F(PagingTest, QueryPagesInTitleOrder) {
 TEST_F(CardListsTest, FiltersNarrowTheList) {
   const std::string folder = post("/group/new", {{"groupName", "F"}}, token_).data()["groupId"];
   const std::string page = addCard(token_, {{"targetURL", "https://plain.org"}, {"title", "Plain page"}});
-  const std::string article = addCard(token_, {{"type", "0"}, {"targetURL", "https://article.org/read"},
-                                               {"title", "Article"}, {"content", "<p>Body</p>"},
-                                               {"isTagNames", "true"}, {"tagsStr", "Reading/Books"}});
-  const std::string memo = addCard(token_, {{"type", "2"}, {"content", "memo"}, {"starTarget", "true"},
-                                            {"isTagNames", "true"}, {"tagsStr", "Reading"}});
+  const std::string article = addCard(token_, {{"type", "0"},
+                                               {"targetURL", "https://article.org/read"},
+                                               {"title", "Article"},
+                                               {"content", "<p>Body</p>"},
+                                               {"isTagNames", "true"},
+                                               {"tagsStr", "Reading/Books"}});
+  const std::string memo = addCard(
+      token_,
+      {{"type", "2"}, {"content", "memo"}, {"starTarget", "true"}, {"isTagNames", "true"}, {"tagsStr", "Reading"}});
   const std::string clip = addCard(token_, {{"type", "1"}, {"content", "<b>clip</b>"}, {"groupId", folder}});
   const std::string archived = addCard(token_, {{"targetURL", "https://old.org"}, {"title", "Old"}});
-  ASSERT_EQ(post("/search_engines/updateToArchiving", {{"archiving", "true"}, {"searchEngines", cardRefs({archived})}}, token_).code(), 200);
+  ASSERT_EQ(post("/search_engines/updateToArchiving", {{"archiving", "true"}, {"searchEngines", cardRefs({archived})}},
+                 token_)
+                .code(),
+            200);
   const auto detail = get("/v4/bookmark/detail", {{"bookmarkId", article}}, token_).data();
   const std::string books = detail["tags"][0]["tagID"];
   const std::string reading = get("/v4/bookmark/detail", {{"bookmarkId", memo}}, token_).data()["tags"][0]["tagID"];

@@ -14,9 +14,14 @@ std::vector<std::string> tagNames(const json& card) {
 
 TEST_F(CardsTest, CreateKeepsEveryFieldAndTagsByName) {
   auto reply = post("/v2/search_engine/new",
-                    {{"type", "0"}, {"targetURL", "https://example.org/a"}, {"title", "A page"},
-                     {"description", "about a"}, {"starTarget", "true"}, {"cover", "covers/a.png"},
-                     {"coverOriginal", "https://example.org/a.png"}, {"isTagNames", "true"},
+                    {{"type", "0"},
+                     {"targetURL", "https://example.org/a"},
+                     {"title", "A page"},
+                     {"description", "about a"},
+                     {"starTarget", "true"},
+                     {"cover", "covers/a.png"},
+                     {"coverOriginal", "https://example.org/a.png"},
+                     {"isTagNames", "true"},
                      {"tagsStr", "Reading/Books,,later//"}},
                     token_);
   ASSERT_EQ(reply.code(), 200) << reply.body;
@@ -67,9 +72,12 @@ TEST_F(CardsTest, CreateRefusesIncompleteCards) {
 
 TEST_F(CardsTest, UpdateChangesOnlyWhatIsSent) {
   const std::string folder = post("/group/new", {{"groupName", "Work"}}, token_).data()["groupId"];
-  const std::string id = addCard(token_, {{"targetURL", "https://example.org"}, {"title", "Old"},
-                                          {"starTarget", "true"}, {"groupId", folder},
-                                          {"isTagNames", "true"}, {"tagsStr", "keep"}});
+  const std::string id = addCard(token_, {{"targetURL", "https://example.org"},
+                                          {"title", "Old"},
+                                          {"starTarget", "true"},
+                                          {"groupId", folder},
+                                          {"isTagNames", "true"},
+                                          {"tagsStr", "keep"}});
   auto updated = post("/v3/search_engine/update", {{"userSearchEngineID", id}, {"title", "New"}}, token_);
   ASSERT_EQ(updated.code(), 200);
   EXPECT_EQ(updated.data()["title"], "New");
@@ -79,18 +87,21 @@ TEST_F(CardsTest, UpdateChangesOnlyWhatIsSent) {
 
   // linkedTagNames replaces the tags, creating missing ones; an empty groupId is the inbox.
   const std::string linked = R"([{"name":"Reading","link":{"name":"Papers"}},{"name":"fresh"}])";
-  updated = post("/v3/search_engine/update",
-                 {{"userSearchEngineID", id}, {"linkedTagNames", linked}, {"groupId", ""}, {"starTarget", "false"}},
-                 token_);
+  updated =
+      post("/v3/search_engine/update",
+           {{"userSearchEngineID", id}, {"linkedTagNames", linked}, {"groupId", ""}, {"starTarget", "false"}}, token_);
   ASSERT_EQ(updated.code(), 200) << updated.body;
   EXPECT_EQ(tagNames(updated.data()), (std::vector<std::string>{"Reading/Papers", "fresh"}));
   EXPECT_EQ(updated.data()["starTarget"], false);
   EXPECT_EQ(updated.data()["title"], "New");
   EXPECT_NE(updated.data()["groupId"], folder);
 
-  EXPECT_EQ(post("/v3/search_engine/update", {{"userSearchEngineID", id}, {"linkedTagNames", "[{\"link\":1}]"}}, token_).code(), 400);
+  EXPECT_EQ(post("/v3/search_engine/update", {{"userSearchEngineID", id}, {"linkedTagNames", "[{\"link\":1}]"}}, token_)
+                .code(),
+            400);
   EXPECT_EQ(post("/v3/search_engine/update", {{"userSearchEngineID", "424242"}, {"title", "x"}}, token_).code(), 404);
-  EXPECT_EQ(post("/v3/search_engine/update", {{"userSearchEngineID", id}, {"groupId", "424242"}}, token_).code(), -2004);
+  EXPECT_EQ(post("/v3/search_engine/update", {{"userSearchEngineID", id}, {"groupId", "424242"}}, token_).code(),
+            -2004);
 }
 
 TEST_F(CardsTest, BatchStarArchiveMoveDeleteAndRetag) {
@@ -98,8 +109,10 @@ TEST_F(CardsTest, BatchStarArchiveMoveDeleteAndRetag) {
   const std::string b = addCard(token_, {{"targetURL", "https://b.org"}, {"isTagNames", "true"}, {"tagsStr", "old"}});
   const std::string folder = post("/group/new", {{"groupName", "Box"}}, token_).data()["groupId"];
 
-  EXPECT_EQ(post("/search_engines/updateToStarTarget", {{"starTarget", "true"}, {"searchEngines", cardRefs({a, b})}}, token_)
-                .data()["changed"], 2);
+  EXPECT_EQ(
+      post("/search_engines/updateToStarTarget", {{"starTarget", "true"}, {"searchEngines", cardRefs({a, b})}}, token_)
+          .data()["changed"],
+      2);
   EXPECT_EQ(get("/group/my/other", {}, token_).data()["starSize"], 2);
   EXPECT_EQ(post("/search_engines/updateToStarTarget", {{"searchEngines", cardRefs({a})}}, token_).code(), 400);
 
@@ -107,15 +120,18 @@ TEST_F(CardsTest, BatchStarArchiveMoveDeleteAndRetag) {
   EXPECT_EQ(get("/v4/bookmark/detail", {{"bookmarkId", a}}, token_).data()["groupId"], folder);
   EXPECT_EQ(post("/search_engines/moveToGroup/999999", {{"searchEngines", cardRefs({a})}}, token_).code(), -2004);
 
-  ASSERT_EQ(post("/search_engines/updateToArchiving", {{"archiving", "true"}, {"searchEngines", cardRefs({b})}}, token_).code(), 200);
+  ASSERT_EQ(post("/search_engines/updateToArchiving", {{"archiving", "true"}, {"searchEngines", cardRefs({b})}}, token_)
+                .code(),
+            200);
   EXPECT_EQ(get("/search_engine/my/archive/count", {}, token_).data(), 1);
   EXPECT_EQ(get("/group/my/other", {}, token_).data()["allSize"], 1);
 
-  auto retagged = post("/v2/search_engines/updateTagsForName",
-                       {{"searchEngineIds", a + "," + b},
-                        {"deleteTagIds", get("/v4/bookmark/detail", {{"bookmarkId", b}}, token_).data()["tags"][0]["tagID"]},
-                        {"addLinkedTagNames", R"([{"name":"new"}])"}},
-                       token_);
+  auto retagged =
+      post("/v2/search_engines/updateTagsForName",
+           {{"searchEngineIds", a + "," + b},
+            {"deleteTagIds", get("/v4/bookmark/detail", {{"bookmarkId", b}}, token_).data()["tags"][0]["tagID"]},
+            {"addLinkedTagNames", R"([{"name":"new"}])"}},
+           token_);
   ASSERT_EQ(retagged.code(), 200) << retagged.body;
   ASSERT_EQ(retagged.data()["searchEngines"].size(), 2u);
   for (const auto& card : retagged.data()["searchEngines"]) EXPECT_EQ(tagNames(card), std::vector<std::string>{"new"});
@@ -175,7 +191,9 @@ TEST_F(CardsTest, CountsAndChangePoll) {
   auto after = get("/bookmark/syncReady", {}, token_).data()["serverUpdateTime"];
   EXPECT_NE(after, before);
 
-  ASSERT_EQ(post("/search_engines/updateToArchiving", {{"archiving", "true"}, {"searchEngines", cardRefs({c})}}, token_).code(), 200);
+  ASSERT_EQ(post("/search_engines/updateToArchiving", {{"archiving", "true"}, {"searchEngines", cardRefs({c})}}, token_)
+                .code(),
+            200);
   EXPECT_NE(get("/bookmark/syncReady", {}, token_).data()["serverUpdateTime"], after);
   auto counts = get("/group/my/other", {}, token_).data();
   EXPECT_EQ(counts["inboxSize"], 1);

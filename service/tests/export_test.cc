@@ -46,8 +46,11 @@ TEST_F(ExportTest, LibraryFileImportsBackWithFoldersAndAddresses) {
   const auto deep = folder("Deep", work);
   folder("Nothing in it");
   (void)addCard(token_, {{"targetURL", "https://inbox.example/?a=1&b=\"2\""}, {"title", "In the <inbox>"}});
-  (void)addCard(token_, {{"targetURL", "https://work.example/"}, {"title", "Work"}, {"groupId", work},
-                   {"isTagNames", "true"}, {"tagsStr", "job"}});
+  (void)addCard(token_, {{"targetURL", "https://work.example/"},
+                         {"title", "Work"},
+                         {"groupId", work},
+                         {"isTagNames", "true"},
+                         {"tagsStr", "job"}});
   (void)addCard(token_, {{"targetURL", "https://deep.example/"}, {"title", "深处"}, {"groupId", deep}});
   (void)addCard(token_, {{"type", "2"}, {"content", "a memo has no address"}, {"groupId", work}});
 
@@ -92,10 +95,12 @@ TEST_F(ExportTest, MailedExportsStopAtThreeADay) {
 }
 
 TEST_F(ExportTest, ContentTextInEachForm) {
-  const auto article = addCard(token_, {{"targetURL", "https://a.example/"}, {"title", "Article"},
-      {"content", "<h2>Part</h2><p>Some <b>bold</b> text <a href=\"https://l.example/\">link</a>"
-                  "<a href=\"javascript:alert(1)\">bad</a></p><script>alert(1)</script>"
-                  "<img src=\"x\" onerror=\"alert(1)\">"}});
+  const auto article = addCard(token_, {{"targetURL", "https://a.example/"},
+                                        {"title", "Article"},
+                                        {"content",
+                                         "<h2>Part</h2><p>Some <b>bold</b> text <a href=\"https://l.example/\">link</a>"
+                                         "<a href=\"javascript:alert(1)\">bad</a></p><script>alert(1)</script>"
+                                         "<img src=\"x\" onerror=\"alert(1)\">"}});
   const auto memo = addCard(token_, {{"type", "2"}, {"title", "Memo"}, {"content", "line one\nline <two>"}});
   const std::string ids = article + "," + memo;
   auto text = [&](const std::string& type) {
@@ -122,8 +127,9 @@ TEST_F(ExportTest, ContentTextInEachForm) {
   EXPECT_EQ(plain.find('<'), plain.find("<two>"));
 
   EXPECT_EQ(post("/search_engines/export/text", {{"engineIds", ids}, {"type", "pdf"}}, token_).code(), 400);
-  EXPECT_EQ(post("/search_engines/export/text", {{"engineIds", ids}, {"type", "html"}, {"snap", "true"}}, token_).code(),
-            404);
+  EXPECT_EQ(
+      post("/search_engines/export/text", {{"engineIds", ids}, {"type", "html"}, {"snap", "true"}}, token_).code(),
+      404);
 }
 
 TEST_F(ExportTest, FilesPdfAndZip) {
@@ -131,15 +137,17 @@ TEST_F(ExportTest, FilesPdfAndZip) {
   const auto odd = addCard(token_, {{"type", "2"}, {"title", "../a/b:c*?"}, {"content", "x"}});
   const auto twin = addCard(token_, {{"type", "2"}, {"title", "../a/b:c*?"}, {"content", "y"}});
 
-  auto pdf = postRaw("/search_engines/export", {{"engineIds", chinese}, {"type", "pdf"}, {"snap", "false"},
-                                                {"compressed", "false"}}, token_);
+  auto pdf = postRaw("/search_engines/export",
+                     {{"engineIds", chinese}, {"type", "pdf"}, {"snap", "false"}, {"compressed", "false"}}, token_);
   EXPECT_EQ(pdf.contentType, "application/pdf");
   EXPECT_TRUE(pdf.body.starts_with("%PDF")) << pdf.body.substr(0, 40);
   // The Chinese text is drawn with an embedded font, not dropped.
   EXPECT_NE(pdf.body.find("FontFile"), std::string::npos);
 
-  auto zip = postRaw("/search_engines/export", {{"engineIds", chinese + "," + odd + "," + twin}, {"type", "md"},
-                                                {"snap", "false"}, {"compressed", "true"}}, token_);
+  auto zip = postRaw(
+      "/search_engines/export",
+      {{"engineIds", chinese + "," + odd + "," + twin}, {"type", "md"}, {"snap", "false"}, {"compressed", "true"}},
+      token_);
   EXPECT_EQ(zip.contentType, "application/zip");
   EXPECT_EQ(zipEntries(zip.body), (std::vector<std::string>{"中文笔记.md", "_a_b_c__.md", "_a_b_c__ (2).md"}));
 
@@ -150,10 +158,23 @@ TEST_F(ExportTest, FilesPdfAndZip) {
 
 TEST_F(ExportTest, MarksAsFiles) {
   const auto card = addCard(token_, {{"targetURL", "https://m.example/"}, {"title", "Marked <page>"}});
-  const auto mark = post("/articleMark/new", {{"cardId", card}, {"startParentIndex", "0"},
-      {"startParentTagName", "P"}, {"startTextOffset", "0"}, {"endParentIndex", "0"}, {"endParentTagName", "P"},
-      {"endTextOffset", "5"}, {"text", "a <quoted> passage"}, {"seq", "0"}, {"links", "[]"}, {"colorType", "1"},
-      {"type", "0"}, {"noteText", "my note"}}, token_).data()["mark"]["markId"].get<std::string>();
+  const auto mark = post("/articleMark/new",
+                         {{"cardId", card},
+                          {"startParentIndex", "0"},
+                          {"startParentTagName", "P"},
+                          {"startTextOffset", "0"},
+                          {"endParentIndex", "0"},
+                          {"endParentTagName", "P"},
+                          {"endTextOffset", "5"},
+                          {"text", "a <quoted> passage"},
+                          {"seq", "0"},
+                          {"links", "[]"},
+                          {"colorType", "1"},
+                          {"type", "0"},
+                          {"noteText", "my note"}},
+                         token_)
+                        .data()["mark"]["markId"]
+                        .get<std::string>();
 
   auto html = postRaw("/marks/export", {{"markIds", mark}, {"type", "html"}, {"compressed", "false"}}, token_);
   EXPECT_TRUE(html.contentType.starts_with("text/html"));

@@ -28,14 +28,21 @@ std::string page(const std::string& head, const std::string& inside) {
 TEST(ArticleExtraction, FindsTheStoryAmongFurniture) {
   const std::string html = page(
       "<title>Walrus Watch - Polar Times</title><meta property=\"og:image\" content=\"/lead.jpg\">"
-      "<meta name=\"description\" content=\"About walruses.\"><meta property=\"article:published_time\" content=\"2024-01-02\">"
-      "<script type=\"application/ld+json\">{\"@type\":\"NewsArticle\",\"headline\":\"Walrus Watch\",\"author\":{\"name\":\"Kim Lee\"}}</script>",
+      "<meta name=\"description\" content=\"About walruses.\"><meta property=\"article:published_time\" "
+      "content=\"2024-01-02\">"
+      "<script type=\"application/ld+json\">{\"@type\":\"NewsArticle\",\"headline\":\"Walrus "
+      "Watch\",\"author\":{\"name\":\"Kim Lee\"}}</script>",
       "<header class=\"site-header\"><a href=\"/\">Polar Times</a></header>"
-      "<div class=\"sidebar\">" + body("sidebar", 3) + "</div>"
-      "<div id=\"main\"><div class=\"article-body\"><h1>Walrus Watch</h1>" + body("walrus", 5) +
-      "<ul class=\"share-links\"><li><a href=\"/tw\">Tweet</a></li><li><a href=\"/fb\">Share</a></li></ul>" +
-      "</div><div class=\"related\">" + body("related", 2) + "</div></div>"
-      "<div class=\"comments\">" + body("comment", 4) + "</div><footer>Imprint</footer>");
+      "<div class=\"sidebar\">" +
+          body("sidebar", 3) +
+          "</div>"
+          "<div id=\"main\"><div class=\"article-body\"><h1>Walrus Watch</h1>" +
+          body("walrus", 5) +
+          "<ul class=\"share-links\"><li><a href=\"/tw\">Tweet</a></li><li><a href=\"/fb\">Share</a></li></ul>" +
+          "</div><div class=\"related\">" + body("related", 2) +
+          "</div></div>"
+          "<div class=\"comments\">" +
+          body("comment", 4) + "</div><footer>Imprint</footer>");
   auto article = extractArticle(html, "https://news.example/2024/walrus.html");
   ASSERT_TRUE(article);
   EXPECT_EQ(article->title, "Walrus Watch");
@@ -55,7 +62,8 @@ TEST(ArticleExtraction, FindsTheStoryAmongFurniture) {
 }
 
 TEST(ArticleExtraction, NothingArticleLikeUnlessForced) {
-  const std::string html = page("<title>Menu</title>", "<nav><a href=\"/a\">A</a> <a href=\"/b\">B</a></nav><p>Short note.</p>");
+  const std::string html =
+      page("<title>Menu</title>", "<nav><a href=\"/a\">A</a> <a href=\"/b\">B</a></nav><p>Short note.</p>");
   EXPECT_FALSE(extractArticle(html, "https://x.example/"));
   auto forced = extractArticle(html, "https://x.example/", {.force = true});
   ASSERT_TRUE(forced);
@@ -65,22 +73,25 @@ TEST(ArticleExtraction, NothingArticleLikeUnlessForced) {
 }
 
 TEST(ArticleExtraction, CleansToTheAllowList) {
-  const std::string html = page("",
-      "<article>" + body("clean", 4) +
-      "<p class=\"x\" style=\"color:red\" onclick=\"evil()\" data-track=\"1\">Text <a href=\"javascript:evil()\">bad</a> "
-      "<a href=\"/rel?a=1&amp;b=2\" target=\"_blank\">good</a> <a href=\"mailto:a@b.example\">mail</a></p>"
-      "<img src=\"/i.png\" onerror=\"evil()\" srcset=\"/i2.png 2x\" alt=\"pic\">"
-      "<iframe src=\"https://www.youtube.com/embed/xyz\"></iframe><iframe src=\"https://ads.example/frame\"></iframe>"
-      "<form action=\"/f\"><input value=\"secret\"><textarea>typed</textarea></form>"
-      "<custom-box><span>custom text</span></custom-box><script>evil()</script><style>p{}</style>"
-      "<svg><text>svg text</text></svg><table><tr><th>Head</th><td colspan=\"2\" bgcolor=\"red\">cell</td></tr></table>"
-      "</article>");
+  const std::string html =
+      page("", "<article>" + body("clean", 4) +
+                   "<p class=\"x\" style=\"color:red\" onclick=\"evil()\" data-track=\"1\">Text <a "
+                   "href=\"javascript:evil()\">bad</a> "
+                   "<a href=\"/rel?a=1&amp;b=2\" target=\"_blank\">good</a> <a href=\"mailto:a@b.example\">mail</a></p>"
+                   "<img src=\"/i.png\" onerror=\"evil()\" srcset=\"/i2.png 2x\" alt=\"pic\">"
+                   "<iframe src=\"https://www.youtube.com/embed/xyz\"></iframe><iframe "
+                   "src=\"https://ads.example/frame\"></iframe>"
+                   "<form action=\"/f\"><input value=\"secret\"><textarea>typed</textarea></form>"
+                   "<custom-box><span>custom text</span></custom-box><script>evil()</script><style>p{}</style>"
+                   "<svg><text>svg text</text></svg><table><tr><th>Head</th><td colspan=\"2\" "
+                   "bgcolor=\"red\">cell</td></tr></table>"
+                   "</article>");
   auto article = extractArticle(html, "https://site.example/dir/page");
   ASSERT_TRUE(article);
   const std::string& out = article->html;
-  for (const char* banned : {"onclick", "onerror", "javascript:", "style=", "class=", "data-track", "<form", "<input",
-                             "secret", "typed", "<script", "evil", "<style", "<svg", "svg text", "ads.example",
-                             "target=", "srcset", "bgcolor", "<custom-box"}) {
+  for (const char* banned : {"onclick",  "onerror",     "javascript:", "style=",  "class=",  "data-track", "<form",
+                             "<input",   "secret",      "typed",       "<script", "evil",    "<style",     "<svg",
+                             "svg text", "ads.example", "target=",     "srcset",  "bgcolor", "<custom-box"}) {
     EXPECT_EQ(out.find(banned), std::string::npos) << banned << " in " << out;
   }
   for (const char* kept : {"href=\"https://site.example/rel?a=1&amp;b=2\"", "href=\"mailto:a@b.example\"",
@@ -100,7 +111,8 @@ TEST(ArticleExtraction, ResolvesLazyImages) {
       {"<img srcset=\"/s.jpg 320w, /l.jpg 1280w, /m.jpg 640w\">", "https://s.example/l.jpg"},
       {"<img data-srcset=\"/x1.jpg 1x, /x2.jpg 2x\" src=\"/lazy-placeholder.png\">", "https://s.example/x2.jpg"},
       {"<picture><source srcset=\"/p.webp\"><img></picture>", "https://s.example/p.webp"},
-      {"<img src=\"/blank.gif\" alt=\"c\"><noscript><img src=\"/c.jpg\" alt=\"c\"></noscript>", "https://s.example/c.jpg"},
+      {"<img src=\"/blank.gif\" alt=\"c\"><noscript><img src=\"/c.jpg\" alt=\"c\"></noscript>",
+       "https://s.example/c.jpg"},
   };
   for (const auto& c : cases) {
     auto article = extractArticle(page("", "<article>" + body("lazy", 4) + "<figure>" + c.markup +
@@ -140,10 +152,12 @@ TEST(Charset, DecodesLegacyEncodings) {
 TEST(Snapshot, InlinesWhatItMayAndDropsWhatRuns) {
   const std::string html = page(
       "<meta charset=\"windows-1252\"><meta http-equiv=\"refresh\" content=\"0;url=https://elsewhere.example/\">"
-      "<link rel=\"stylesheet\" href=\"/s.css\"><link rel=\"preload\" href=\"/font.woff2\"><script src=\"/app.js\"></script>"
+      "<link rel=\"stylesheet\" href=\"/s.css\"><link rel=\"preload\" href=\"/font.woff2\"><script "
+      "src=\"/app.js\"></script>"
       "<style>.hero { background-image: url('/hero.png') }</style>",
       "<div onmouseover=\"evil()\" style=\"background:url(/bg.png)\"><a href=\"javascript:evil()\">x</a>"
-      "<a href=\"/next\">next</a><img src=\"/big.png\"><img src=\"/pic.png\"><iframe srcdoc=\"<script>evil()</script>\"></iframe>"
+      "<a href=\"/next\">next</a><img src=\"/big.png\"><img src=\"/pic.png\"><iframe "
+      "srcdoc=\"<script>evil()</script>\"></iframe>"
       "<object data=\"/x.swf\"></object><noscript><p>No scripts here</p></noscript></div>");
   std::vector<std::string> asked;
   auto loader = [&](const std::string& url) -> std::optional<Resource> {
@@ -175,12 +189,14 @@ TEST(ParseRobustness, MangledAndDeepInputNeverCrashes) {
   const std::string seeds[] = {
       page("<title>T</title><link rel=stylesheet href=/s.css>",
            "<article>" + body("seed", 6) + "<img data-src=/a.png><noscript><img src=/b.png></noscript></article>"),
-      page("<meta charset=gbk>", "<table><tr><td>" + body("cell", 3) + "</td></tr></table><div><div><p>x</p></div></div>"),
+      page("<meta charset=gbk>",
+           "<table><tr><td>" + body("cell", 3) + "</td></tr></table><div><div><p>x</p></div></div>"),
       "<svg><foreignObject><p>" + body("svg", 2) + "</p></foreignObject></svg><template><p>t</p></template>",
   };
-  const std::string tokens[] = {"<div>", "</div>", "<p>", "</p>", "<a href=\"", "\"", "<img srcset=\"", "<noscript>",
-                                "</noscript>", "<script>", "<!--", "-->", "&amp;", "\xE6\xB1", "\xFF", "<table><td>",
-                                "url(", ")", "<style>", "<base href=x>"};
+  const std::string tokens[] = {"<div>",          "</div>",       "<p>",         "</p>",        "<a href=\"", "\"",
+                                "<img srcset=\"", "<noscript>",   "</noscript>", "<script>",    "<!--",       "-->",
+                                "&amp;",          "\xE6\xB1",     "\xFF",        "<table><td>", "url(",       ")",
+                                "<style>",        "<base href=x>"};
   auto loader = [](const std::string&) -> std::optional<Resource> { return Resource{"a{b:url(x)}", "text/css"}; };
   std::mt19937 random(20240601);
   for (int round = 0; round < 100; ++round) {
@@ -189,10 +205,18 @@ TEST(ParseRobustness, MangledAndDeepInputNeverCrashes) {
     for (int e = 0; e < edits && !input.empty(); ++e) {
       const std::size_t at = random() % input.size();
       switch (random() % 4) {
-        case 0: input.insert(at, tokens[random() % std::size(tokens)]); break;
-        case 1: input.erase(at, random() % 16); break;
-        case 2: input[at] = static_cast<char>(random() % 256); break;
-        default: input.resize(at); break;
+        case 0:
+          input.insert(at, tokens[random() % std::size(tokens)]);
+          break;
+        case 1:
+          input.erase(at, random() % 16);
+          break;
+        case 2:
+          input[at] = static_cast<char>(random() % 256);
+          break;
+        default:
+          input.resize(at);
+          break;
       }
     }
     (void)extractArticle(input, round % 2 ? "https://r.example/x" : "not a url");

@@ -48,7 +48,10 @@ TEST_F(FolderTree, NamesAreUniqueAmongSiblings) {
   EXPECT_EQ(post("/group/update", {{"groupId", b}, {"groupName", "PROJECTS"}}, token_).code(), -1012);
   EXPECT_EQ(post("/group/update", {{"groupId", a}, {"groupName", "Projects"}}, token_).code(), 200);
   // Moving a folder next to a namesake is refused too.
-  EXPECT_EQ(post("/group/move/another", {{"toGroups", json::array({{{"groupId", nested}, {"parentGroupId", nullptr}}}).dump()}}, token_).code(), -1012);
+  EXPECT_EQ(post("/group/move/another",
+                 {{"toGroups", json::array({{{"groupId", nested}, {"parentGroupId", nullptr}}}).dump()}}, token_)
+                .code(),
+            -1012);
   EXPECT_EQ(folder(nested)["parentGroupId"], a);
 }
 
@@ -106,17 +109,24 @@ TEST_F(FolderTree, MoveDerivesIndexFromTheOrder) {
   const auto a = create("A");
   const auto b = create("B");
   const auto c = create("C");
-  auto entry = [](const std::string& id, const json& parent) { return json{{"groupId", id}, {"parentGroupId", parent}}; };
+  auto entry = [](const std::string& id, const json& parent) {
+    return json{{"groupId", id}, {"parentGroupId", parent}};
+  };
   // Reorder the top level: C, A, B.
   ASSERT_EQ(post("/group/move/another",
-                 {{"toGroups", json::array({entry(c, nullptr), entry(a, nullptr), entry(b, nullptr)}).dump()}}, token_).code(), 200);
+                 {{"toGroups", json::array({entry(c, nullptr), entry(a, nullptr), entry(b, nullptr)}).dump()}}, token_)
+                .code(),
+            200);
   EXPECT_EQ(folder(c)["index"], 0);
   EXPECT_EQ(folder(a)["index"], 1);
   EXPECT_EQ(folder(b)["index"], 2);
   // Move B under A; the old parent's remaining children are renumbered.
   ASSERT_EQ(post("/group/move/another",
                  {{"toGroups", json::array({entry(b, a)}).dump()},
-                  {"fromGroups", json::array({entry(c, nullptr), entry(a, nullptr)}).dump()}}, token_).code(), 200);
+                  {"fromGroups", json::array({entry(c, nullptr), entry(a, nullptr)}).dump()}},
+                 token_)
+                .code(),
+            200);
   EXPECT_EQ(folder(b)["parentGroupId"], a);
   EXPECT_EQ(folder(b)["index"], 0);
   // A folder cannot move below itself.

@@ -77,7 +77,10 @@ TEST_F(ImportTest, RepeatedImportAddsNothing) {
 }
 
 TEST_F(ImportTest, RefusesWhatIsNotABookmarkFile) {
-  const struct { std::string file; int code; } cases[] = {
+  const struct {
+    std::string file;
+    int code;
+  } cases[] = {
       {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<a href=\"https://x.example\">", 32), -1027},
       {"just some words, no markup", -1027},
       {"<html><body><p>A page without a single link</p></body></html>", -1027},
@@ -95,7 +98,8 @@ TEST_F(ImportTest, RefusesWhatIsNotABookmarkFile) {
 
 TEST_F(ImportTest, PlainPageOfLinksIsAccepted) {
   const json task = importFile(R"(<h1>Unread</h1><ul><li><a href="https://one.example/">One</a></li>
-      <li><a href="https://two.example/" tags="x">Two</a></li><li><a>no address</a></li></ul>)", token_);
+      <li><a href="https://two.example/" tags="x">Two</a></li><li><a>no address</a></li></ul>)",
+                               token_);
   EXPECT_EQ(task["imported"], 2);
   EXPECT_EQ(shape(token_), (Shape{{"", {"https://one.example/", "https://two.example/"}}}));
 }
@@ -105,8 +109,9 @@ class StoredImportTest : public ImportTest {
  protected:
   // Uploads through the storage stand-in as the client does; returns the key.
   std::string store(const std::string& bytes, const std::string& token, bool bucketPrivate) {
-    auto grant = get("/qiniu/token", {{"fileName", "importFile.html"}, {"type", "3"},
-                                      {"bucketPrivate", bucketPrivate ? "true" : "false"}}, token);
+    auto grant = get(
+        "/qiniu/token",
+        {{"fileName", "importFile.html"}, {"type", "3"}, {"bucketPrivate", bucketPrivate ? "true" : "false"}}, token);
     EXPECT_EQ(grant.code(), 200) << grant.body;
     const std::string key = grant.data().value("key", "");
     httplib::MultipartFormDataItems items{{"file", bytes, "importFile.html", "text/html"},
@@ -134,7 +139,10 @@ TEST_F(StoredImportTest, OnlyReadableFilesOnThisServiceAreTaken) {
   const std::string theirsPrivate = store(kNestedFile, other, true);
   const std::string theirsPublic = store(kNestedFile, other, false);
   const std::string notBookmarks = store("no links here", token_, true);
-  const struct { std::string address; int code; } cases[] = {
+  const struct {
+    std::string address;
+    int code;
+  } cases[] = {
       {own("/files/resource/" + theirsPrivate), 404},
       {own("/files/resource/0123456789abcdef0123456789abcdef.html"), 404},
       {own("/files/resource/..%2F..%2Ffiles.key"), 404},

@@ -19,7 +19,8 @@ const std::vector<Paragraph> kParagraphs = {
      "Rivers shape the land they cross. A river carries sediment from mountains to the sea."},
     {"The sediment builds deltas where the river meets the sea &amp; slows. Deltas are rich farmland.",
      "The sediment builds deltas where the river meets the sea & slows. Deltas are rich farmland."},
-    {"\xF0\x9F\x8C\x8A <b>Floods</b> spread river sediment over the plain. Farmers welcomed the river floods for centuries.",
+    {"\xF0\x9F\x8C\x8A <b>Floods</b> spread river sediment over the plain. Farmers welcomed the river floods for "
+     "centuries.",
      "\xF0\x9F\x8C\x8A Floods spread river sediment over the plain. Farmers welcomed the river floods for centuries."},
     {"Dams hold back river sediment today. Without sediment the delta shrinks and the sea advances.",
      "Dams hold back river sediment today. Without sediment the delta shrinks and the sea advances."},
@@ -56,8 +57,9 @@ class InsightTest : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    card_ = addCard(token_, {{"targetURL", "https://example.org/rivers"}, {"title", "Rivers and sediment"},
-                             {"content", article()}});
+    card_ = addCard(
+        token_,
+        {{"targetURL", "https://example.org/rivers"}, {"title", "Rivers and sediment"}, {"content", article()}});
   }
   json insight(const std::string& card, const std::string& token) {
     auto reply = get("/card/insight/" + card, {}, token);
@@ -121,9 +123,12 @@ TEST_F(InsightTest, RegeneratingReplacesSuggestionsButKeepsAdoptedOnes) {
   for (const auto& m : first) oldIds.insert(m["markId"]);
   int kept = 0;
   for (const auto& m : second) {
-    if (m["markId"] == adopted) ++kept;
-    else EXPECT_FALSE(oldIds.contains(m["markId"])) << "old suggestions give way";
-    const auto range = m["startParentIndex"].dump() + ":" + m["startTextOffset"].dump() + "-" + m["endTextOffset"].dump();
+    if (m["markId"] == adopted)
+      ++kept;
+    else
+      EXPECT_FALSE(oldIds.contains(m["markId"])) << "old suggestions give way";
+    const auto range =
+        m["startParentIndex"].dump() + ":" + m["startTextOffset"].dump() + "-" + m["endTextOffset"].dump();
     EXPECT_TRUE(ranges.insert(range).second) << "the adopted passage is not suggested again: " << range;
   }
   EXPECT_EQ(kept, 1);
@@ -177,8 +182,15 @@ TEST_F(InsightTest, ReadAndRate) {
   generated(card_);
   ASSERT_EQ(post("/v2/card/insight/read/" + card_, {}, token_).code(), 200);
   EXPECT_TRUE(insight(card_, token_)["summary"]["isRead"].get<bool>());
-  const struct { Fields form; int code; int rate; } cases[] = {
-      {{{"rate", "1"}}, 200, 1}, {{{"rate", "2"}}, 200, 2}, {{}, 200, 0}, {{{"rate", "3"}}, 400, 0},
+  const struct {
+    Fields form;
+    int code;
+    int rate;
+  } cases[] = {
+      {{{"rate", "1"}}, 200, 1},
+      {{{"rate", "2"}}, 200, 2},
+      {{}, 200, 0},
+      {{{"rate", "3"}}, 400, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(post("/v2/card/insight/rate/" + card_, c.form, token_).code(), c.code);

@@ -97,8 +97,10 @@ TEST_F(NotionTest, ConnectionIsInvisibleToOtherUsers) {
 }
 
 TEST_F(NotionTest, BindingChecksTheDatabaseAndTheFolders) {
-  EXPECT_EQ(post("/notionSync/collection/database/bindAndSync", {{"databaseId", "standin-collections"},
-                                                                 {"syncAll", "true"}}, token_).code(), -3061);
+  EXPECT_EQ(post("/notionSync/collection/database/bindAndSync",
+                 {{"databaseId", "standin-collections"}, {"syncAll", "true"}}, token_)
+                .code(),
+            -3061);
   connect(token_);
   auto databases = get("/notionSync/database", {}, token_);
   ASSERT_EQ(databases.code(), 200);
@@ -129,8 +131,15 @@ TEST_F(NotionTest, BindingChecksTheDatabaseAndTheFolders) {
 
   // With syncAll the folder choice is ignored, even one that would be refused.
   ASSERT_EQ(post("/notionSync/collection/database/bindAndSync",
-                 {{"databaseId", databaseId}, {"databaseName", "x"}, {"syncAll", "true"}, {"starTarget", "true"},
-                  {"groupIds", theirs}, {"reset", "false"}}, token_).code(), 200);
+                 {{"databaseId", databaseId},
+                  {"databaseName", "x"},
+                  {"syncAll", "true"},
+                  {"starTarget", "true"},
+                  {"groupIds", theirs},
+                  {"reset", "false"}},
+                 token_)
+                .code(),
+            200);
   auto info = get("/notionSync/info", {}, token_).data();
   EXPECT_EQ(info["collectionsEnable"], true);
   EXPECT_EQ(info["collectionsDatabaseId"], databaseId);
@@ -140,7 +149,9 @@ TEST_F(NotionTest, BindingChecksTheDatabaseAndTheFolders) {
   EXPECT_EQ(info["groupIds"], "");
 
   ASSERT_EQ(post("/notionSync/collection/settings", {{"syncAll", "false"}, {"starTarget", "true"}, {"groupIds", mine}},
-                 token_).code(), 200);
+                 token_)
+                .code(),
+            200);
   info = get("/notionSync/info", {}, token_).data();
   EXPECT_EQ(info["syncAll"], false);
   EXPECT_EQ(info["starTarget"], true);
@@ -165,9 +176,12 @@ TEST_F(NotionTest, ResetIsAllowedOnceInThirtyDaysAndCancelForgetsTheConnection) 
 class ReadwiseTest : public ServiceTest {};
 
 TEST_F(ReadwiseTest, OnlyTokensOfTheDocumentedShapeAreAccepted) {
-  const std::vector<std::string> refused = {
-      "", "short", std::string(kGoodToken) + "x", std::string(kGoodToken).substr(0, 49) + "-",
-      std::string(kGoodToken).substr(0, 49) + "\xc3", std::string(300, 'a')};
+  const std::vector<std::string> refused = {"",
+                                            "short",
+                                            std::string(kGoodToken) + "x",
+                                            std::string(kGoodToken).substr(0, 49) + "-",
+                                            std::string(kGoodToken).substr(0, 49) + "\xc3",
+                                            std::string(300, 'a')};
   for (const auto& token : refused) {
     auto reply = post("/readwiseSync/bindAndSync", {{"token", token}}, token_);
     EXPECT_EQ(reply.code(), -3071) << token;

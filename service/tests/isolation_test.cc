@@ -9,9 +9,12 @@ class IsolationTest : public ServiceTest {
   void SetUp() override {
     ServiceTest::SetUp();
     folder_ = post("/group/new", {{"groupName", "Private"}}, token_).data()["groupId"];
-    card_ = addCard(token_, {{"targetURL", "https://secret.org/plan"}, {"title", "Secret plan"},
-                             {"groupId", folder_}, {"starTarget", "true"},
-                             {"isTagNames", "true"}, {"tagsStr", "hidden"}});
+    card_ = addCard(token_, {{"targetURL", "https://secret.org/plan"},
+                             {"title", "Secret plan"},
+                             {"groupId", folder_},
+                             {"starTarget", "true"},
+                             {"isTagNames", "true"},
+                             {"tagsStr", "hidden"}});
     (void)addCard(token_, {{"targetURL", "https://secret.org/plan"}, {"title", "Secret plan"}});
     binned_ = addCard(token_, {{"type", "2"}, {"content", "secret memo"}});
     ASSERT_EQ(post("/search_engine/delete/" + binned_, {}, token_).code(), 200);
@@ -51,8 +54,12 @@ TEST_F(IsolationTest, WritesChangeNothing) {
   EXPECT_EQ(post("/v3/search_engine/update", {{"userSearchEngineID", card_}, {"title", "mine"}}, other_).code(), 404);
   EXPECT_EQ(post("/search_engine/delete/" + card_, {}, other_).code(), 404);
   EXPECT_EQ(post("/bookmarks/visit/" + card_, {}, other_).code(), 404);
-  EXPECT_EQ(post("/search_engines/updateToStarTarget", {{"starTarget", "false"}, {"searchEngines", refs}}, other_).data()["changed"], 0);
-  EXPECT_EQ(post("/search_engines/updateToArchiving", {{"archiving", "true"}, {"searchEngines", refs}}, other_).data()["changed"], 0);
+  EXPECT_EQ(post("/search_engines/updateToStarTarget", {{"starTarget", "false"}, {"searchEngines", refs}}, other_)
+                .data()["changed"],
+            0);
+  EXPECT_EQ(post("/search_engines/updateToArchiving", {{"archiving", "true"}, {"searchEngines", refs}}, other_)
+                .data()["changed"],
+            0);
   EXPECT_EQ(post("/search_engines/delete", {{"searchEngines", refs}}, other_).data()["changed"], 0);
   EXPECT_EQ(post("/bookmarks/visitAll", {{"searchEngines", refs}}, other_).data()["changed"], 0);
   EXPECT_EQ(post("/search_engine/recycle/recover/" + binned_, {}, other_).code(), 404);
@@ -60,18 +67,25 @@ TEST_F(IsolationTest, WritesChangeNothing) {
   EXPECT_EQ(post("/search_engines/recycle/clean", {{"searchEngines", binned}}, other_).data()["changed"], 0);
   EXPECT_EQ(post("/search_engine/recycle/all/clean", {}, other_).data()["changed"], 0);
   EXPECT_EQ(post("/v2/search_engines/updateTagsForName", {{"searchEngineIds", card_}, {"deleteTagIds", tag_}}, other_)
-                .data()["searchEngines"].size(), 0u);
+                .data()["searchEngines"]
+                .size(),
+            0u);
   // Their own card cannot be put into our folder, nor given our tag.
   const auto theirs = addCard(other_, {{"targetURL", "https://theirs.org"}});
-  EXPECT_EQ(post("/search_engines/moveToGroup/" + folder_, {{"searchEngines", cardRefs({theirs})}}, other_).code(), -2004);
-  EXPECT_EQ(post("/v2/search_engine/new", {{"targetURL", "https://x.org"}, {"groupId", folder_}}, other_).code(), -2004);
-  EXPECT_EQ(post("/v3/search_engine/update", {{"userSearchEngineID", theirs}, {"groupId", folder_}}, other_).code(), -2004);
+  EXPECT_EQ(post("/search_engines/moveToGroup/" + folder_, {{"searchEngines", cardRefs({theirs})}}, other_).code(),
+            -2004);
+  EXPECT_EQ(post("/v2/search_engine/new", {{"targetURL", "https://x.org"}, {"groupId", folder_}}, other_).code(),
+            -2004);
+  EXPECT_EQ(post("/v3/search_engine/update", {{"userSearchEngineID", theirs}, {"groupId", folder_}}, other_).code(),
+            -2004);
   EXPECT_EQ(post("/group/update", {{"groupId", folder_}, {"groupName", "Taken"}}, other_).code(), -2004);
   EXPECT_EQ(post("/group/delete/" + folder_, {}, other_).code(), -2004);
   EXPECT_EQ(post("/group/moveSearchEnginesOut/" + folder_, {}, other_).code(), -2004);
   EXPECT_EQ(post("/group/new", {{"groupName", "Sub"}, {"parentGroupId", folder_}}, other_).code(), -2004);
   EXPECT_EQ(post("/group/move/another",
-                 {{"toGroups", json::array({{{"groupId", folder_}, {"parentGroupId", nullptr}}}).dump()}}, other_).code(), -2004);
+                 {{"toGroups", json::array({{{"groupId", folder_}, {"parentGroupId", nullptr}}}).dump()}}, other_)
+                .code(),
+            -2004);
   // Same folder name is fine for another user.
   EXPECT_EQ(post("/group/new", {{"groupName", "Private"}}, other_).code(), 200);
 

@@ -24,17 +24,42 @@ TEST_F(LibrarySettingsTest, StatisticsCountTheLibrary) {
   ASSERT_EQ(post("/bookmarks/visit/" + page, {}, token_).code(), 200);
   ASSERT_EQ(post("/group/new", {{"groupName", "F"}}, token_).code(), 200);
   ASSERT_EQ(post("/v2/tag/new", {{"linkedName", "a/b"}}, token_).code(), 200);
-  ASSERT_EQ(post("/articleMark/new", {{"cardId", page}, {"startParentIndex", "0"}, {"startParentTagName", "P"},
-      {"startTextOffset", "0"}, {"endParentIndex", "0"}, {"endParentTagName", "P"}, {"endTextOffset", "1"},
-      {"text", "t"}, {"seq", "0"}, {"links", "[]"}, {"colorType", "1"}, {"type", "0"}, {"noteText", "笔记四字"}},
-      token_).code(), 200);
+  ASSERT_EQ(post("/articleMark/new",
+                 {{"cardId", page},
+                  {"startParentIndex", "0"},
+                  {"startParentTagName", "P"},
+                  {"startTextOffset", "0"},
+                  {"endParentIndex", "0"},
+                  {"endParentTagName", "P"},
+                  {"endTextOffset", "1"},
+                  {"text", "t"},
+                  {"seq", "0"},
+                  {"links", "[]"},
+                  {"colorType", "1"},
+                  {"type", "0"},
+                  {"noteText", "笔记四字"}},
+                 token_)
+                .code(),
+            200);
   (void)addCard(signIn("other@example.org"), {{"targetURL", "https://site.example/c"}});
 
   const json s = get("/v2/statistical", {}, token_).data();
-  const struct { const char* field; int value; } counts[] = {
-      {"bookmarkCount", 4}, {"groupCount", 1}, {"aisearchCount", 0}, {"tagCount", 2}, {"markCount", 1},
-      {"noteCharacterCount", 4}, {"visitBookmarkCount", 2}, {"bookmarkArticleCount", 1},
-      {"bookmarkWebPageCount", 2}, {"bookmarkShorthandCount", 1}, {"bookmarkCutCount", 0}, {"bookmarkFileCount", 0},
+  const struct {
+    const char* field;
+    int value;
+  } counts[] = {
+      {"bookmarkCount", 4},
+      {"groupCount", 1},
+      {"aisearchCount", 0},
+      {"tagCount", 2},
+      {"markCount", 1},
+      {"noteCharacterCount", 4},
+      {"visitBookmarkCount", 2},
+      {"bookmarkArticleCount", 1},
+      {"bookmarkWebPageCount", 2},
+      {"bookmarkShorthandCount", 1},
+      {"bookmarkCutCount", 0},
+      {"bookmarkFileCount", 0},
   };
   for (const auto& c : counts) EXPECT_EQ(s[c.field], c.value) << c.field;
   EXPECT_EQ(s["collectWebsiteList"][0]["homeURL"], "https://site.example");
@@ -62,7 +87,11 @@ TEST_F(LibrarySettingsTest, IconClassesAndSearch) {
     for (const auto& icon : reply.data()) out.insert(icon["id"]);
     return out;
   };
-  const struct { Fields query; std::set<std::string> includes; bool empty; } cases[] = {
+  const struct {
+    Fields query;
+    std::set<std::string> includes;
+    bool empty;
+  } cases[] = {
       {{{"keyword", "Travel"}, {"split", "true"}}, {"plane"}, false},
       {{{"keyword", "music film"}, {"split", "true"}}, {"music", "film"}, false},
       {{{"keyword", "My reading list"}, {"split", "false"}}, {"books"}, false},

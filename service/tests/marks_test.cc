@@ -17,10 +17,18 @@ class MarksTest : public ServiceTest {
     memo_ = addCard(token_, {{"type", "2"}, {"content", "a memo"}, {"title", "Memo"}});
   }
   static Fields markForm(const std::string& cardId, const std::string& text, int color = 1) {
-    return {{"cardId", cardId}, {"startParentIndex", "2"}, {"startParentTagName", "P"},
-            {"startTextOffset", "4"}, {"endParentIndex", "3"}, {"endParentTagName", "LI"},
-            {"endTextOffset", "9"}, {"text", text}, {"seq", "1"},
-            {"links", R"(["https://a.org/x"])"}, {"colorType", std::to_string(color)}, {"type", "0"}};
+    return {{"cardId", cardId},
+            {"startParentIndex", "2"},
+            {"startParentTagName", "P"},
+            {"startTextOffset", "4"},
+            {"endParentIndex", "3"},
+            {"endParentTagName", "LI"},
+            {"endTextOffset", "9"},
+            {"text", text},
+            {"seq", "1"},
+            {"links", R"(["https://a.org/x"])"},
+            {"colorType", std::to_string(color)},
+            {"type", "0"}};
   }
   std::string mark(const std::string& cardId, const std::string& text, int color = 1) {
     auto reply = post("/articleMark/new", markForm(cardId, text, color), token_);
@@ -70,7 +78,10 @@ TEST_F(MarksTest, CreateAnswersTheNormForm) {
     if (!value.empty()) f.emplace(name, value);
     return f;
   };
-  const struct { Fields form; int code; } cases[] = {
+  const struct {
+    Fields form;
+    int code;
+  } cases[] = {
       {with("text", std::string(8000, 'w')), 200},
       {with("text", std::string(8001, 'w')), -3000},
       {with("noteText", std::string(8001, 'n')), -3000},
@@ -89,7 +100,9 @@ TEST_F(MarksTest, UpdateRecolourAndDeleteKeepMarkCountTrue) {
   const auto a = mark(page_, "a");
   const auto b = mark(page_, "b");
   const auto c = mark(memo_, "c");
-  ASSERT_EQ(post("/mark/update", {{"markID", a}, {"colorType", "3"}, {"sourceType", "2"}, {"noteText", "why"}}, token_).code(), 200);
+  ASSERT_EQ(post("/mark/update", {{"markID", a}, {"colorType", "3"}, {"sourceType", "2"}, {"noteText", "why"}}, token_)
+                .code(),
+            200);
   auto one = get("/search_engine/mark/" + a, {}, token_).data();
   EXPECT_EQ(one["colorType"], 3);
   EXPECT_EQ(one["sourceType"], 2);
@@ -102,7 +115,8 @@ TEST_F(MarksTest, UpdateRecolourAndDeleteKeepMarkCountTrue) {
   EXPECT_EQ(post("/mark/update", {{"markID", a}, {"noteText", std::string(8001, 'n')}}, token_).code(), -3000);
   EXPECT_EQ(post("/mark/update", {{"markID", "1234567890123456789"}, {"colorType", "1"}}, token_).code(), 404);
 
-  auto recolored = post("/marks/color/update", {{"ids", b + "," + c + ",1234567890123456789"}, {"colorType", "5"}}, token_);
+  auto recolored =
+      post("/marks/color/update", {{"ids", b + "," + c + ",1234567890123456789"}, {"colorType", "5"}}, token_);
   EXPECT_EQ(recolored.data()["changed"], 2);
   EXPECT_EQ(get("/search_engine/mark/" + c, {}, token_).data()["colorType"], 5);
 
@@ -159,7 +173,10 @@ TEST_F(MarksTest, FiltersNarrowTheList) {
   const auto yellow = mark(page_, "Alpha beta", 1);
   const auto green = mark(memo_, "gamma 100%", 2);
   ASSERT_EQ(post("/mark/update", {{"markID", green}, {"noteText", "delta note"}}, token_).code(), 200);
-  const struct { Fields query; std::set<std::string> expected; } cases[] = {
+  const struct {
+    Fields query;
+    std::set<std::string> expected;
+  } cases[] = {
       {{}, {yellow, green}},
       {{{"filters", "2"}}, {green}},
       {{{"filters", "0"}, {"isArticle", "false"}}, {yellow}},
@@ -210,11 +227,15 @@ TEST_F(MarksTest, ExportAsTextMarkdownAndHtml) {
   media.emplace("url", "javascript:alert(1)");
   const std::string b = post("/articleMark/new", media, token_).data()["mark"]["markId"];
   const auto ids = a + "," + b;
-  const struct { const char* type; std::string expected; } cases[] = {
+  const struct {
+    const char* type;
+    std::string expected;
+  } cases[] = {
       {"text", "line one\nline <two>\nmy & note\n\njavascript:alert(1)"},
       {"md", "> line one\n> line <two>\n\nmy & note\n\n> javascript:alert(1)"},
-      {"html", "<blockquote>line one<br>line &lt;two&gt;</blockquote><p>my &amp; note</p>\n"
-               "<blockquote>javascript:alert(1)</blockquote>"},
+      {"html",
+       "<blockquote>line one<br>line &lt;two&gt;</blockquote><p>my &amp; note</p>\n"
+       "<blockquote>javascript:alert(1)</blockquote>"},
   };
   for (const auto& c : cases) {
     auto reply = post("/marks/export/text", {{"markIds", ids}, {"type", c.type}}, token_);

@@ -47,14 +47,17 @@ class PageWorkTest : public TransferTest {
       res.set_content(
           "<html lang=\"en\"><head><title>Harbour Seals | Coast News</title>"
           "<meta property=\"og:site_name\" content=\"Coast News\"><meta name=\"author\" content=\"Ann Writer\">"
-          "<link rel=\"stylesheet\" href=\"/style.css\"></head><body><nav><a href=\"/\">Home</a> <a href=\"/x\">News</a></nav>"
-          "<article><h1>Harbour Seals</h1>" + paragraphs("pinniped", 6) +
-          "<img src=\"/pic.png\" alt=\"relative\">"
-          "<img src=\"data:image/gif;base64,R0lGODlhAQABAAAAACw=\" data-src=\"/lazy.png\" alt=\"lazy\">"
-          "<img srcset=\"/small.png 300w, /large.png 1200w\" alt=\"set\">"
-          "<div><img src=\"/placeholder.gif\" alt=\"hidden\"></div><noscript><img src=\"/real.png\" alt=\"fallback\"></noscript>"
-          "<p>See <a href=\"/more\">more</a>.</p></article>"
-          "<footer>Copyright footer text that is not the article at all.</footer></body></html>",
+          "<link rel=\"stylesheet\" href=\"/style.css\"></head><body><nav><a href=\"/\">Home</a> <a "
+          "href=\"/x\">News</a></nav>"
+          "<article><h1>Harbour Seals</h1>" +
+              paragraphs("pinniped", 6) +
+              "<img src=\"/pic.png\" alt=\"relative\">"
+              "<img src=\"data:image/gif;base64,R0lGODlhAQABAAAAACw=\" data-src=\"/lazy.png\" alt=\"lazy\">"
+              "<img srcset=\"/small.png 300w, /large.png 1200w\" alt=\"set\">"
+              "<div><img src=\"/placeholder.gif\" alt=\"hidden\"></div><noscript><img src=\"/real.png\" "
+              "alt=\"fallback\"></noscript>"
+              "<p>See <a href=\"/more\">more</a>.</p></article>"
+              "<footer>Copyright footer text that is not the article at all.</footer></body></html>",
           "text/html; charset=utf-8");
     });
     pages_.Get("/style.css", [](const httplib::Request&, httplib::Response& res) {
@@ -86,15 +89,16 @@ class PageWorkTest : public TransferTest {
     pages_.Get("/hostile", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(
           "<html><head><script>steal()</script><base href=\"javascript:alert(1)//\"></head>"
-          "<body onload=\"steal()\"><article>" + paragraphs("hostile", 4) +
-          "<p onclick=\"steal()\">Click <a href=\"javascript:steal()\">here</a> and "
-          "<a href=\" JaVaScRiPt:steal()\">there</a>.</p>"
-          "<img src=\"/pic.png\" onerror=\"steal()\" alt=\"x\">"
-          "<iframe src=\"/frame\"><iframe src=\"/inner\"></iframe></iframe>"
-          "<form action=\"/post\"><input name=\"q\"><button formaction=\"javascript:x()\">Go</button></form>"
-          "<svg><script>steal()</script></svg><object data=\"/x.swf\"></object>"
-          "<p style=\"background:url(javascript:steal())\">Styled paragraph with text enough to stay.</p>"
-          "</article></body></html>",
+          "<body onload=\"steal()\"><article>" +
+              paragraphs("hostile", 4) +
+              "<p onclick=\"steal()\">Click <a href=\"javascript:steal()\">here</a> and "
+              "<a href=\" JaVaScRiPt:steal()\">there</a>.</p>"
+              "<img src=\"/pic.png\" onerror=\"steal()\" alt=\"x\">"
+              "<iframe src=\"/frame\"><iframe src=\"/inner\"></iframe></iframe>"
+              "<form action=\"/post\"><input name=\"q\"><button formaction=\"javascript:x()\">Go</button></form>"
+              "<svg><script>steal()</script></svg><object data=\"/x.swf\"></object>"
+              "<p style=\"background:url(javascript:steal())\">Styled paragraph with text enough to stay.</p>"
+              "</article></body></html>",
           "text/html");
     });
     pages_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
@@ -146,8 +150,8 @@ class PageWorkTest : public TransferTest {
 };
 
 void expectNothingRuns(const std::string& html) {
-  for (const char* banned : {"<script", "onerror", "onload", "onclick", "javascript:", "<iframe", "<object",
-                             "formaction", "<base"}) {
+  for (const char* banned :
+       {"<script", "onerror", "onload", "onclick", "javascript:", "<iframe", "<object", "formaction", "<base"}) {
     EXPECT_EQ(html.find(banned), std::string::npos) << banned << " in " << html;
   }
 }
@@ -192,7 +196,8 @@ TEST_F(PageWorkTest, ArticleCardIsReadableSearchableAndSnapshotted) {
   auto exported = post("/search_engines/export/text", {{"engineIds", id}, {"type", "html"}, {"snap", "true"}}, token_);
   ASSERT_EQ(exported.code(), 200) << exported.body;
   EXPECT_EQ(exported.data().get<std::string>(), snapshot.body);
-  auto file = postRaw("/search_engines/export", {{"engineIds", id}, {"type", "html"}, {"snap", "true"}, {"compressed", "false"}}, token_);
+  auto file = postRaw("/search_engines/export",
+                      {{"engineIds", id}, {"type", "html"}, {"snap", "true"}, {"compressed", "false"}}, token_);
   EXPECT_EQ(file.body, snapshot.body);
 }
 
@@ -245,12 +250,14 @@ TEST_F(PageWorkTest, SavingAnswersAtOnceAndTheTitleFollowsWhenAsked) {
   EXPECT_EQ(finishedCard(slow)["title"], "Slow");
   EXPECT_EQ(finishedCard(renamed)["title"], "Mine");
   // Memos and clips have nothing to fetch.
-  EXPECT_TRUE(get("/v4/bookmark/detail", {{"bookmarkId", addCard(token_, {{"type", "2"}, {"content", "memo"}})}}, token_)
-                  .data()["finished"]);
+  EXPECT_TRUE(
+      get("/v4/bookmark/detail", {{"bookmarkId", addCard(token_, {{"type", "2"}, {"content", "memo"}})}}, token_)
+          .data()["finished"]);
 }
 
 TEST_F(PageWorkTest, SiteListsDecide) {
-  ASSERT_EQ(post("/articleSite/new", {{"type", "2"}, {"url", url("/article")}, {"allow", "false"}}, token_).code(), 200);
+  ASSERT_EQ(post("/articleSite/new", {{"type", "2"}, {"url", url("/article")}, {"allow", "false"}}, token_).code(),
+            200);
   ASSERT_EQ(post("/articleSite/new", {{"type", "2"}, {"url", url("/short")}, {"allow", "true"}}, token_).code(), 200);
   const auto never = finishedCard(addCard(token_, {{"targetURL", url("/article")}}));
   EXPECT_EQ(never["content"], "");
@@ -262,15 +269,15 @@ TEST_F(PageWorkTest, SiteListsDecide) {
 TEST_F(PageWorkTest, UnfinishedWorkIsTakenUpAfterARestart) {
   const auto id = addCard(token_, {{"targetURL", url("/slow")}});
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the fetch is under way
-  restartService();  // cuts it short
+  restartService();                                             // cuts it short
   EXPECT_FALSE(get("/v4/bookmark/detail", {{"bookmarkId", id}}, token_).data()["finished"]);
   released_ = true;
   EXPECT_NE(finishedCard(id)["content"].get<std::string>().find("patient paragraph"), std::string::npos);
 }
 
 TEST_F(PageWorkTest, ImportedLinksAreFetchedToo) {
-  const std::string file = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><A HREF=\"" + url("/article") +
-                           "\">Seals</A>\n</DL><p>\n";
+  const std::string file =
+      "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><A HREF=\"" + url("/article") + "\">Seals</A>\n</DL><p>\n";
   ASSERT_EQ(importFile(file, token_).value("result", ""), "success");
   auto found = get("/search", {{"keyword", "pinniped"}}, token_);
   for (int i = 0; i < 100 && found.body.dump().find("userSearchEngineID") == std::string::npos; ++i) {

@@ -26,9 +26,14 @@ class ReaderSettingsTest : public ServiceTest {
 };
 
 TEST_F(ReaderSettingsTest, ActionValueFillsPlaceholdersEncoded) {
-  const auto card = addCard(token_, {{"targetURL", "https://example.org/a b?x=1&y=2"}, {"title", "Fish & chips/100%"},
-                                     {"isTagNames", "true"}, {"tagsStr", "Food/UK"}});
-  const struct { std::string url; std::string filled; } cases[] = {
+  const auto card = addCard(token_, {{"targetURL", "https://example.org/a b?x=1&y=2"},
+                                     {"title", "Fish & chips/100%"},
+                                     {"isTagNames", "true"},
+                                     {"tagsStr", "Food/UK"}});
+  const struct {
+    std::string url;
+    std::string filled;
+  } cases[] = {
       {"https://search.example/?q={title}", "https://search.example/?q=Fish%20%26%20chips%2F100%25"},
       {"https://archive.example/{url}", "https://archive.example/https%3A%2F%2Fexample.org%2Fa%20b%3Fx%3D1%26y%3D2"},
       {"notes://new?id={id}&tags={tags}&site={host}", "notes://new?id=" + card + "&tags=Food%2FUK&site=example.org"},
@@ -39,11 +44,15 @@ TEST_F(ReaderSettingsTest, ActionValueFillsPlaceholdersEncoded) {
     ASSERT_EQ(reply.code(), 200) << reply.body;
     EXPECT_EQ(reply.data(), c.filled) << c.url;
   }
-  for (const char* bad : {"example.org/?q={title}", "javascript://%0aalert(1)", "DATA://text/html,x", "://x", "1a://x"}) {
-    EXPECT_EQ(post("/userDefineAPI/action/value", {{"url", bad}, {"userSearchEngineID", card}}, token_).code(), -3015) << bad;
+  for (const char* bad :
+       {"example.org/?q={title}", "javascript://%0aalert(1)", "DATA://text/html,x", "://x", "1a://x"}) {
+    EXPECT_EQ(post("/userDefineAPI/action/value", {{"url", bad}, {"userSearchEngineID", card}}, token_).code(), -3015)
+        << bad;
     EXPECT_EQ(post("/userDefineAPI/new", {{"name", "x"}, {"url", bad}}, token_).code(), -3015) << bad;
   }
-  EXPECT_EQ(post("/userDefineAPI/action/value", {{"url", "https://x/{title}"}, {"userSearchEngineID", card}}, other_).code(), 404)
+  EXPECT_EQ(
+      post("/userDefineAPI/action/value", {{"url", "https://x/{title}"}, {"userSearchEngineID", card}}, other_).code(),
+      404)
       << "another user's card lends no values";
 }
 
@@ -59,11 +68,15 @@ TEST_F(ReaderSettingsTest, ActionsAreListedInTheUsersOrderAndOnlyTheirs) {
   ASSERT_EQ(post("/userDefineAPI/sort", {{"ids", c + "," + a}}, token_).code(), 200);
   EXPECT_EQ(actionNames(token_), (std::vector<std::string>{"Notes", "Search", "Archive"}));
   EXPECT_EQ(post("/userDefineAPI/sort", {{"ids", b + ",999"}}, token_).code(), 400);
-  EXPECT_EQ(actionNames(token_), (std::vector<std::string>{"Notes", "Search", "Archive"})) << "a failed sort changes nothing";
+  EXPECT_EQ(actionNames(token_), (std::vector<std::string>{"Notes", "Search", "Archive"}))
+      << "a failed sort changes nothing";
 
   ASSERT_EQ(post("/userDefineAPI/update", {{"id", b}, {"name", "Wayback"}}, token_).code(), 200);
   EXPECT_EQ(get("/userDefineAPI/list", {}, token_).data()[2]["url"], "https://a.example/{url}") << "unsent fields kept";
-  const struct { std::string path; Fields form; } foreign[] = {
+  const struct {
+    std::string path;
+    Fields form;
+  } foreign[] = {
       {"/userDefineAPI/update", {{"id", a}, {"name", "Mine now"}}},
       {"/userDefineAPI/delete/" + a, {}},
       {"/userDefineAPI/sort", {{"ids", a}}},
@@ -74,7 +87,11 @@ TEST_F(ReaderSettingsTest, ActionsAreListedInTheUsersOrderAndOnlyTheirs) {
 }
 
 TEST_F(ReaderSettingsTest, SiteListsValidateAndStaySeparate) {
-  const struct { std::string type, url; int code; std::string stored; } cases[] = {
+  const struct {
+    std::string type, url;
+    int code;
+    std::string stored;
+  } cases[] = {
       {"1", "https://News.Example.com/path?q=1", 200, "https://news.example.com"},
       {"2", "https://Blog.example.org/post/1?x=A", 200, "https://blog.example.org/post/1?x=A"},
       {"2", "http://localhost:8080/a", 200, "http://localhost:8080/a"},
@@ -91,8 +108,12 @@ TEST_F(ReaderSettingsTest, SiteListsValidateAndStaySeparate) {
       EXPECT_EQ(reply.data()["url"], c.stored);
     }
   }
-  ASSERT_EQ(post("/articleSite/new", {{"type", "1"}, {"url", "https://news.example.com"}, {"allow", "true"}}, token_).code(), 200);
-  ASSERT_EQ(post("/articleSite/new", {{"type", "1"}, {"url", "https://ads.example.com"}, {"allow", "false"}}, token_).code(), 200);
+  ASSERT_EQ(
+      post("/articleSite/new", {{"type", "1"}, {"url", "https://news.example.com"}, {"allow", "true"}}, token_).code(),
+      200);
+  ASSERT_EQ(
+      post("/articleSite/new", {{"type", "1"}, {"url", "https://ads.example.com"}, {"allow", "false"}}, token_).code(),
+      200);
   const auto always = get("/articleSite/list", {{"allow", "true"}}, token_).data();
   EXPECT_EQ(always.size(), 3u) << "adding an entry twice keeps one";
   EXPECT_EQ(get("/articleSite/list", {{"allow", "false"}}, token_).data().size(), 1u);
@@ -115,7 +136,10 @@ TEST_F(ReaderSettingsTest, MailSettings) {
 
   const auto folder = post("/group/new", {{"groupName", "Mail"}}, token_).data()["groupId"].get<std::string>();
   const auto othersFolder = post("/group/new", {{"groupName", "Theirs"}}, other_).data()["groupId"].get<std::string>();
-  const struct { Fields form; int code; } cases[] = {
+  const struct {
+    Fields form;
+    int code;
+  } cases[] = {
       {{{"open", "true"}}, 200},
       {{{"groupId", folder}}, 200},
       {{{"groupId", othersFolder}}, -2004},
@@ -149,8 +173,8 @@ TEST_F(ReaderSettingsTest, OnboardingOnceAndRecommendedArticlesSaved) {
 
   const auto articles = get("/card/article/recommend", {}, token_).data();
   ASSERT_EQ(articles.size(), 10u);
-  const std::string ids = articles[0]["userSearchEngineID"].get<std::string>() + "," +
-                          articles[1]["userSearchEngineID"].get<std::string>();
+  const std::string ids =
+      articles[0]["userSearchEngineID"].get<std::string>() + "," + articles[1]["userSearchEngineID"].get<std::string>();
   EXPECT_EQ(post("/card/article/recommend/save", {{"cardIds", ids + ",nope"}}, token_).code(), 400);
   auto saved = post("/card/article/recommend/save", {{"cardIds", ids}}, token_);
   ASSERT_EQ(saved.code(), 200) << saved.body;

@@ -23,12 +23,14 @@ TEST_F(RecycleTest, DeleteRecoverAndClean) {
   ASSERT_EQ(post("/search_engine/recycle/recover/" + cards[0], {}, token_).code(), 200);
   EXPECT_EQ(post("/search_engine/recycle/recover/" + cards[0], {}, token_).code(), 404);
   EXPECT_EQ(post("/search_engines/recycle/recover", {{"searchEngines", cardRefs({cards[1], cards[2]})}}, token_)
-                .data()["changed"], 2);
+                .data()["changed"],
+            2);
   EXPECT_EQ(get("/group/my/other", {}, token_).data()["allSize"], 3);
 
   // Cleaning only touches cards in the bin.
   EXPECT_EQ(post("/search_engines/recycle/clean", {{"searchEngines", cardRefs({cards[0], cards[3]})}}, token_)
-                .data()["changed"], 1);
+                .data()["changed"],
+            1);
   EXPECT_EQ(get("/search_engine/recycle/list", {}, token_).body["totalCounts"], 31);
   EXPECT_EQ(post("/search_engine/recycle/all/clean", {}, token_).data()["changed"], 31);
   EXPECT_TRUE(get("/search_engine/recycle/list", {}, token_).data().empty());

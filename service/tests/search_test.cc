@@ -13,9 +13,11 @@ class SearchTest : public ServiceTest {
   void SetUp() override {
     ServiceTest::SetUp();
     inTitle_ = addCard(token_, {{"targetURL", "https://a.org/x"}, {"title", "Sourdough baking guide"}});
-    inBody_ = addCard(token_, {{"targetURL", "https://b.org/y"}, {"title", "Weekend notes"},
-                               {"content", "<article><p>How I keep a <b>sourdough</b> starter alive.</p>"
-                                           "<script>var sourdoughTracker = 1;</script></article>"}});
+    inBody_ = addCard(token_, {{"targetURL", "https://b.org/y"},
+                               {"title", "Weekend notes"},
+                               {"content",
+                                "<article><p>How I keep a <b>sourdough</b> starter alive.</p>"
+                                "<script>var sourdoughTracker = 1;</script></article>"}});
     inAddress_ = addCard(token_, {{"targetURL", "https://sourdough.example/z"}, {"title", "A bakery"}});
     memo_ = addCard(token_, {{"type", "2"}, {"content", "buy rye flour"}});
   }

@@ -85,10 +85,9 @@ TEST_F(ServerTest, MalformedParametersAre400) {
 TEST_F(ServerTest, CorsAllowsTheInterfaceOrigins) {
   httplib::Client client("127.0.0.1", service_->port());
   for (const std::string origin : {"vantu-app://localhost", "http://127.0.0.1:3000", "http://localhost:5173"}) {
-    auto preflight = client.Options("/c/api/userInfo",
-                                    {{"Origin", origin},
-                                     {"Access-Control-Request-Method", "POST"},
-                                     {"Access-Control-Request-Headers", "authorization,cancelkey"}});
+    auto preflight = client.Options("/c/api/userInfo", {{"Origin", origin},
+                                                        {"Access-Control-Request-Method", "POST"},
+                                                        {"Access-Control-Request-Headers", "authorization,cancelkey"}});
     ASSERT_TRUE(preflight) << origin;
     EXPECT_EQ(preflight->status, 204) << origin;
     EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), origin);
@@ -116,9 +115,11 @@ TEST_F(ServerTest, OversizedBodyIsRefused) {
 
 TEST_F(ServerTest, DeeplyNestedJsonIsHarmless) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  EXPECT_EQ(post("/v2/search_engine/new", {{"type", "2"}, {"content", "m"}, {"archiveImgs", deep}}, token_).code(), 200);
+  EXPECT_EQ(post("/v2/search_engine/new", {{"type", "2"}, {"content", "m"}, {"archiveImgs", deep}}, token_).code(),
+            200);
   EXPECT_EQ(post("/search_engines/delete", {{"searchEngines", deep}}, token_).code(), 400);
-  EXPECT_EQ(post("/v3/search_engine/update", {{"userSearchEngineID", "1"}, {"linkedTagNames", deep}}, token_).code(), 400);
+  EXPECT_EQ(post("/v3/search_engine/update", {{"userSearchEngineID", "1"}, {"linkedTagNames", deep}}, token_).code(),
+            400);
   EXPECT_EQ(get("/health").code(), 200);
 }
 

@@ -12,13 +12,22 @@ class SharingTest : public ServiceTest {
   void SetUp() override {
     ServiceTest::SetUp();
     other_ = signIn("reader@example.org");
-    card_ = addCard(token_, {{"targetURL", "https://example.org/essay"}, {"title", "An essay"},
-                             {"description", "About rivers"}, {"content", "<p>Rivers run to the sea.</p>"}});
+    card_ = addCard(token_, {{"targetURL", "https://example.org/essay"},
+                             {"title", "An essay"},
+                             {"description", "About rivers"},
+                             {"content", "<p>Rivers run to the sea.</p>"}});
     auto mark = post("/articleMark/new",
-                     {{"cardId", card_}, {"startParentIndex", "0"}, {"startParentTagName", "P"},
-                      {"startTextOffset", "0"}, {"endParentIndex", "0"}, {"endParentTagName", "P"},
-                      {"endTextOffset", "6"}, {"text", "Rivers"}, {"noteText", "private thought"},
-                      {"seq", "0"}, {"colorType", "2"}},
+                     {{"cardId", card_},
+                      {"startParentIndex", "0"},
+                      {"startParentTagName", "P"},
+                      {"startTextOffset", "0"},
+                      {"endParentIndex", "0"},
+                      {"endParentTagName", "P"},
+                      {"endTextOffset", "6"},
+                      {"text", "Rivers"},
+                      {"noteText", "private thought"},
+                      {"seq", "0"},
+                      {"colorType", "2"}},
                      token_);
     mark_ = mark.data()["mark"].value("markId", "");
   }
@@ -63,13 +72,17 @@ TEST_F(SharingTest, NamesAreUnguessableAndDistinct) {
   EXPECT_EQ(names.size(), 20u);
   for (const auto& name : names) {
     EXPECT_EQ(name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
-              std::string::npos) << name;
+              std::string::npos)
+        << name;
   }
 }
 
 TEST_F(SharingTest, OnlyTheOwnerReadsOrSwitchesALink) {
   share({{"engineId", card_}});
-  const struct { std::string path; Fields form; } requests[] = {
+  const struct {
+    std::string path;
+    Fields form;
+  } requests[] = {
       {"/unishare/detail", {{"engineId", card_}}},
       {"/unishare/detail", {{"markId", mark_}}},
       {"/unishare/operate", {{"engineId", card_}, {"type", "2"}, {"allowAccess", "false"}}},
@@ -82,7 +95,9 @@ TEST_F(SharingTest, OnlyTheOwnerReadsOrSwitchesALink) {
   EXPECT_EQ(get("/unishare/detail", {{"engineId", card_}}, token_).data()["link"]["allowAccess"], true);
   EXPECT_TRUE(get("/unishare/detail", {{"markId", mark_}}, token_).data()["link"].is_null());
 
-  const struct { Fields form; } bad[] = {
+  const struct {
+    Fields form;
+  } bad[] = {
       {{{"type", "2"}, {"allowAccess", "true"}}},
       {{{"engineId", card_}, {"markId", mark_}, {"type", "2"}, {"allowAccess", "true"}}},
       {{{"engineId", card_}, {"type", "3"}, {"allowAccess", "true"}}},
@@ -100,7 +115,10 @@ TEST_F(SharingTest, PreviewShowsTheCardWhileAccessIsOnAndHidesWhatTheSwitchesHid
   EXPECT_EQ(preview.data()["article"]["highlightCount"], 0);
   EXPECT_EQ(preview.data()["author"], "Vantuer") << "no address of the sharer leaks";
 
-  ASSERT_EQ(post("/unishare/operate", {{"engineId", card_}, {"type", "2"}, {"allowAccess", "true"}, {"showHighlight", "true"}}, token_).code(), 200);
+  ASSERT_EQ(post("/unishare/operate",
+                 {{"engineId", card_}, {"type", "2"}, {"allowAccess", "true"}, {"showHighlight", "true"}}, token_)
+                .code(),
+            200);
   preview = get("/unishare/preview", {{"name", name}});
   EXPECT_EQ(preview.data()["article"]["highlightCount"], 1);
   EXPECT_EQ(preview.data()["article"]["noteCount"], 0);
@@ -151,13 +169,13 @@ TEST_F(SharingTest, CollectRefusals) {
   const auto goneName = share({{"engineId", goneCard}});
   ASSERT_EQ(post("/search_engine/delete/" + goneCard, {}, token_).code(), 200);
 
-  const struct { std::string name; std::string token; int code; } cases[] = {
-      {name, token_, -3096},
-      {closedName, other_, -3097},
-      {goneName, other_, -3098},
-      {"unknown-name", other_, -3098},
-      {"", other_, 400},
-      {name, "", -1006},
+  const struct {
+    std::string name;
+    std::string token;
+    int code;
+  } cases[] = {
+      {name, token_, -3096},           {closedName, other_, -3097}, {goneName, other_, -3098},
+      {"unknown-name", other_, -3098}, {"", other_, 400},           {name, "", -1006},
   };
   for (const auto& c : cases) {
     for (const char* path : {"/unishare/collect", "/search_engine/share/collect"}) {

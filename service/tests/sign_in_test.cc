@@ -138,10 +138,14 @@ TEST_F(SignInTest, PasswordResetInBothFamilies) {
   const std::string code = lastCode("reset@example.org");
   const std::string wrong = code == "0000" ? "1111" : "0000";
   EXPECT_EQ(get("/code/valid", {{"type", "2"}, {"email", "reset@example.org"}, {"code", code}}).code(), 200);
-  EXPECT_EQ(post("/v2/password/reset", {{"userName", "reset@example.org"}, {"newPassword", md5("new password")},
-                                        {"code", wrong}}).code(), -1003);
-  EXPECT_EQ(post("/v2/password/reset", {{"userName", "reset@example.org"}, {"newPassword", md5("new password")},
-                                        {"code", code}}).code(), 200);
+  EXPECT_EQ(post("/v2/password/reset",
+                 {{"userName", "reset@example.org"}, {"newPassword", md5("new password")}, {"code", wrong}})
+                .code(),
+            -1003);
+  EXPECT_EQ(post("/v2/password/reset",
+                 {{"userName", "reset@example.org"}, {"newPassword", md5("new password")}, {"code", code}})
+                .code(),
+            200);
   // Every session opened with the old password is over.
   EXPECT_EQ(get("/userInfo", {}, oldToken).code(), -1004);
   EXPECT_EQ(post("/v2/login", {{"userName", "reset@example.org"}, {"password", md5("old password")}}).code(), -2006);

@@ -15,17 +15,30 @@ class SmartFoldersTest : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    plain_ = addCard(token_, {{"targetURL", "https://news.example.org/a"}, {"title", "Rust news"},
-                              {"isTagNames", "true"}, {"tagsStr", "lang/rust"}, {"starTarget", "true"}});
-    article_ = addCard(token_, {{"targetURL", "https://blog.example.com/b"}, {"title", "Long read"},
+    plain_ = addCard(token_, {{"targetURL", "https://news.example.org/a"},
+                              {"title", "Rust news"},
+                              {"isTagNames", "true"},
+                              {"tagsStr", "lang/rust"},
+                              {"starTarget", "true"}});
+    article_ = addCard(token_, {{"targetURL", "https://blog.example.com/b"},
+                                {"title", "Long read"},
                                 {"content", "<p>an article about tides</p>"}});
     memo_ = addCard(token_, {{"type", "2"}, {"content", "gardening notes"}, {"title", "Garden"}});
-    clip_ = addCard(token_, {{"type", "1"}, {"title", "Recipe"}, {"description", "tomato soup"},
-                             {"content", "<p>clip</p>"}});
+    clip_ = addCard(token_,
+                    {{"type", "1"}, {"title", "Recipe"}, {"description", "tomato soup"}, {"content", "<p>clip</p>"}});
     EXPECT_EQ(post("/bookmarks/visit/" + memo_, {}, token_).code(), 200);
-    EXPECT_EQ(post("/articleMark/new", {{"cardId", clip_}, {"startParentIndex", "0"}, {"startTextOffset", "0"},
-                                        {"endParentIndex", "0"}, {"endTextOffset", "4"}, {"text", "clip"},
-                                        {"seq", "0"}, {"colorType", "1"}}, token_).code(), 200);
+    EXPECT_EQ(post("/articleMark/new",
+                   {{"cardId", clip_},
+                    {"startParentIndex", "0"},
+                    {"startTextOffset", "0"},
+                    {"endParentIndex", "0"},
+                    {"endTextOffset", "4"},
+                    {"text", "clip"},
+                    {"seq", "0"},
+                    {"colorType", "1"}},
+                   token_)
+                  .code(),
+              200);
     // The plain page is ten days old, the article forty.
     SQLite::Database db((dataDir_ / "library.sqlite3").string(), SQLite::OPEN_READWRITE);
     SQLite::Statement age(db, "UPDATE cards SET create_time = create_time - ? WHERE id = ?");
@@ -63,7 +76,11 @@ TEST_F(SmartFoldersTest, EachConditionSelectsItsCards) {
     for (const auto& [keyword, type] : entries) list.push_back({{"keyword", keyword}, {"filterType", type}});
     return list.dump();
   };
-  const struct { const char* name; Fields form; std::set<std::string> expected; } cases[] = {
+  const struct {
+    const char* name;
+    Fields form;
+    std::set<std::string> expected;
+  } cases[] = {
       {"all", {}, {plain_, article_, memo_, clip_}},
       {"articles", {{"filters", "0"}, {"articleState", "1"}}, {article_}},
       {"plain pages", {{"filters", "0"}, {"articleState", "2"}}, {plain_}},
@@ -97,16 +114,22 @@ TEST_F(SmartFoldersTest, EachConditionSelectsItsCards) {
     form.emplace("name", c.name);
     const auto id = create(form);
     EXPECT_EQ(idsOf(get("/v2/search_engine/my/aisearch", {{"aisearchId", id}}, token_).data()), c.expected) << c.name;
-    EXPECT_EQ(idsOf(get("/v2/search_engine/my/aisearch/query", {{"aisearchId", id}, {"orderType", "1"}}, token_).data()),
-              c.expected) << c.name;
+    EXPECT_EQ(
+        idsOf(get("/v2/search_engine/my/aisearch/query", {{"aisearchId", id}, {"orderType", "1"}}, token_).data()),
+        c.expected)
+        << c.name;
   }
 }
 
 TEST_F(SmartFoldersTest, ArchivedCountCountsTheSameSet) {
   const auto id = create({{"name", "Web"}, {"filters", "0"}});
-  ASSERT_EQ(post("/search_engines/updateToArchiving", {{"archiving", "true"}, {"searchEngines", cardRefs({plain_, memo_})}}, token_).code(), 200);
+  ASSERT_EQ(post("/search_engines/updateToArchiving",
+                 {{"archiving", "true"}, {"searchEngines", cardRefs({plain_, memo_})}}, token_)
+                .code(),
+            200);
   EXPECT_EQ(get("/search_engine/my/aisearch/archiving/count", {{"aisearchId", id}}, token_).data(), 1);
-  EXPECT_EQ(idsOf(get("/v2/search_engine/my/aisearch", {{"aisearchId", id}}, token_).data()), std::set<std::string>{article_});
+  EXPECT_EQ(idsOf(get("/v2/search_engine/my/aisearch", {{"aisearchId", id}}, token_).data()),
+            std::set<std::string>{article_});
   EXPECT_EQ(idsOf(get("/v2/search_engine/my/aisearch", {{"aisearchId", id}, {"archiving", "true"}}, token_).data()),
             std::set<std::string>{plain_});
   EXPECT_EQ(get("/search_engine/my/aisearch/archiving/count", {{"aisearchId", "999999"}}, token_).code(), -2004);
@@ -132,10 +155,17 @@ TEST_F(SmartFoldersTest, ListPagesNeitherSkipNorRepeat) {
 }
 
 TEST_F(SmartFoldersTest, SaveRenameIconDeleteAndSort) {
-  const auto a = create({{"name", " Reading "}, {"filters", "0"}, {"articleState", "1"}, {"filterCondition", "1"},
+  const auto a = create({{"name", " Reading "},
+                         {"filters", "0"},
+                         {"articleState", "1"},
+                         {"filterCondition", "1"},
                          {"keywords", R"([{"keyword":"rust","filterType":3},{"keyword":" ","filterType":0}])"},
-                         {"showMark", "1"}, {"showStarTarget", "2"}, {"showUnread", "1"},
-                         {"createTimeIntervalType", "2"}, {"coverType", "1"}, {"coverContent", "📚"}});
+                         {"showMark", "1"},
+                         {"showStarTarget", "2"},
+                         {"showUnread", "1"},
+                         {"createTimeIntervalType", "2"},
+                         {"coverType", "1"},
+                         {"coverContent", "📚"}});
   auto f = folder(a);
   EXPECT_EQ(f["name"], "Reading");
   EXPECT_EQ(f["filters"], "0");
@@ -157,8 +187,16 @@ TEST_F(SmartFoldersTest, SaveRenameIconDeleteAndSort) {
   EXPECT_EQ(f["coverContent"], "");
   EXPECT_EQ(f["showMark"], 1);
   // A full edit replaces the conditions; empty filters mean every type.
-  ASSERT_EQ(post("/v2/aisearch/update", {{"idStr", a}, {"name", "All"}, {"filters", ""}, {"articleState", "0"},
-                                         {"keywords", "[]"}, {"showMark", "0"}}, token_).code(), 200);
+  ASSERT_EQ(post("/v2/aisearch/update",
+                 {{"idStr", a},
+                  {"name", "All"},
+                  {"filters", ""},
+                  {"articleState", "0"},
+                  {"keywords", "[]"},
+                  {"showMark", "0"}},
+                 token_)
+                .code(),
+            200);
   f = folder(a);
   EXPECT_EQ(f["filters"], "");
   EXPECT_TRUE(f["keywordList"].empty());
@@ -166,7 +204,10 @@ TEST_F(SmartFoldersTest, SaveRenameIconDeleteAndSort) {
 
   const auto b = create({{"name", "B"}});
   const auto c = create({{"name", "C"}});
-  ASSERT_EQ(post("/aisearch/sort", {{"aisearchStr", json::array({{{"idStr", c}}, {{"idStr", a}}, {{"idStr", b}}}).dump()}}, token_).code(), 200);
+  ASSERT_EQ(post("/aisearch/sort",
+                 {{"aisearchStr", json::array({{{"idStr", c}}, {{"idStr", a}}, {{"idStr", b}}}).dump()}}, token_)
+                .code(),
+            200);
   auto list = get("/v2/aisearch/list", {}, token_).data();
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0]["idStr"], c);
@@ -177,7 +218,11 @@ TEST_F(SmartFoldersTest, SaveRenameIconDeleteAndSort) {
   EXPECT_EQ(post("/aisearch/delete/" + b, {}, token_).code(), -2004);
   EXPECT_EQ(get("/v2/search_engine/my/aisearch", {{"aisearchId", b}}, token_).code(), -2004);
 
-  const struct { const char* path; Fields form; int code; } cases[] = {
+  const struct {
+    const char* path;
+    Fields form;
+    int code;
+  } cases[] = {
       {"/v2/aisearch/new", {}, 400},
       {"/v2/aisearch/new", {{"name", "  "}}, 400},
       {"/v2/aisearch/new", {{"name", "x"}, {"keywords", R"([{"keyword":"a","filterType":2}])"}}, 400},

@@ -76,7 +76,10 @@ TEST_F(TagsTest, CreateByPathMakesTheMissingLevels) {
   EXPECT_EQ(inside.data().size(), 3u);  // a, c, d
   EXPECT_EQ(tags().size(), 4u);
 
-  const struct { Fields form; int code; } cases[] = {
+  const struct {
+    Fields form;
+    int code;
+  } cases[] = {
       {{{"linkedName", "a/b"}}, -1033},
       {{{"linkedName", "b"}, {"parentId", a}}, -1033},
       {{{"linkedName", "x"}, {"parentId", "999999"}}, 400},
@@ -104,14 +107,18 @@ TEST_F(TagsTest, RenameRefusesASiblingsNameAndRenamesInCards) {
   (void)card("Reading/Books");
   EXPECT_EQ(tags().count("Reading/Books"), 1u);
 
-  const struct { Fields form; int code; } cases[] = {
+  const struct {
+    Fields form;
+    int code;
+  } cases[] = {
       {{{"id", top}, {"name", "a/b"}}, 400},
       {{{"id", top}, {"name", "  "}}, 400},
       {{{"id", top}, {"name", std::string(31, 'n')}}, 400},
       {{{"id", "999999"}, {"name", "x"}}, 404},
       {{{"id", novels}, {"name", "Novels"}}, 200},  // its own name
   };
-  for (const auto& c : cases) EXPECT_EQ(post("/tag/update", c.form, token_).code(), c.code) << c.form.find("name")->second;
+  for (const auto& c : cases)
+    EXPECT_EQ(post("/tag/update", c.form, token_).code(), c.code) << c.form.find("name")->second;
   expectCountsTrue();
 }
 
@@ -130,7 +137,9 @@ TEST_F(TagsTest, DeleteKeepsTheCardsOtherTags) {
   expectCountsTrue();
   EXPECT_EQ(post("/tag/delete/" + t.at("drop").value("tagID", ""), {}, token_).code(), 404);
 
-  auto many = post("/tags/delete", {{"ids", t.at("keep").value("tagID", "") + "," + t.at("other").value("tagID", "") + ",999999"}}, token_);
+  auto many =
+      post("/tags/delete",
+           {{"ids", t.at("keep").value("tagID", "") + "," + t.at("other").value("tagID", "") + ",999999"}}, token_);
   ASSERT_EQ(many.code(), 200);
   EXPECT_EQ(many.data()["changed"], 2);
   EXPECT_TRUE(tags().empty());
@@ -145,9 +154,12 @@ TEST_F(TagsTest, MergeMovesCardsAndSubtagsToTheRemainingTag) {
   const auto c = card("ai/agents");
   auto t = tags();
   const std::string ml = t.at("ml")["tagID"];
-  ASSERT_EQ(post("/tag/merge", {{"mergedTagId", ml},
-                                {"mergeTagIds", t.at("machine learning").value("tagID", "") + "," + t.at("ai").value("tagID", "")}},
-                 token_).code(), 200);
+  ASSERT_EQ(post("/tag/merge",
+                 {{"mergedTagId", ml},
+                  {"mergeTagIds", t.at("machine learning").value("tagID", "") + "," + t.at("ai").value("tagID", "")}},
+                 token_)
+                .code(),
+            200);
   t = tags();
   EXPECT_EQ(t.size(), 3u);  // ml, ml/papers, ml/agents
   EXPECT_EQ(t.count("ml/agents"), 1u);
@@ -156,7 +168,10 @@ TEST_F(TagsTest, MergeMovesCardsAndSubtagsToTheRemainingTag) {
   EXPECT_EQ(cardTags(c), (std::vector<std::string>{"ml/agents"}));
   expectCountsTrue();
 
-  const struct { Fields form; int code; } cases[] = {
+  const struct {
+    Fields form;
+    int code;
+  } cases[] = {
       {{{"mergedTagId", t.at("ml/papers")["tagID"]}, {"mergeTagIds", ml}}, 400},  // into its own subtag
       {{{"mergedTagId", ml}, {"mergeTagIds", "999999"}}, 404},
       {{{"mergedTagId", "999999"}, {"mergeTagIds", ml}}, 404},
@@ -178,9 +193,12 @@ TEST_F(TagsTest, MoveUnderATagOrToTheTopLevel) {
   EXPECT_EQ(cardTags(cardId), (std::vector<std::string>{"w"}));
 
   (void)create("w", x);
-  const struct { Fields form; int code; } cases[] = {
+  const struct {
+    Fields form;
+    int code;
+  } cases[] = {
       {{{"moveTagIds", deep}, {"movedTagId", x}}, -1033},  // x has a "w" already
-      {{{"moveTagIds", x}, {"movedTagId", y}}, 400},        // below itself
+      {{{"moveTagIds", x}, {"movedTagId", y}}, 400},       // below itself
       {{{"moveTagIds", "999999"}}, 404},
       {{{"moveTagIds", y}, {"movedTagId", "999999"}}, 400},
   };
@@ -196,7 +214,11 @@ TEST_F(TagsTest, SortPlacesAfterThePriorBrother) {
   const auto c = create("c");
   const auto p = create("p");
   const auto q = create("q", p);
-  const struct { Fields form; std::vector<std::string> top; std::vector<std::string> underP; } cases[] = {
+  const struct {
+    Fields form;
+    std::vector<std::string> top;
+    std::vector<std::string> underP;
+  } cases[] = {
       {{{"sourceTagId", c}}, {"c", "a", "b", "p"}, {"q"}},
       {{{"sourceTagId", c}, {"targetPriorBrotherId", b}}, {"a", "b", "c", "p"}, {"q"}},
       {{{"sourceTagId", a}, {"targetParentId", p}, {"targetPriorBrotherId", q}}, {"b", "c", "p"}, {"q", "a"}},
@@ -208,7 +230,8 @@ TEST_F(TagsTest, SortPlacesAfterThePriorBrother) {
     EXPECT_EQ(childrenOf(""), tc.top);
     EXPECT_EQ(childrenOf(p), tc.underP);
   }
-  EXPECT_EQ(post("/tag/sort", {{"sourceTagId", a}, {"targetPriorBrotherId", q}}, token_).code(), 400);  // q is not at the top
+  EXPECT_EQ(post("/tag/sort", {{"sourceTagId", a}, {"targetPriorBrotherId", q}}, token_).code(),
+            400);  // q is not at the top
   EXPECT_EQ(post("/tag/sort", {{"sourceTagId", p}, {"targetParentId", q}}, token_).code(), 400);
   EXPECT_EQ(post("/tag/sort", {{"sourceTagId", "999999"}}, token_).code(), 404);
 }

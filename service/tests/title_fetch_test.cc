@@ -61,7 +61,8 @@ TEST_F(TitleFetchTest, FetchesTheTitleWhenAsked) {
 TEST_F(TitleFetchTest, FailuresKeepTheAddress) {
   const std::string paths[] = {"/untitled", "/missing", "/huge"};
   std::vector<std::string> ids;
-  for (const auto& path : paths) ids.push_back(addCard(token_, {{"targetURL", url(path)}, {"needRefreshTitle", "true"}}));
+  for (const auto& path : paths)
+    ids.push_back(addCard(token_, {{"targetURL", url(path)}, {"needRefreshTitle", "true"}}));
   for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(titleAfterFetch(ids[i]), url(paths[i])) << paths[i];
 }
 

@@ -7,9 +7,9 @@
 
 #include <httplib.h>
 
+#include "fetch/remote_image.h"
 #include "files/grants.h"
 #include "files/signer.h"
-#include "fetch/remote_image.h"
 #include "tests/harness.h"
 
 namespace vantu::testing {
@@ -38,8 +38,9 @@ class UploadsTest : public ServiceTest {
   httplib::Client client() { return httplib::Client("127.0.0.1", service_->port()); }
 
   Grant grant(const std::string& token, const std::string& fileName, bool bucketPrivate = true) {
-    auto reply = get("/qiniu/token", {{"fileName", fileName}, {"type", "0"}, {"bucketPrivate", bucketPrivate ? "true" : "false"}},
-                     token);
+    auto reply =
+        get("/qiniu/token",
+            {{"fileName", fileName}, {"type", "0"}, {"bucketPrivate", bucketPrivate ? "true" : "false"}}, token);
     EXPECT_EQ(reply.code(), 200) << reply.body;
     return {reply.data().value("token", ""), reply.data().value("key", "")};
   }
@@ -108,12 +109,12 @@ TEST_F(UploadsTest, TokenRequestsWithBadInputAreRefused) {
     std::string token;
     int code;
   } cases[] = {
-      {{{"type", "0"}}, token_, 400},                              // no name
-      {{{"fileName", ""}, {"type", "0"}}, token_, 400},            // empty name
-      {{{"fileName", "a.png"}}, token_, 400},                      // no kind
-      {{{"fileName", "a.png"}, {"type", "4"}}, token_, 400},       // unknown kind
-      {{{"fileName", "a.png"}, {"type", "cover"}}, token_, 400},   // not a number
-      {{{"fileName", "a.png"}, {"type", "1"}}, "", -1006},         // signed out
+      {{{"type", "0"}}, token_, 400},                             // no name
+      {{{"fileName", ""}, {"type", "0"}}, token_, 400},           // empty name
+      {{{"fileName", "a.png"}}, token_, 400},                     // no kind
+      {{{"fileName", "a.png"}, {"type", "4"}}, token_, 400},      // unknown kind
+      {{{"fileName", "a.png"}, {"type", "cover"}}, token_, 400},  // not a number
+      {{{"fileName", "a.png"}, {"type", "1"}}, "", -1006},        // signed out
   };
   for (const auto& c : cases) {
     for (const char* path : {"/qiniu/token", "/s3/generatePresignedUrl"}) {
@@ -144,9 +145,9 @@ TEST_F(UploadsTest, FormUploadIsServedBackToItsOwnerOnly) {
   EXPECT_EQ(byCookie->status, 200);
 
   const std::string other = signIn("other@example.org");
-  for (const auto& headers : {httplib::Headers{}, httplib::Headers{{"Authorization", other}},
-                              httplib::Headers{{"Cookie", "token=" + other}},
-                              httplib::Headers{{"Authorization", "not a session"}}}) {
+  for (const auto& headers :
+       {httplib::Headers{}, httplib::Headers{{"Authorization", other}}, httplib::Headers{{"Cookie", "token=" + other}},
+        httplib::Headers{{"Authorization", "not a session"}}}) {
     auto refused = file("/files/image/" + g.key, headers);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 404);
@@ -170,14 +171,16 @@ TEST_F(UploadsTest, ServingHonoursRangesThumbnailsAndDownloadNames) {
   ASSERT_TRUE(thumbnail);
   EXPECT_EQ(thumbnail->body, "0123456789");
 
-  auto download = file("/files/resource/" + key + "?attname=" + httplib::detail::encode_query_param("Résumé \"1\".txt"), auth);
+  auto download =
+      file("/files/resource/" + key + "?attname=" + httplib::detail::encode_query_param("Résumé \"1\".txt"), auth);
   ASSERT_TRUE(download);
   // The test client percent-decodes header values, so the sent value is compared decoded.
   EXPECT_EQ(download->get_header_value("Content-Disposition"),
             httplib::detail::decode_url(
                 "attachment; filename=\"R__sum__ _1_.txt\"; filename*=UTF-8''R%C3%A9sum%C3%A9%20%221%22.txt", false));
 
-  auto cached = file("/files/image/" + key, {{"Authorization", token_}, {"If-None-Match", download->get_header_value("ETag")}});
+  auto cached =
+      file("/files/image/" + key, {{"Authorization", token_}, {"If-None-Match", download->get_header_value("ETag")}});
   ASSERT_TRUE(cached);
   EXPECT_EQ(cached->status, 304);
 }
@@ -197,9 +200,11 @@ TEST_F(UploadsTest, PublicFilesAreServedToAnyoneAndThroughTheResizeHost) {
 
 TEST_F(UploadsTest, HostileKeysReachNothing) {
   uploaded("x", "a.png", false);
-  for (const std::string& path : std::vector<std::string>{"/files/image/../files.key", "/files/image/%2e%2e%2Ffiles.key", "/files/image/..%2F..%2Flibrary.sqlite3",
-        "/files/file/%2Fetc%2Fpasswd", "/files/image/", "/files/resize/" + standardBase64(R"({"key":"../files.key"})"),
-        "/files/resize/not-base64!", "/files/image/files/blobs"}) {
+  for (const std::string& path :
+       std::vector<std::string>{"/files/image/../files.key", "/files/image/%2e%2e%2Ffiles.key",
+                                "/files/image/..%2F..%2Flibrary.sqlite3", "/files/file/%2Fetc%2Fpasswd",
+                                "/files/image/", "/files/resize/" + standardBase64(R"({"key":"../files.key"})"),
+                                "/files/resize/not-base64!", "/files/image/files/blobs"}) {
     auto res = file(path);
     ASSERT_TRUE(res) << path;
     EXPECT_EQ(res->status, 404) << path;
@@ -232,7 +237,9 @@ TEST_F(UploadsTest, ForgedExpiredAndMismatchedTokensAreRefused) {
       {"valid", {files::issueUploadToken(signer, base), g.key}, 200},
       {"foreign signature", {files::issueUploadToken(stranger, base), g.key}, 401},
       {"expired", {files::issueUploadToken(signer, expired), g.key}, 401},
-      {"policy swapped under a real signature", {g.token.substr(0, g.token.rfind(':')) + policyOfOther, otherKey.key}, 401},
+      {"policy swapped under a real signature",
+       {g.token.substr(0, g.token.rfind(':')) + policyOfOther, otherKey.key},
+       401},
       {"token for another key", {files::issueUploadToken(signer, otherKey), g.key}, 403},
       {"garbage", {"vantu:x", g.key}, 401},
   };
@@ -319,7 +326,8 @@ TEST_F(UploadsTest, PartUploadRefusesBadPartsForeignUploadsAndAbortedOnes) {
 
   // Another user's valid token does not reach this upload.
   const Grant foreign = grant(signIn("other@example.org"), "big.bin");
-  auto res = client().Put(uploadsPath(foreign) + "/" + id + "/1", upToken(foreign), "bytes", "application/octet-stream");
+  auto res =
+      client().Put(uploadsPath(foreign) + "/" + id + "/1", upToken(foreign), "bytes", "application/octet-stream");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 612);
 
@@ -373,9 +381,8 @@ TEST_F(UploadsTest, PresignedPutStoresTheBodyAndRefusesTampering) {
 
 TEST_F(UploadsTest, RemoteImageFromAPrivateAddressGetsNoKey) {
   httplib::Server images;
-  images.Get("/cover.png", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("\x89PNG fake", "image/png");
-  });
+  images.Get("/cover.png",
+             [](const httplib::Request&, httplib::Response& res) { res.set_content("\x89PNG fake", "image/png"); });
   const int port = images.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { images.listen_after_bind(); });
   const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/cover.png";
@@ -426,12 +433,28 @@ TEST(RemoteImageFetch, TellsPublicAddressesFromInternalOnes) {
     const char* address;
     bool isPublic;
   } cases[] = {
-      {"93.184.216.34", true},  {"8.8.8.8", true},        {"2606:4700::1111", true},
-      {"127.0.0.1", false},     {"10.1.2.3", false},      {"172.16.0.1", false},   {"172.32.0.1", true},
-      {"192.168.1.1", false},   {"169.254.169.254", false}, {"100.64.0.1", false}, {"0.0.0.0", false},
-      {"224.0.0.1", false},     {"255.255.255.255", false}, {"::1", false},        {"::", false},
-      {"fe80::1", false},       {"fc00::1", false},       {"fd12::1", false},      {"ff02::1", false},
-      {"::ffff:127.0.0.1", false}, {"::ffff:10.0.0.1", false}, {"::ffff:93.184.216.34", true},
+      {"93.184.216.34", true},
+      {"8.8.8.8", true},
+      {"2606:4700::1111", true},
+      {"127.0.0.1", false},
+      {"10.1.2.3", false},
+      {"172.16.0.1", false},
+      {"172.32.0.1", true},
+      {"192.168.1.1", false},
+      {"169.254.169.254", false},
+      {"100.64.0.1", false},
+      {"0.0.0.0", false},
+      {"224.0.0.1", false},
+      {"255.255.255.255", false},
+      {"::1", false},
+      {"::", false},
+      {"fe80::1", false},
+      {"fc00::1", false},
+      {"fd12::1", false},
+      {"ff02::1", false},
+      {"::ffff:127.0.0.1", false},
+      {"::ffff:10.0.0.1", false},
+      {"::ffff:93.184.216.34", true},
       {"64:ff9b::a00:1", false},
   };
   for (const auto& c : cases) {

@@ -16,7 +16,9 @@ namespace {
 class WebFetchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_.Get("/page", [](const httplib::Request&, httplib::Response& res) { res.set_content("<p>hi</p>", "text/html; charset=utf-8"); });
+    server_.Get("/page", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<p>hi</p>", "text/html; charset=utf-8");
+    });
     server_.Get("/r1", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/r2"); });
     server_.Get("/r2", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/page"); });
     server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
@@ -24,8 +26,11 @@ class WebFetchTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(2500));
       res.set_content("late", "text/html");
     });
-    server_.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(5000, 'x'), "text/html"); });
-    server_.Get("/json", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(5000, 'x'), "text/html");
+    });
+    server_.Get("/json",
+                [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
     server_.Get("/gone", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -63,8 +68,10 @@ TEST_F(WebFetchTest, FollowsRedirectsWithinTheLimits) {
   const struct {
     const char* path;
     fetch::FetchError error;
-  } failures[] = {{"/loop", fetch::FetchError::TooManyRedirects}, {"/slow", fetch::FetchError::TimedOut},
-                  {"/big", fetch::FetchError::TooLarge},           {"/json", fetch::FetchError::WrongType},
+  } failures[] = {{"/loop", fetch::FetchError::TooManyRedirects},
+                  {"/slow", fetch::FetchError::TimedOut},
+                  {"/big", fetch::FetchError::TooLarge},
+                  {"/json", fetch::FetchError::WrongType},
                   {"/gone", fetch::FetchError::HttpStatus}};
   for (const auto& f : failures) {
     auto result = fetch::fetchUrl(request(f.path));
@@ -104,7 +111,9 @@ TEST(WorkQueue, RunsByPriorityThenInOrderAndDropsQueuedJobsOnStop) {
       order.push_back(n);
     };
   };
-  ASSERT_TRUE(queue.push([&] { while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5)); }));
+  ASSERT_TRUE(queue.push([&] {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the blocker is running
   queue.push(record(1), work::Priority::Low);
   queue.push(record(2), work::Priority::Normal);

@@ -55,19 +55,27 @@ std::optional<FileFormat> fileFormat(std::string_view name) {
 
 std::string_view fileExtension(FileFormat format) {
   switch (format) {
-    case FileFormat::Markdown: return ".md";
-    case FileFormat::Html: return ".html";
-    case FileFormat::Pdf: return ".pdf";
-    default: return ".txt";
+    case FileFormat::Markdown:
+      return ".md";
+    case FileFormat::Html:
+      return ".html";
+    case FileFormat::Pdf:
+      return ".pdf";
+    default:
+      return ".txt";
   }
 }
 
 std::string_view contentType(FileFormat format) {
   switch (format) {
-    case FileFormat::Markdown: return "text/markdown; charset=utf-8";
-    case FileFormat::Html: return "text/html; charset=utf-8";
-    case FileFormat::Pdf: return "application/pdf";
-    default: return "text/plain; charset=utf-8";
+    case FileFormat::Markdown:
+      return "text/markdown; charset=utf-8";
+    case FileFormat::Html:
+      return "text/html; charset=utf-8";
+    case FileFormat::Pdf:
+      return "application/pdf";
+    default:
+      return "text/plain; charset=utf-8";
   }
 }
 
@@ -78,9 +86,12 @@ Document cardDocument(const store::Card& card) {
           [plain, content = std::move(content)](FileFormat format) -> std::string {
             if (plain) return format == FileFormat::Html ? plainTextAsHtml(content) : content;
             switch (format) {
-              case FileFormat::Markdown: return renderHtml(content, TextForm::Markdown);
-              case FileFormat::Html: return renderHtml(content, TextForm::SafeHtml);
-              default: return renderHtml(content, TextForm::Plain);
+              case FileFormat::Markdown:
+                return renderHtml(content, TextForm::Markdown);
+              case FileFormat::Html:
+                return renderHtml(content, TextForm::SafeHtml);
+              default:
+                return renderHtml(content, TextForm::Plain);
             }
           }};
 }

@@ -13,11 +13,26 @@ constexpr int kMaxDepth = 400;
 
 bool dropped(GumboTag tag) {
   switch (tag) {
-    case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_IFRAME: case GUMBO_TAG_OBJECT:
-    case GUMBO_TAG_EMBED: case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_TEMPLATE: case GUMBO_TAG_HEAD:
-    case GUMBO_TAG_FORM: case GUMBO_TAG_INPUT: case GUMBO_TAG_BUTTON: case GUMBO_TAG_SELECT:
-    case GUMBO_TAG_TEXTAREA: case GUMBO_TAG_SVG: case GUMBO_TAG_MATH: case GUMBO_TAG_FRAMESET:
-    case GUMBO_TAG_FRAME: case GUMBO_TAG_APPLET: case GUMBO_TAG_BASE: case GUMBO_TAG_LINK:
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_EMBED:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_INPUT:
+    case GUMBO_TAG_BUTTON:
+    case GUMBO_TAG_SELECT:
+    case GUMBO_TAG_TEXTAREA:
+    case GUMBO_TAG_SVG:
+    case GUMBO_TAG_MATH:
+    case GUMBO_TAG_FRAMESET:
+    case GUMBO_TAG_FRAME:
+    case GUMBO_TAG_APPLET:
+    case GUMBO_TAG_BASE:
+    case GUMBO_TAG_LINK:
     case GUMBO_TAG_META:
       return true;
     default:
@@ -28,15 +43,47 @@ bool dropped(GumboTag tag) {
 // Elements kept as they are in safe HTML (without attributes, except below).
 bool keptInHtml(GumboTag tag) {
   switch (tag) {
-    case GUMBO_TAG_P: case GUMBO_TAG_BR: case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6: case GUMBO_TAG_UL: case GUMBO_TAG_OL:
-    case GUMBO_TAG_LI: case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_PRE: case GUMBO_TAG_CODE:
-    case GUMBO_TAG_EM: case GUMBO_TAG_I: case GUMBO_TAG_STRONG: case GUMBO_TAG_B: case GUMBO_TAG_U:
-    case GUMBO_TAG_S: case GUMBO_TAG_A: case GUMBO_TAG_IMG: case GUMBO_TAG_FIGURE:
-    case GUMBO_TAG_FIGCAPTION: case GUMBO_TAG_TABLE: case GUMBO_TAG_THEAD: case GUMBO_TAG_TBODY:
-    case GUMBO_TAG_TR: case GUMBO_TAG_TH: case GUMBO_TAG_TD: case GUMBO_TAG_HR: case GUMBO_TAG_DIV:
-    case GUMBO_TAG_SPAN: case GUMBO_TAG_SUP: case GUMBO_TAG_SUB: case GUMBO_TAG_DL: case GUMBO_TAG_DT:
-    case GUMBO_TAG_DD: case GUMBO_TAG_SECTION: case GUMBO_TAG_ARTICLE: case GUMBO_TAG_MARK:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_CODE:
+    case GUMBO_TAG_EM:
+    case GUMBO_TAG_I:
+    case GUMBO_TAG_STRONG:
+    case GUMBO_TAG_B:
+    case GUMBO_TAG_U:
+    case GUMBO_TAG_S:
+    case GUMBO_TAG_A:
+    case GUMBO_TAG_IMG:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_THEAD:
+    case GUMBO_TAG_TBODY:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_TH:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_SPAN:
+    case GUMBO_TAG_SUP:
+    case GUMBO_TAG_SUB:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_MARK:
       return true;
     default:
       return false;
@@ -45,12 +92,33 @@ bool keptInHtml(GumboTag tag) {
 
 bool isBlock(GumboTag tag) {
   switch (tag) {
-    case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6: case GUMBO_TAG_UL: case GUMBO_TAG_OL:
-    case GUMBO_TAG_LI: case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_PRE: case GUMBO_TAG_TABLE:
-    case GUMBO_TAG_TR: case GUMBO_TAG_HR: case GUMBO_TAG_FIGURE: case GUMBO_TAG_FIGCAPTION:
-    case GUMBO_TAG_SECTION: case GUMBO_TAG_ARTICLE: case GUMBO_TAG_HEADER: case GUMBO_TAG_FOOTER:
-    case GUMBO_TAG_DL: case GUMBO_TAG_DT: case GUMBO_TAG_DD: case GUMBO_TAG_ASIDE: case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_MAIN:
       return true;
     default:
       return false;
@@ -79,7 +147,8 @@ class Renderer {
   std::string children(const GumboNode* node, int depth, bool pre) {
     std::string out;
     const GumboVector& list = node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
-    for (unsigned i = 0; i < list.length; ++i) out += render(static_cast<const GumboNode*>(list.data[i]), depth + 1, pre);
+    for (unsigned i = 0; i < list.length; ++i)
+      out += render(static_cast<const GumboNode*>(list.data[i]), depth + 1, pre);
     return out;
   }
 
@@ -108,9 +177,12 @@ class Renderer {
     if (dropped(tag)) return "";
     const bool inPre = pre || tag == GUMBO_TAG_PRE;
     switch (form_) {
-      case TextForm::SafeHtml: return html(node, tag, depth, inPre);
-      case TextForm::Markdown: return markdown(node, tag, depth, inPre);
-      case TextForm::Plain: break;
+      case TextForm::SafeHtml:
+        return html(node, tag, depth, inPre);
+      case TextForm::Markdown:
+        return markdown(node, tag, depth, inPre);
+      case TextForm::Plain:
+        break;
     }
     if (tag == GUMBO_TAG_BR) return "\n";
     std::string inner = children(node, depth, inPre);
@@ -140,32 +212,50 @@ class Renderer {
 
   std::string markdown(const GumboNode* node, GumboTag tag, int depth, bool pre) {
     switch (tag) {
-      case GUMBO_TAG_BR: return "  \n";
-      case GUMBO_TAG_HR: return "\n\n---\n\n";
+      case GUMBO_TAG_BR:
+        return "  \n";
+      case GUMBO_TAG_HR:
+        return "\n\n---\n\n";
       case GUMBO_TAG_IMG: {
         const std::string src = attribute(node, "src");
         return isWebAddress(src) ? "![" + escapeMarkdown(attribute(node, "alt")) + "](" + src + ")" : "";
       }
-      default: break;
+      default:
+        break;
     }
     std::string inner = children(node, depth, pre);
     switch (tag) {
-      case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5:
+      case GUMBO_TAG_H1:
+      case GUMBO_TAG_H2:
+      case GUMBO_TAG_H3:
+      case GUMBO_TAG_H4:
+      case GUMBO_TAG_H5:
       case GUMBO_TAG_H6:
-        return "\n\n" + std::string(static_cast<std::size_t>(tag - GUMBO_TAG_H1 + 1), '#') + " " +
-               flatten(inner) + "\n\n";
-      case GUMBO_TAG_STRONG: case GUMBO_TAG_B: return inner.empty() ? "" : "**" + inner + "**";
-      case GUMBO_TAG_EM: case GUMBO_TAG_I: return inner.empty() ? "" : "*" + inner + "*";
-      case GUMBO_TAG_CODE: return pre ? inner : "`" + inner + "`";
-      case GUMBO_TAG_PRE: return "\n\n```\n" + inner + "\n```\n\n";
+        return "\n\n" + std::string(static_cast<std::size_t>(tag - GUMBO_TAG_H1 + 1), '#') + " " + flatten(inner) +
+               "\n\n";
+      case GUMBO_TAG_STRONG:
+      case GUMBO_TAG_B:
+        return inner.empty() ? "" : "**" + inner + "**";
+      case GUMBO_TAG_EM:
+      case GUMBO_TAG_I:
+        return inner.empty() ? "" : "*" + inner + "*";
+      case GUMBO_TAG_CODE:
+        return pre ? inner : "`" + inner + "`";
+      case GUMBO_TAG_PRE:
+        return "\n\n```\n" + inner + "\n```\n\n";
       case GUMBO_TAG_A: {
         const std::string href = attribute(node, "href");
         return isWebAddress(href) ? "[" + inner + "](" + href + ")" : inner;
       }
-      case GUMBO_TAG_LI: return "\n- " + indent(trim(inner), "  ") + "\n";
-      case GUMBO_TAG_BLOCKQUOTE: return "\n\n> " + indent(trim(inner), "> ") + "\n\n";
-      case GUMBO_TAG_TD: case GUMBO_TAG_TH: return inner + " | ";
-      default: return isBlock(tag) ? "\n\n" + trim(inner) + "\n\n" : inner;
+      case GUMBO_TAG_LI:
+        return "\n- " + indent(trim(inner), "  ") + "\n";
+      case GUMBO_TAG_BLOCKQUOTE:
+        return "\n\n> " + indent(trim(inner), "> ") + "\n\n";
+      case GUMBO_TAG_TD:
+      case GUMBO_TAG_TH:
+        return inner + " | ";
+      default:
+        return isBlock(tag) ? "\n\n" + trim(inner) + "\n\n" : inner;
     }
   }
 
@@ -176,7 +266,8 @@ class Renderer {
   }
   static std::string flatten(const std::string& text) {
     std::string out = trim(text);
-    for (char& c : out) if (c == '\n') c = ' ';
+    for (char& c : out)
+      if (c == '\n') c = ' ';
     return out;
   }
   static std::string indent(const std::string& text, const std::string& prefix) {

@@ -26,11 +26,13 @@ std::expected<std::string, std::string> EmbeddedService::ownerSession() const {
 }
 
 std::expected<EmbeddedService, std::string> startEmbeddedService(const std::filesystem::path& dataDir,
-                                                                   const std::string& ownerName) {
+                                                                 const std::string& ownerName) {
   vantu::ServiceOptions options;
   options.dataDir = dataDir;
   options.host = "127.0.0.1";
   options.port = 0;
+  // A desktop user may save a page of their own intranet or machine.
+  options.fetchInternalAddresses = true;
   options.smtp = {.url = envOrEmpty("VANTU_SMTP_URL"),
                   .user = envOrEmpty("VANTU_SMTP_USER"),
                   .password = envOrEmpty("VANTU_SMTP_PASSWORD"),

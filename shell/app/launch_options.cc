@@ -8,14 +8,15 @@ namespace {
 
 // The page talks to this origin with the session token, so accept only a bare http(s) origin.
 bool isOrigin(const std::string& s) {
-  static const std::regex kOrigin(R"(^https?://[A-Za-z0-9.\-]+(:[0-9]{1,5})?$|^https?://\[[0-9A-Fa-f:]+\](:[0-9]{1,5})?$)");
+  static const std::regex kOrigin(
+      R"(^https?://[A-Za-z0-9.\-]+(:[0-9]{1,5})?$|^https?://\[[0-9A-Fa-f:]+\](:[0-9]{1,5})?$)");
   return std::regex_match(s, kOrigin);
 }
 
 }  // namespace
 
 std::expected<LaunchOptions, std::string> parseLaunchOptions(std::span<char* const> args,
-                                                               const char* serviceOriginEnv) {
+                                                             const char* serviceOriginEnv) {
   LaunchOptions options;
   if (serviceOriginEnv && *serviceOriginEnv) options.serviceOrigin = serviceOriginEnv;
   for (std::string_view arg : args) {

@@ -15,8 +15,8 @@ void initLogging(const std::filesystem::path& dir) {
   std::string fileError;
   try {
     std::filesystem::create_directories(dir);
-    sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>((dir / "vantu-desktop.log").string(),
-                                                                           1024 * 1024, 3));
+    sinks.push_back(
+        std::make_shared<spdlog::sinks::rotating_file_sink_mt>((dir / "vantu-desktop.log").string(), 1024 * 1024, 3));
   } catch (const std::exception& e) {
     fileError = e.what();
   }

@@ -5,8 +5,7 @@
 namespace vantu::shell {
 
 std::string jsStringLiteral(std::string_view text) {
-  std::string json =
-      nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string json = nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   std::string out;
   out.reserve(json.size());
   for (std::size_t i = 0; i < json.size(); ++i) {
@@ -28,7 +27,8 @@ std::string hostBootstrapScript(const std::optional<std::string>& serviceOrigin,
   std::string runtime = "{}";
   if (serviceOrigin) runtime = "{serviceOrigin:" + jsStringLiteral(*serviceOrigin) + "}";
   return R"JS((() => {
-  const key = )JS" + jsStringLiteral(bridgeKey) + R"JS(;
+  const key = )JS" +
+         jsStringLiteral(bridgeKey) + R"JS(;
   const post = window.webkit?.messageHandlers?.vantu;
   const listeners = new Map();
   const host = Object.freeze({

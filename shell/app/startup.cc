@@ -3,8 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <thread>
 
@@ -76,7 +76,8 @@ int runDesktop(int argc, char** argv) {
     auto started = startEmbeddedService(library, userDisplayName());
     if (!started) {
       spdlog::critical("Running the application failed: {}", started.error());
-      showStartupError("Vantu could not open your library", started.error() + "\n\nLibrary folder: " + library.string());
+      showStartupError("Vantu could not open your library",
+                       started.error() + "\n\nLibrary folder: " + library.string());
       return EXIT_FAILURE;
     }
     embedded = std::move(*started);

@@ -10,7 +10,7 @@
 namespace vantu::shell {
 
 struct DesktopAppSetup {
-  bool automation = false;                    // allow WebKitWebDriver to drive the main web view
+  bool automation = false;                   // allow WebKitWebDriver to drive the main web view
   bool devServer = false;                    // load the interface from the development server
   std::optional<std::string> serviceOrigin;  // handed to the page as window.__VANTU_RUNTIME__
   std::optional<std::string> sessionToken;   // handed to the session gate as ?token= in the start address

@@ -11,7 +11,7 @@ enum class InstanceError {
   NoRunningInstance,  // nobody listens on the channel
   ChannelBusy,        // another process holds the channel but is not listening yet
   WriteFailed,
-  ChannelUnusable,    // the channel's place cannot be created or bound
+  ChannelUnusable,  // the channel's place cannot be created or bound
 };
 
 [[nodiscard]] std::string_view describe(InstanceError e);
@@ -19,7 +19,7 @@ enum class InstanceError {
 // Hands `text` (one line, sent with a trailing "\n") to the running instance and lets it take
 // the foreground. NoRunningInstance means this process should become the running instance.
 [[nodiscard]] std::expected<void, InstanceError> forwardToRunningInstance(std::string_view identifier,
-                                                                             std::string_view text);
+                                                                          std::string_view text);
 
 // The running instance's end of the channel, named after the application identifier. Claiming
 // binds it at once, so launches made while the window is still being built queue up; texts are

@@ -34,7 +34,8 @@ class Fixture {
     std::string out(BrotliEncoderMaxCompressedSize(content.size()) + 16, '\0');
     size_t size = out.size();
     BrotliEncoderCompress(9, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, content.size(),
-                          reinterpret_cast<const uint8_t*>(content.data()), &size, reinterpret_cast<uint8_t*>(out.data()));
+                          reinterpret_cast<const uint8_t*>(content.data()), &size,
+                          reinterpret_cast<uint8_t*>(out.data()));
     records.push_back({path, blob.size(), size, content.size()});
     original_.push_back(content);
     blob.append(out.data(), size);

@@ -25,12 +25,8 @@ std::string executableOf(const std::string& entry) {
 
 TEST(DesktopEntry, ExecStartsExactlyThisExecutable) {
   const char* paths[] = {
-      "/opt/vantu/vantu-desktop",
-      "/home/a b/apps/vantu-desktop",
-      "/tmp/quote\"and'apostrophe/vantu",
-      "/tmp/$HOME`id`/vantu",
-      "/tmp/back\\slash/vantu",
-      "/tmp/line\nbreak/vantu",
+      "/opt/vantu/vantu-desktop", "/home/a b/apps/vantu-desktop", "/tmp/quote\"and'apostrophe/vantu",
+      "/tmp/$HOME`id`/vantu",     "/tmp/back\\slash/vantu",       "/tmp/line\nbreak/vantu",
   };
   for (const char* path : paths) {
     std::string entry = desktopEntryText(path, "/icons/vantu.png");

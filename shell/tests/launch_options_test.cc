@@ -38,12 +38,8 @@ TEST(LaunchOptions, AcceptsOnlyABareServiceOrigin) {
     std::string origin;
     bool ok;
   } cases[] = {
-      {"http://127.0.0.1:4100", true},
-      {"https://library.example.com", true},
-      {"http://[::1]:8080", true},
-      {"http://127.0.0.1:4100/c/api", false},
-      {"javascript:alert(1)", false},
-      {"file:///etc", false},
+      {"http://127.0.0.1:4100", true},        {"https://library.example.com", true}, {"http://[::1]:8080", true},
+      {"http://127.0.0.1:4100/c/api", false}, {"javascript:alert(1)", false},        {"file:///etc", false},
       {"http://host\"onload", false},
   };
   for (const auto& c : cases) {

@@ -102,7 +102,7 @@ TEST_F(SingleInstance, TextWithoutNewlineKeepsItsLastCharacter) {
 
 TEST_F(SingleInstance, StaleSocketFromACrashIsReplaced) {
   { auto crashed = InstanceChannel::claim(kId); }  // released, as when its process died
-  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);  // leave a socket file nobody listens on
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);      // leave a socket file nobody listens on
   sockaddr_un addr{.sun_family = AF_UNIX, .sun_path = {}};
   std::string path = (dir.path() / kId).string();
   std::copy(path.begin(), path.end(), addr.sun_path);

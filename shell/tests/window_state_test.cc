@@ -8,8 +8,14 @@
 namespace vantu::shell {
 namespace {
 
-constexpr WindowState kMoved{.width = 1300, .height = 900, .x = 2000, .y = 40, .maximized = true,
-                             .visible = true, .decorated = false, .fullscreen = false};
+constexpr WindowState kMoved{.width = 1300,
+                             .height = 900,
+                             .x = 2000,
+                             .y = 40,
+                             .maximized = true,
+                             .visible = true,
+                             .decorated = false,
+                             .fullscreen = false};
 
 TEST(WindowState, SurvivesARoundTripIntoAMissingFolder) {
   testing::TempDir dir;

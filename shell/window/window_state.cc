@@ -1,7 +1,7 @@
 #include "window/window_state.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <system_error>
@@ -30,9 +30,14 @@ std::optional<WindowState> from_json(const json& j) {
 }
 
 json to_json(const WindowState& s) {
-  return {{"width", s.width},         {"height", s.height},   {"x", s.x},
-          {"y", s.y},                 {"maximized", s.maximized}, {"visible", s.visible},
-          {"decorated", s.decorated}, {"fullscreen", s.fullscreen}};
+  return {{"width", s.width},
+          {"height", s.height},
+          {"x", s.x},
+          {"y", s.y},
+          {"maximized", s.maximized},
+          {"visible", s.visible},
+          {"decorated", s.decorated},
+          {"fullscreen", s.fullscreen}};
 }
 
 }  // namespace
@@ -48,8 +53,10 @@ WindowStateCache WindowStateCache::load(const std::filesystem::path& file) {
   }
   for (const auto& [label, value] : doc.items()) {
     auto state = from_json(value);
-    if (state && state->width > 0 && state->height > 0) cache.states_[label] = *state;
-    else spdlog::warn("Ignoring malformed window state for \"{}\"", label);
+    if (state && state->width > 0 && state->height > 0)
+      cache.states_[label] = *state;
+    else
+      spdlog::warn("Ignoring malformed window state for \"{}\"", label);
   }
   return cache;
 }

@@ -16,7 +16,7 @@ namespace vantu {
 enum class PasswordCost { Interactive, Minimum };
 
 struct SmtpSettings {
-  std::string url;   // e.g. "smtps://mail.example.org:465"
+  std::string url;  // e.g. "smtps://mail.example.org:465"
   std::string user;
   std::string password;
   std::string from;  // sender address
@@ -25,7 +25,7 @@ struct SmtpSettings {
 struct ServiceOptions {
   std::filesystem::path dataDir;
   std::string host = "127.0.0.1";
-  std::uint16_t port = 0;  // 0 picks a free port
+  std::uint16_t port = 0;                 // 0 picks a free port
   std::vector<std::string> extraOrigins;  // CORS origins beyond the interface's own
   PasswordCost passwordCost = PasswordCost::Interactive;
   SmtpSettings smtp;  // empty url: codes go to <dataDir>/outbox and the log
@@ -50,8 +50,7 @@ class Service {
  public:
   // Opens (and migrates) the data directory's database and starts serving on a
   // background thread; returns once the port is bound.
-  [[nodiscard]] static std::expected<std::unique_ptr<Service>, ServiceError> start(
-      ServiceOptions options);
+  [[nodiscard]] static std::expected<std::unique_ptr<Service>, ServiceError> start(ServiceOptions options);
   ~Service();
   Service(const Service&) = delete;
   Service& operator=(const Service&) = delete;
@@ -64,8 +63,8 @@ class Service {
 
   // Makes sure the local owner account exists (created without a password on
   // first use) and returns a new session token for it.
-  [[nodiscard]] std::expected<std::string, ServiceError> ownerSession(
-      std::string_view email, std::string_view nickname);
+  [[nodiscard]] std::expected<std::string, ServiceError> ownerSession(std::string_view email,
+                                                                      std::string_view nickname);
 
  private:
   struct State;
@@ -75,8 +74,9 @@ class Service {
 
 // Creates an account in a data directory (migrating it first); returns the user id.
 // The password is the typed password; the service stores a verifier of its digest.
-[[nodiscard]] std::expected<std::string, ServiceError> addUser(
-    const std::filesystem::path& dataDir, std::string_view email, std::string_view password,
-    std::string_view nickname, PasswordCost cost = PasswordCost::Interactive);
+[[nodiscard]] std::expected<std::string, ServiceError> addUser(const std::filesystem::path& dataDir,
+                                                               std::string_view email, std::string_view password,
+                                                               std::string_view nickname,
+                                                               PasswordCost cost = PasswordCost::Interactive);
 
 }  // namespace vantu

@@ -143,10 +143,11 @@ struct DesktopApp::Impl {
   static void respond(WebKitURISchemeRequest* request, std::vector<unsigned char> content, const char* mimeType,
                       int status, const char* reason) {
     auto* body = new std::vector<unsigned char>(std::move(content));
-    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                               [](gpointer b) { delete static_cast<std::vector<unsigned char>*>(b); }, body);
+    GBytes* bytes = g_bytes_new_with_free_func(
+        body->data(), body->size(), [](gpointer b) { delete static_cast<std::vector<unsigned char>*>(b); }, body);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
     webkit_uri_scheme_response_set_content_type(response, mimeType);
     webkit_uri_scheme_response_set_status(response, status, reason);
     webkit_uri_scheme_request_finish_with_response(request, response);
@@ -181,7 +182,7 @@ struct DesktopApp::Impl {
   // Pop-ups share the content manager with the main view (WebKit ties related views together),
   // so a call is trusted only when it carries the key that only our own pages were given.
   static gboolean bridgeCall(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                              gpointer self) {
+                             gpointer self) {
     auto* impl = static_cast<Impl*>(self);
     char* text = jsc_value_to_json(message, 0);
     auto call = nlohmann::json::parse(text ? text : "null", nullptr, /*allow_exceptions=*/false);
@@ -231,7 +232,8 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
 
   auto impl = std::make_unique<Impl>();
   const std::string dataDir = (appDataDir() / "webview").string();
-  const std::string cacheDir = (std::filesystem::path(g_get_user_cache_dir()) / identity::kIdentifier / "webview").string();
+  const std::string cacheDir =
+      (std::filesystem::path(g_get_user_cache_dir()) / identity::kIdentifier / "webview").string();
   GObjectRef<WebKitWebsiteDataManager> data(webkit_website_data_manager_new(
       "base-data-directory", dataDir.c_str(), "base-cache-directory", cacheDir.c_str(), nullptr));
   impl->context.ptr = webkit_web_context_new_with_website_data_manager(data.get());
@@ -252,9 +254,8 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
   const std::string ownPages = impl->ownOrigin + "/*";
   const char* allowed[] = {ownPages.c_str(), nullptr};
   auto addScript = [&](const std::string& source) {
-    WebKitUserScript* script =
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
     webkit_user_content_manager_add_script(impl->content.get(), script);
     return script;
   };
@@ -368,7 +369,9 @@ void DesktopApp::emit(std::string event, std::string payload) {
   auto* call = new MainThreadCall;
   call->view.ptr = WEBKIT_WEB_VIEW(g_object_ref(impl_->view));
   call->script = emitEventScript(event, payload);
-  g_idle_add_full(G_PRIORITY_DEFAULT, +[](gpointer data) -> gboolean {
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      +[](gpointer data) -> gboolean {
         auto* c = static_cast<MainThreadCall*>(data);
         webkit_web_view_evaluate_javascript(
             c->view.get(), c->script.c_str(), -1, nullptr, nullptr, nullptr,
@@ -383,20 +386,24 @@ void DesktopApp::emit(std::string event, std::string payload) {
             },
             nullptr);
         return G_SOURCE_REMOVE;
-      }, call, +[](gpointer data) { delete static_cast<MainThreadCall*>(data); });
+      },
+      call, +[](gpointer data) { delete static_cast<MainThreadCall*>(data); });
 }
 
 void DesktopApp::present() {
   auto* call = new MainThreadCall;
   call->window.ptr = GTK_WIDGET(g_object_ref(impl_->window));
-  g_idle_add_full(G_PRIORITY_DEFAULT, +[](gpointer data) -> gboolean {
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      +[](gpointer data) -> gboolean {
         auto* c = static_cast<MainThreadCall*>(data);
         if (gtk_widget_get_realized(c->window.get())) {
           gtk_widget_show(c->window.get());
           gtk_window_present(GTK_WINDOW(c->window.get()));
         }
         return G_SOURCE_REMOVE;
-      }, call, +[](gpointer data) { delete static_cast<MainThreadCall*>(data); });
+      },
+      call, +[](gpointer data) { delete static_cast<MainThreadCall*>(data); });
 }
 
 void DesktopApp::minimize() { gtk_window_iconify(GTK_WINDOW(impl_->window)); }
@@ -406,14 +413,16 @@ bool DesktopApp::isMaximized() const { return gtk_window_is_maximized(GTK_WINDOW
 
 // Later, so a bridge call that closes the window can still be answered.
 void DesktopApp::close() {
-  g_idle_add(+[](gpointer self) -> gboolean {
+  g_idle_add(
+      +[](gpointer self) -> gboolean {
         auto* impl = static_cast<Impl*>(self);
         if (!impl->closed) {
           impl->captureState();
           gtk_widget_destroy(impl->window);
         }
         return G_SOURCE_REMOVE;
-      }, impl_.get());
+      },
+      impl_.get());
 }
 
 void DesktopApp::startDragging() {
@@ -435,8 +444,8 @@ WindowState DesktopApp::lastWindowState() const { return impl_->state; }
 
 void showStartupError(const std::string& summary, const std::string& detail) {
   if (!gtk_init_check(nullptr, nullptr)) return;
-  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s",
-                                             summary.c_str());
+  GtkWidget* dialog =
+      gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s", summary.c_str());
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", detail.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), identity::kProductName);
   gtk_dialog_run(GTK_DIALOG(dialog));

@@ -96,10 +96,14 @@ bool writeAll(int fd, std::string_view data) {
 
 std::string_view describe(InstanceError e) {
   switch (e) {
-    case InstanceError::NoRunningInstance: return "no running instance";
-    case InstanceError::ChannelBusy: return "the running instance is still starting";
-    case InstanceError::WriteFailed: return "writing to the running instance failed";
-    case InstanceError::ChannelUnusable: return "the single-instance channel cannot be created";
+    case InstanceError::NoRunningInstance:
+      return "no running instance";
+    case InstanceError::ChannelBusy:
+      return "the running instance is still starting";
+    case InstanceError::WriteFailed:
+      return "writing to the running instance failed";
+    case InstanceError::ChannelUnusable:
+      return "the single-instance channel cannot be created";
   }
   return "unknown";
 }
