@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "api/backend.h"
+#include "text/ascii.h"
 
 namespace vantu::api {
 namespace {
@@ -97,12 +98,6 @@ nlohmann::json iconJson(const Icon& icon) {
   return {{"id", icon.id}, {"type", 1}, {"content", icon.emoji}, {"adaptive", false}};
 }
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 // Whether `word` stands in `text` as a whole word, or anywhere when it is not
 // ASCII (Chinese runs its words together: "读书笔记" holds "读书").
 bool holds(std::string_view text, std::string_view word) {
@@ -119,7 +114,7 @@ bool holds(std::string_view text, std::string_view word) {
 
 // A term matches a keyword that contains it, or that it holds as a word.
 bool matches(const Icon& icon, const std::string& term) {
-  const std::string keywords = lower(icon.keywords);
+  const std::string keywords = ascii::lower(icon.keywords);
   std::size_t start = 0;
   while (start < keywords.size()) {
     std::size_t end = keywords.find(' ', start);
@@ -134,7 +129,7 @@ bool matches(const Icon& icon, const std::string& term) {
 std::vector<std::string> searchTerms(const std::string& keyword, bool split) {
   std::vector<std::string> terms;
   std::string current;
-  for (char c : lower(keyword) + " ") {
+  for (char c : ascii::lower(keyword) + " ") {
     const bool separator = c == ' ' || c == ',' || c == '\t' || c == '/' || c == '-' || c == '_';
     if (separator && (split || c == ' ')) {
       if (!current.empty()) terms.push_back(std::move(current));

@@ -69,7 +69,8 @@ void registerMailSaving(http::Router& router, Backend& backend) {
     (void)p.flag("tagDetail");
     const auto open = p.flag("open");
     const auto prefix = p.text("mailBoxPrefix", kMaxPrefix + 1);
-    const auto folderId = p.has("groupId") ? std::optional(p.requiredId("groupId")) : std::nullopt;
+    std::optional<std::int64_t> folderId;
+    if (p.has("groupId")) folderId = p.requiredId("groupId");
     std::optional<std::vector<std::string>> tagPaths;
     if (p.has("linkedTagNames")) tagPaths = tagPathsFromLinkedNames(p, "linkedTagNames");
     if (tagPaths && tagPaths->size() > kMaxTags) p.reject("at most 50 tags");

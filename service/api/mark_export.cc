@@ -1,34 +1,14 @@
 #include "api/mark_export.h"
 
+#include "http/html_escape.h"
+
 namespace vantu::api {
 namespace {
 
-std::string escapeHtml(std::string_view text) {
+// Escaped text with its line breaks kept as <br>.
+std::string escapeLines(std::string_view text) {
   std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      case '\n':
-        out += "<br>";
-        break;
-      default:
-        out += c;
-    }
-  }
+  for (char c : http::escapeHtml(text)) out += c == '\n' ? std::string("<br>") : std::string(1, c);
   return out;
 }
 
@@ -52,12 +32,13 @@ std::string oneMark(const store::Mark& mark, ExportFormat format) {
     case ExportFormat::Html: {
       std::string html;
       if (mark.text.empty() && webAddress(mark.url)) {
-        html = mark.type == 1 ? "<p><img src=\"" + escapeHtml(mark.url) + "\"></p>"
-                              : "<p><a href=\"" + escapeHtml(mark.url) + "\">" + escapeHtml(mark.url) + "</a></p>";
+        html = mark.type == 1
+                   ? "<p><img src=\"" + http::escapeHtml(mark.url) + "\"></p>"
+                   : "<p><a href=\"" + http::escapeHtml(mark.url) + "\">" + http::escapeHtml(mark.url) + "</a></p>";
       } else {
-        html = "<blockquote>" + escapeHtml(body(mark)) + "</blockquote>";
+        html = "<blockquote>" + escapeLines(body(mark)) + "</blockquote>";
       }
-      return html + (note.empty() ? "" : "<p>" + escapeHtml(note) + "</p>");
+      return html + (note.empty() ? "" : "<p>" + escapeLines(note) + "</p>");
     }
     default:
       return std::string(body(mark)) + (note.empty() ? "" : "\n" + note);

@@ -11,6 +11,7 @@
 #include "store/article_sites.h"
 #include "store/cards.h"
 #include "store/files.h"
+#include "text/ascii.h"
 
 namespace vantu::fetch {
 namespace {
@@ -19,11 +20,6 @@ constexpr int kSweepBatch = 200;
 constexpr std::size_t kMaxTitleChars = 500;
 
 enum class SiteRule { Default, Never, Always };
-
-std::string lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 bool matches(const store::ArticleSite& site, const std::string& url, const std::string& host) {
   if (site.type == 2) {
@@ -34,7 +30,7 @@ bool matches(const store::ArticleSite& site, const std::string& url, const std::
     return trimmed(site.url) == trimmed(url);
   }
   // A domain entry may be written as a host or as an address on it.
-  std::string domain = site.url.find("://") == std::string::npos ? lower(site.url) : parse::hostOf(site.url);
+  std::string domain = site.url.find("://") == std::string::npos ? ascii::lower(site.url) : parse::hostOf(site.url);
   while (domain.ends_with('/')) domain.pop_back();
   if (domain.starts_with("www.")) domain.erase(0, 4);
   return !domain.empty() && (host == domain || host.ends_with("." + domain));

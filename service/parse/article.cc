@@ -11,6 +11,7 @@
 #include "parse/dom.h"
 #include "parse/lazy_images.h"
 #include "parse/metadata.h"
+#include "text/ascii.h"
 
 namespace vantu::parse {
 namespace {
@@ -62,12 +63,7 @@ bool containsAny(std::string_view text, const std::array<std::string_view, N>& n
   return std::ranges::any_of(needles, [&](std::string_view n) { return text.find(n) != std::string_view::npos; });
 }
 
-std::string lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string hintsOf(const Node& node) { return lower(node.attr("class") + " " + node.attr("id")); }
+std::string hintsOf(const Node& node) { return ascii::lower(node.attr("class") + " " + node.attr("id")); }
 
 // Characters (code points), not bytes: CJK text must weigh as much as Latin text of the same length.
 std::size_t charCount(std::string_view text) {
@@ -96,7 +92,7 @@ int classWeight(const Node& node, const Flags& flags) {
   if (!flags.weightClasses) return 0;
   int weight = 0;
   for (const char* key : {"class", "id"}) {
-    const std::string value = lower(node.attr(key));
+    const std::string value = ascii::lower(node.attr(key));
     if (value.empty()) continue;
     if (containsAny(value, kNegative)) weight -= 25;
     if (containsAny(value, kPositive)) weight += 25;
@@ -121,7 +117,7 @@ double linkDensity(const Node& node) {
 bool isHidden(const Node& node) {
   if (node.attribute("hidden")) return true;
   if (node.attr("aria-hidden") == "true" && !node.is("img") && !node.is("figure")) return true;
-  std::string style = lower(node.attr("style"));
+  std::string style = ascii::lower(node.attr("style"));
   std::erase(style, ' ');
   return style.find("display:none") != std::string::npos || style.find("visibility:hidden") != std::string::npos;
 }
@@ -193,7 +189,7 @@ std::vector<Node*> prepareForScoring(Node& body, const Flags& flags, std::vector
     stack.pop_back();
     if (node != &body && node->isElement()) {
       const std::string hints = hintsOf(*node);
-      const std::string role = lower(node->attr("role"));
+      const std::string role = ascii::lower(node->attr("role"));
       bool drop = isHidden(*node);
       if (!drop && flags.stripUnlikely) {
         const bool protectedTag = node->is("article") || node->is("main") || node->is("a") || node->is("body");
@@ -400,7 +396,7 @@ void cleanConditionally(Node& article, const Flags& flags, const Scores& scores,
 // Similar enough that a heading repeats the title.
 bool sameText(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
-  const std::string x = lower(a), y = lower(b);
+  const std::string x = ascii::lower(a), y = ascii::lower(b);
   return x == y || (x.size() > 15 && (y.find(x) != std::string::npos || x.find(y) != std::string::npos));
 }
 

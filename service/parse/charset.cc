@@ -6,17 +6,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "text/ascii.h"
+
 namespace vantu::parse {
 namespace {
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string valueAfter(std::string_view text, std::string_view key) {
-  const std::string low = lower(text);
+  const std::string low = ascii::lower(text);
   const auto at = low.find(key);
   if (at == std::string::npos) return "";
   std::size_t i = at + key.size();
@@ -26,12 +22,12 @@ std::string valueAfter(std::string_view text, std::string_view key) {
                                text[end] == '_' || text[end] == '.' || text[end] == ':')) {
     ++end;
   }
-  return lower(text.substr(i, end - i));
+  return ascii::lower(text.substr(i, end - i));
 }
 
 // <meta charset="…"> or <meta http-equiv="Content-Type" content="…; charset=…"> in the first bytes.
 std::string metaCharset(std::string_view bytes) {
-  const std::string head = lower(bytes.substr(0, 8192));
+  const std::string head = ascii::lower(bytes.substr(0, 8192));
   std::size_t at = 0;
   while ((at = head.find("<meta", at)) != std::string::npos) {
     const auto end = head.find('>', at);
@@ -77,7 +73,7 @@ std::string detected(std::string_view bytes) {
   const UCharsetMatch* match = ucsdet_detect(detector.get(), &status);
   if (U_FAILURE(status) || !match) return "";
   const char* name = ucsdet_getName(match, &status);
-  return U_FAILURE(status) || !name ? "" : lower(name);
+  return U_FAILURE(status) || !name ? "" : ascii::lower(name);
 }
 
 // Names as browsers read them: the legacy Chinese sets are all read as their superset.

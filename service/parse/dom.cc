@@ -6,21 +6,17 @@
 #include <gumbo.h>
 
 #include "fetch/parsed_html.h"
+#include "http/html_escape.h"
+#include "text/ascii.h"
 
 namespace vantu::parse {
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string tagName(const GumboElement& element) {
   if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
   GumboStringPiece piece = element.original_tag;
   gumbo_tag_from_original_text(&piece);
-  return lower(std::string_view(piece.data, piece.length));
+  return ascii::lower(std::string_view(piece.data, piece.length));
 }
 
 // Deeper than this, elements give their content to the element at this depth:
@@ -71,7 +67,7 @@ void convert(const GumboNode* root, Node& out) {
           const GumboVector& attributes = child->v.element.attributes;
           for (unsigned a = 0; a < attributes.length; ++a) {
             const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[a]);
-            element->attributes.emplace_back(lower(attribute->name), attribute->value);
+            element->attributes.emplace_back(ascii::lower(attribute->name), attribute->value);
           }
           added.push_back({child, step.target->append(std::move(element)), step.depth + 1});
           break;
@@ -110,11 +106,11 @@ void serialise(const Node& root, std::string& out, bool includeSelf) {
     }
     if (!node->isElement()) {
       const bool raw = node->parent && (node->parent->is("script") || node->parent->is("style"));
-      out += raw ? node->text : escapeText(node->text);
+      out += raw ? node->text : http::escapeHtml(node->text);
       continue;
     }
     out += "<" + node->tag;
-    for (const auto& [name, value] : node->attributes) out += " " + name + "=\"" + escapeAttribute(value) + "\"";
+    for (const auto& [name, value] : node->attributes) out += " " + name + "=\"" + http::escapeHtml(value) + "\"";
     out += ">";
     if (isVoidElement(node->tag)) continue;
     stack.emplace_back(node, true);
@@ -282,51 +278,6 @@ std::string innerHtml(const Node& node) {
 std::string outerHtml(const Node& node) {
   std::string out;
   serialise(node, out, true);
-  return out;
-}
-
-std::string escapeText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-std::string escapeAttribute(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
   return out;
 }
 

@@ -70,7 +70,5 @@ void walk(Node& node, F&& visit) {
 // Serialises the children of `node` as HTML.
 [[nodiscard]] std::string innerHtml(const Node& node);
 [[nodiscard]] std::string outerHtml(const Node& node);
-[[nodiscard]] std::string escapeText(std::string_view text);
-[[nodiscard]] std::string escapeAttribute(std::string_view text);
 
 }  // namespace vantu::parse

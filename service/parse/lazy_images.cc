@@ -4,19 +4,15 @@
 #include <cstdlib>
 
 #include "parse/address.h"
+#include "text/ascii.h"
 
 namespace vantu::parse {
 namespace {
 
-std::string lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 bool looksLikeImageAddress(std::string_view value) {
   if (value.empty() || value.size() > 4096 || value.starts_with("data:")) return false;
   if (value.find(' ') != std::string_view::npos || value.find('{') != std::string_view::npos) return false;
-  const std::string text = lower(std::string(value));
+  const std::string text = ascii::lower(std::string(value));
   for (const char* extension : {".jpg", ".jpeg", ".png", ".gif", ".webp", ".avif", ".svg"}) {
     if (text.find(extension) != std::string::npos) return true;
   }
@@ -27,7 +23,7 @@ bool looksLikeImageAddress(std::string_view value) {
 bool isPlaceholder(std::string_view src) {
   if (src.empty()) return true;
   if (src.starts_with("data:")) return src.size() < 512;  // tiny inline pixels and blurred previews
-  const std::string text = lower(std::string(src));
+  const std::string text = ascii::lower(std::string(src));
   for (const char* word : {"placeholder", "blank.", "spacer", "lazy", "pixel.", "transparent.", "1x1", "loading."}) {
     if (text.find(word) != std::string::npos) return true;
   }

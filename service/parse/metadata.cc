@@ -6,14 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "parse/address.h"
+#include "text/ascii.h"
 
 namespace vantu::parse {
 namespace {
-
-std::string lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // <meta> values by lower-case name or property; the first of each wins.
 std::map<std::string, std::string> metaValues(Node& document) {
@@ -23,7 +19,7 @@ std::map<std::string, std::string> metaValues(Node& document) {
     if (content.empty()) continue;
     for (const char* key : {"property", "name", "itemprop", "http-equiv"}) {
       // A property may list several names ("og:title twitter:title").
-      std::string names = lower(meta->attr(key));
+      std::string names = ascii::lower(meta->attr(key));
       std::size_t start = 0;
       while (start < names.size()) {
         std::size_t end = names.find(' ', start);
@@ -61,7 +57,7 @@ std::string jsonText(const nlohmann::json& value) {
 // Article fields from JSON-LD blocks describing an article-like thing.
 void readJsonLd(Node& document, Metadata& out) {
   for (Node* script : elementsByTag(document, "script")) {
-    if (lower(script->attr("type")) != "application/ld+json") continue;
+    if (ascii::lower(script->attr("type")) != "application/ld+json") continue;
     std::string text;
     for (const auto& child : script->children) text += child->text;
     auto data = nlohmann::json::parse(text, nullptr, false);

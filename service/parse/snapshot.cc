@@ -8,6 +8,7 @@
 #include "parse/address.h"
 #include "parse/dom.h"
 #include "parse/lazy_images.h"
+#include "text/ascii.h"
 
 namespace vantu::parse {
 namespace {
@@ -16,11 +17,6 @@ using namespace std::string_view_literals;
 
 constexpr std::array kRemoved = {"script"sv, "iframe"sv, "frame"sv, "frameset"sv, "object"sv,
                                  "embed"sv,  "applet"sv, "base"sv,  "portal"sv,   "template"sv};
-
-std::string lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::string toBase64(std::string_view bytes) {
   std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
@@ -35,7 +31,7 @@ bool isUnsafeAddress(std::string_view value) {
   for (char c : value) {
     if (!std::isspace(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) >= 0x20) text += c;
   }
-  text = lower(text);
+  text = ascii::lower(text);
   return text.starts_with("javascript:") || text.starts_with("vbscript:") ||
          (text.starts_with("data:") && !text.starts_with("data:image/") && !text.starts_with("data:font/"));
 }
@@ -67,7 +63,7 @@ class Inliner {
   // url(...) references in CSS: images and fonts inlined, the rest absolute.
   std::string rewriteCss(std::string_view css, const std::string& base) {
     std::string out;
-    const std::string low = lower(std::string(css));
+    const std::string low = ascii::lower(std::string(css));
     std::size_t at = 0;
     while (true) {
       const auto found = low.find("url(", at);
@@ -133,8 +129,9 @@ void declareUtf8(Node& document) {
   Node* head = firstByTag(document, "head");
   if (!head) return;
   for (Node* meta : elementsByTag(*head, "meta")) {
-    if (meta->attribute("charset") || lower(meta->attr("http-equiv")) == "content-type" ||
-        lower(meta->attr("http-equiv")) == "refresh" || lower(meta->attr("http-equiv")) == "content-security-policy") {
+    if (meta->attribute("charset") || ascii::lower(meta->attr("http-equiv")) == "content-type" ||
+        ascii::lower(meta->attr("http-equiv")) == "refresh" ||
+        ascii::lower(meta->attr("http-equiv")) == "content-security-policy") {
       meta->detach();
     }
   }
@@ -180,7 +177,7 @@ std::string buildSnapshot(std::string_view html, const std::string& pageUrl, con
     if (!element->parent) continue;
     scrubAttributes(*element, url);
     if (element->is("link")) {
-      const std::string rel = lower(element->attr("rel"));
+      const std::string rel = ascii::lower(element->attr("rel"));
       const std::string href = element->attr("href");
       if (rel.find("stylesheet") != std::string::npos) {
         auto sheet = inliner.fetch(href);
@@ -202,7 +199,7 @@ std::string buildSnapshot(std::string_view html, const std::string& pageUrl, con
       element->append(makeText(inliner.rewriteCss(css, url)));
       continue;
     }
-    if (element->is("img") || (element->is("input") && lower(element->attr("type")) == "image")) {
+    if (element->is("img") || (element->is("input") && ascii::lower(element->attr("type")) == "image")) {
       if (auto inlined = inliner.dataUrl(element->attr("src"), "image/")) element->setAttribute("src", *inlined);
       continue;
     }
