@@ -107,17 +107,21 @@ int main(int argc, char** argv) {
     vantu::store::NewCard card;
     const auto kind = random() % 100;
     const auto domain = kDomains[random() % (sizeof kDomains / sizeof kDomains[0])];
-    card.type = kind < 70 ? 0 : kind < 85 ? 2 : kind < 95 ? 1 : 6;
+    using vantu::store::CardType;
+    card.type = kind < 70   ? CardType::Website
+                : kind < 85 ? CardType::Note
+                : kind < 95 ? CardType::Clip
+                            : CardType::File;
     card.title = text.words(3 + static_cast<int>(random() % 6));
     card.title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(card.title[0])));
     card.description = text.words(10 + static_cast<int>(random() % 20));
-    if (card.type == 0) {
+    if (card.type == CardType::Website) {
       card.targetUrl = "https://" + std::string(domain) + "/" + std::to_string(n) + "/" + text.words(2);
       for (auto& c : card.targetUrl) c = c == ' ' ? '-' : c;
       if (random() % 100 < 40) card.content = text.article(4 + static_cast<int>(random() % 6));
-    } else if (card.type == 2) {
+    } else if (card.type == CardType::Note) {
       card.content = text.words(20 + static_cast<int>(random() % 80));
-    } else if (card.type == 1) {
+    } else if (card.type == CardType::Clip) {
       card.targetUrl = "https://" + std::string(domain) + "/clip/" + std::to_string(n);
       card.content = "<blockquote>" + text.words(40) + "</blockquote>";
     } else {
