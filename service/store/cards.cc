@@ -207,6 +207,12 @@ std::expected<Card, CardError> updateCard(Database& db, std::int64_t userId, std
       text.bind(2, static_cast<int64_t>(cardId));
       text.exec();
     }
+    if (changes.title) {
+      // A title the user set is theirs: a page fetched later no longer replaces it.
+      SQLite::Statement keep(c, "UPDATE cards SET refresh_title = 0 WHERE id = ?");
+      keep.bind(1, static_cast<int64_t>(cardId));
+      keep.exec();
+    }
     if (changes.tagPaths) replaceCardTags(c, cardId, ensureTags(c, userId, *changes.tagPaths));
     touchLibrary(c, userId);
     tx.commit();
