@@ -56,6 +56,8 @@ test-e2e:
 
 bench: build
 	bench/startup/run $(BUILD_DIR)/shell/vantu-desktop
+	bench/ui/run $(BUILD_DIR)/service/vantu-service
+	bench/extraction/run --binary $(BUILD_DIR)/service/vantu-service
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) assets
