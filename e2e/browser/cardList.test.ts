@@ -34,9 +34,12 @@ test.describe('card list', () => {
     const end = page.getByText('已到底部', { exact: true });
     const height = () => list(page).evaluate((el) => el.scrollHeight);
     let most = 0;
+    // Scrolled with the wheel, as a person does: the cards imported a moment ago are still being
+    // fetched in the background, and an idle list would be reloaded by the change poll.
+    await list(page).hover();
     for (let step = 0; step < 200 && !(await end.isVisible()); step += 1) {
       const before = await height();
-      await list(page).evaluate((el) => el.scrollTo(0, el.scrollHeight));
+      await page.mouse.wheel(0, 20_000);
       await expect
         .poll(async () => (await end.isVisible()) || (await height()) > before, { timeout: 10_000 })
         .toBe(true);

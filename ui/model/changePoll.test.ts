@@ -87,23 +87,26 @@ describe('remote change detection', () => {
 });
 
 describe('poll timer', () => {
-  it('checks at once, every 15 s, and restarts the 15 s after activity', async () => {
-    vi.useFakeTimers();
-    const { sent } = library();
-    const poll = startChangePoll();
-    await vi.advanceTimersByTimeAsync(0);
-    expect(polls(sent)).toHaveLength(1);
-    await vi.advanceTimersByTimeAsync(10_000);
-    window.dispatchEvent(new MouseEvent('mousemove'));
-    await vi.advanceTimersByTimeAsync(14_999);
-    // 15 s from the start have passed, but the activity at 10 s restarted the timer.
-    expect(polls(sent)).toHaveLength(1);
-    await vi.advanceTimersByTimeAsync(200);
-    expect(polls(sent)).toHaveLength(2);
-    poll.stop();
-    await vi.advanceTimersByTimeAsync(60_000);
-    expect(polls(sent)).toHaveLength(2);
-  });
+  it.each(['mousemove', 'wheel', 'keydown'])(
+    'checks at once, every 15 s, and restarts the 15 s after %s',
+    async (activity) => {
+      vi.useFakeTimers();
+      const { sent } = library();
+      const poll = startChangePoll();
+      await vi.advanceTimersByTimeAsync(0);
+      expect(polls(sent)).toHaveLength(1);
+      await vi.advanceTimersByTimeAsync(10_000);
+      window.dispatchEvent(new Event(activity));
+      await vi.advanceTimersByTimeAsync(14_999);
+      // 15 s from the start have passed, but the activity at 10 s restarted the timer.
+      expect(polls(sent)).toHaveLength(1);
+      await vi.advanceTimersByTimeAsync(200);
+      expect(polls(sent)).toHaveLength(2);
+      poll.stop();
+      await vi.advanceTimersByTimeAsync(60_000);
+      expect(polls(sent)).toHaveLength(2);
+    },
+  );
 });
 
 function focusedInput(): HTMLInputElement {

@@ -94,7 +94,7 @@ const quietly = () => void pollOnce().catch(() => undefined);
 
 /**
  * Runs the remote-change poll while the workspace is open: once now, then every 15 s, the timer
- * restarted by mouse or key activity. Returns `check` (run once more, e.g. after onboarding
+ * restarted by mouse (moves and the wheel) or key activity. Returns `check` (run once more, e.g. after onboarding
  * saved articles) and `stop`.
  */
 export function startChangePoll(): { check: () => void; stop: () => void } {
@@ -107,7 +107,9 @@ export function startChangePoll(): { check: () => void; stop: () => void } {
       interval = setInterval(quietly, POLL_INTERVAL_MS);
     }, ACTIVITY_DEBOUNCE_MS);
   };
+  // The wheel is mouse activity too: a user scrolling through a list is not idle.
   window.addEventListener('mousemove', onActivity);
+  window.addEventListener('wheel', onActivity, { passive: true });
   window.addEventListener('keydown', onActivity);
   quietly();
   return {
@@ -116,6 +118,7 @@ export function startChangePoll(): { check: () => void; stop: () => void } {
       clearInterval(interval);
       clearTimeout(debounce);
       window.removeEventListener('mousemove', onActivity);
+      window.removeEventListener('wheel', onActivity);
       window.removeEventListener('keydown', onActivity);
     },
   };
