@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { clearToasts, fakeService, type SentRequest } from '../test/api';
+import { clearToasts, fakeService, type SentRequest, routeOf } from '../test/api';
 import { Bookmark } from './bookmarkStore';
 import { withoutDeletedDuplicates } from './cacheRules';
 import { Save } from './libraryStores';
@@ -18,8 +18,6 @@ const card = (id: string, fields: Partial<Card> = {}) =>
     markCount: 0,
     ...fields,
   }) as Card;
-
-const routeOf = (request: SentRequest) => new URL(request.url).pathname.replace(/^\/c\/api/, '');
 
 /** A service that answers every request with 200; the card update echoes `reply`. */
 function service(reply: (request: SentRequest) => unknown = () => null) {

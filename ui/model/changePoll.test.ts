@@ -1,10 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { clearToasts, fakeService, type SentRequest } from '../test/api';
+import { clearToasts, fakeService, type SentRequest, routeOf } from '../test/api';
 import { Bookmark } from './bookmarkStore';
 import { forgetServerUpdateTime, pollOnce, startChangePoll } from './changePoll';
 import { ArchiveList, BookmarkList, MarkList } from './listStores';
 
-const routeOf = (request: SentRequest) => new URL(request.url).pathname.replace(/^\/c\/api/, '');
 const polls = (sent: SentRequest[]) => sent.filter((r) => routeOf(r) === '/bookmark/syncReady');
 
 /** A library whose marker moves on every POST and whenever `changeElsewhere` is called. */

@@ -3,7 +3,7 @@ import { act, cleanup, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ReadBookmarksByDate } from '../client';
-import { clearToasts, fakeService, type SentRequest } from '../test/api';
+import { clearToasts, fakeService, type SentRequest, routeOf } from '../test/api';
 import { Bookmark } from './bookmarkStore';
 import {
   ArchiveList,
@@ -32,7 +32,6 @@ const ok = (data: unknown, extra: object = {}) => ({
   body: { code: 200, message: '', data, ...extra },
 });
 const paramsOf = (request: SentRequest) => Object.fromEntries(new URL(request.url).searchParams);
-const routeOf = (request: SentRequest) => new URL(request.url).pathname.replace(/^\/c\/api/, '');
 const listRequests = (sent: SentRequest[]) => sent.filter((r) => routeOf(r) !== '/v2/tag/list');
 
 /**

@@ -10,6 +10,10 @@ export interface SentRequest {
   form?: FormData;
 }
 
+/** The service route a request went to, without the API base ("/search_engine/delete/1"). */
+export const routeOf = (request: SentRequest) =>
+  new URL(request.url).pathname.replace(/^\/c\/api/, '');
+
 type Answer = { status?: number; body?: unknown } | 'hang';
 
 /**

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { Save } from '../../model/libraryStores';
 import { BookmarkList, bookmarkListInitial } from '../../model/listStores';
 import type { Card } from '../../model/wire';
-import { clearToasts, fakeService, shownToasts, type SentRequest } from '../../test/api';
+import { clearToasts, fakeService, shownToasts, routeOf } from '../../test/api';
 import { askToDelete, confirmDelete, listDialogs, openManyLinks, toggleStar } from './cardActions';
 
 const card = (id: string, fields: Partial<Card> = {}) =>
@@ -20,7 +20,6 @@ const card = (id: string, fields: Partial<Card> = {}) =>
     ...fields,
   }) as Card;
 
-const routeOf = (request: SentRequest) => new URL(request.url).pathname.replace(/^\/c\/api/, '');
 const ids = () => BookmarkList.getState().dataSource.map((c) => c.userSearchEngineID);
 
 /** A service that answers `code` to deletes and 200 to everything else. */
