@@ -43,6 +43,17 @@ BridgeReply openLocalLibrary(BridgeContext& context, const nlohmann::json&) {
   return nlohmann::json(*token).dump();
 }
 
+// Both answer at once; the outcome arrives as update events.
+BridgeReply checkUpdate(BridgeContext& context, const nlohmann::json&) {
+  context.updater->check();
+  return kDone;
+}
+
+BridgeReply installUpdate(BridgeContext& context, const nlohmann::json&) {
+  context.updater->install();
+  return kDone;
+}
+
 }  // namespace
 
 const std::map<std::string, BridgeOperation, std::less<>>& bridgeOperations() {
@@ -61,6 +72,8 @@ const std::map<std::string, BridgeOperation, std::less<>>& bridgeOperations() {
       {"session.signedOut", &signedOut},
       {"session.hasLocalLibrary", &hasLocalLibrary},
       {"session.openLocalLibrary", &openLocalLibrary},
+      {"updater.check", &checkUpdate},
+      {"updater.install", &installUpdate},
   };
   return kOperations;
 }

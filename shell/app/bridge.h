@@ -9,6 +9,7 @@
 
 #include "app/signed_out_flag.h"
 #include "platform/desktop_app.h"
+#include "update/updater.h"
 
 namespace vantu::shell {
 
@@ -18,6 +19,7 @@ struct BridgeContext {
   const SignedOutFlag* signedOut = nullptr;
   // A fresh session of the embedded library's owner; empty when the app runs on another service.
   std::function<std::expected<std::string, std::string>()> ownerSession;
+  Updater* updater = nullptr;
 };
 
 using BridgeReply = std::expected<std::string, std::string>;

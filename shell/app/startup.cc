@@ -10,14 +10,18 @@
 
 #include "app/app_identity.h"
 #include "app/bridge.h"
+#include "app/build_info.h"
 #include "app/embedded_service.h"
 #include "app/launch_options.h"
 #include "app/logging.h"
 #include "app/signed_out_flag.h"
+#include "app/tool_modes.h"
 #include "platform/desktop_app.h"
 #include "platform/scheme_registration.h"
 #include "platform/single_instance.h"
 #include "platform/user_dirs.h"
+#include "update/installation.h"
+#include "update/updater.h"
 #include "window/window_state.h"
 
 namespace vantu::shell {
@@ -55,11 +59,25 @@ std::unique_ptr<InstanceChannel> forwardOrClaim(const std::string& text) {
   }
 }
 
+// The build's update settings; VANTU_UPDATE_MANIFEST_URL points a run at another update service
+// (a local one in tests), which still has to serve packages signed with the build's key.
+UpdaterSettings updateSettings(const std::filesystem::path& executable) {
+  const auto& build = buildInfo();
+  const char* manifest = std::getenv("VANTU_UPDATE_MANIFEST_URL");
+  return {.manifestUrl = manifest && *manifest ? manifest : build.updateManifestUrl,
+          .publicKey = build.updatePublicKey,
+          .version = build.version,
+          .target = build.updateTarget,
+          .executable = executable};
+}
+
 }  // namespace
 
 int runDesktop(int argc, char** argv) {
+  const std::span<char* const> args(argv + 1, argv + argc);
+  if (auto tool = runToolMode(args)) return *tool;
   initLogging(appStateDir());
-  auto options = parseLaunchOptions(std::span<char* const>(argv + 1, argv + argc), std::getenv("VANTU_SERVICE_ORIGIN"));
+  auto options = parseLaunchOptions(args, std::getenv("VANTU_SERVICE_ORIGIN"));
   if (!options) {
     spdlog::error("{}", options.error());
     return 2;
@@ -112,7 +130,14 @@ int runDesktop(int argc, char** argv) {
   DesktopApp& app = **created;
   if (auto native = app.checkNativeWindow(); !native) return failed(native.error());
   app.extendFrameIntoClientArea();
-  BridgeContext bridge{.app = &app, .signedOut = &signedOut, .ownerSession = {}};
+  const auto executable = runningExecutable();
+  const auto installation = findInstallation(executable);
+  if (installation) confirmStarted(*installation);
+  Updater updater(
+      updateSettings(executable),
+      [&app](const std::string& event, const nlohmann::json& payload) { app.emit(event, payload.dump()); },
+      [&app] { app.close(); });
+  BridgeContext bridge{.app = &app, .signedOut = &signedOut, .ownerSession = {}, .updater = &updater};
   if (embedded) bridge.ownerSession = [&embedded] { return embedded->ownerSession(); };
   app.setBridgeHandler(makeBridge(std::move(bridge)));
 
@@ -121,7 +146,8 @@ int runDesktop(int argc, char** argv) {
     app.emit("scheme-request-received", std::move(text));
     app.present();
   });
-  if (auto registered = registerUrlScheme(runningExecutable()); !registered)
+  // An installation is started through its stable launcher, which outlives this version's folder.
+  if (auto registered = registerUrlScheme(installation ? installation->launcher() : executable); !registered)
     return failed("cannot register vantu: links: " + registered.error());
 
   auto ran = app.run();

@@ -35,9 +35,12 @@ TEST(Bridge, SignOutStopsTheOwnerHandOverUntilTheLocalLibraryIsOpened) {
   testing::TempDir dir;
   const SignedOutFlag flag(dir.path() / ".signed-out");
   int sessions = 0;
-  BridgeContext context{.app = nullptr, .signedOut = &flag, .ownerSession = [&sessions] {
-                          return std::expected<std::string, std::string>("owner-token-" + std::to_string(++sessions));
-                        }};
+  BridgeContext context{
+      .app = nullptr,
+      .signedOut = &flag,
+      .ownerSession =
+          [&sessions] { return std::expected<std::string, std::string>("owner-token-" + std::to_string(++sessions)); },
+      .updater = nullptr};
   EXPECT_EQ(dispatchBridgeCall(context, R"({"op": "session.hasLocalLibrary"})"), "true");
   EXPECT_EQ(dispatchBridgeCall(context, R"({"op": "session.signedOut"})"), "null");
   EXPECT_TRUE(flag.isSet());
@@ -49,7 +52,7 @@ TEST(Bridge, WithoutAnEmbeddedLibraryThereIsNoOwnerSession) {
   testing::TempDir dir;
   const SignedOutFlag flag(dir.path() / ".signed-out");
   ASSERT_TRUE(flag.set());
-  BridgeContext context{.app = nullptr, .signedOut = &flag, .ownerSession = {}};
+  BridgeContext context{.app = nullptr, .signedOut = &flag, .ownerSession = {}, .updater = nullptr};
   EXPECT_EQ(dispatchBridgeCall(context, R"({"op": "session.hasLocalLibrary"})"), "false");
   EXPECT_FALSE(dispatchBridgeCall(context, R"({"op": "session.openLocalLibrary"})"));
   EXPECT_TRUE(flag.isSet());

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "app/app_identity.h"
+#include "app/build_info.h"
 #include "app/page_scripts.h"
 #include "assets/asset_lookup.h"
 #include "platform/desktop_app.h"
@@ -164,7 +165,7 @@ struct DesktopApp::Impl {
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, identity::kProductName);
     unsigned major = 0, minor = 0, micro = 0;
-    std::sscanf(identity::kVersion, "%u.%u.%u", &major, &minor, &micro);
+    std::sscanf(buildInfo().version, "%u.%u.%u", &major, &minor, &micro);
     webkit_application_info_set_version(info, major, minor, micro);
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
