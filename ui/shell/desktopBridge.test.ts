@@ -117,6 +117,9 @@ describe('the operation list shared with the host', () => {
   it('every operation the page calls is one the host lists', async () => {
     const { calls } = fakeHost();
     const win = desktopBridge.getCurrentWindow();
+    // The updater's calls settle on host events, which this host never sends.
+    void desktopBridge.updater.checkUpdate();
+    void desktopBridge.updater.installUpdate();
     await Promise.allSettled([
       ...Object.values(win).map((operation) => operation()),
       desktopBridge.open('https://example.org'),
@@ -126,5 +129,63 @@ describe('the operation list shared with the host', () => {
     expect([...called].filter((op) => !BRIDGE_OPERATIONS.includes(op))).toEqual([]);
     // And nothing the host lists is left without a caller.
     expect(BRIDGE_OPERATIONS.filter((op) => !called.has(op))).toEqual([]);
+  });
+});
+
+describe('updater', () => {
+  const json = (value: unknown) => JSON.stringify(value);
+  const offer = { version: '0.3.0', date: '2026-12-01T10:00:00Z', body: 'Faster' };
+
+  it.each([
+    {
+      name: 'a newer version',
+      events: [['updateAvailable', offer]],
+      outcome: { shouldUpdate: true, manifest: offer },
+    },
+    {
+      name: 'up to date',
+      events: [['updateStatus', { status: 'UPTODATE', error: null }]],
+      outcome: { shouldUpdate: false },
+    },
+    {
+      name: 'a failed check',
+      events: [['updateStatus', { status: 'ERROR', error: 'the manifest has no entry' }]],
+      error: 'the manifest has no entry',
+    },
+  ])('checkUpdate settles on $name and stops listening', async ({ events, outcome, error }) => {
+    const host = fakeHost();
+    const checked = desktopBridge.updater.checkUpdate();
+    expect(host.calls).toEqual([['updater.check', undefined]]);
+    for (const [event, payload] of events) host.emit(event as string, json(payload));
+    if (error) await expect(checked).rejects.toThrow(error);
+    else await expect(checked).resolves.toEqual(outcome);
+    expect(host.subscribers()).toBe(0);
+  });
+
+  it('installUpdate waits through the download for the end', async () => {
+    const host = fakeHost();
+    let settled = false;
+    const installed = desktopBridge.updater.installUpdate().then(() => (settled = true));
+    host.emit('updateStatus', json({ status: 'PENDING', error: null }));
+    host.emit('downloadProgress', json({ chunkLength: 10, contentLength: 100 }));
+    host.emit('updateStatus', json({ status: 'DOWNLOADED', error: null }));
+    await Promise.resolve();
+    expect(settled).toBe(false);
+    host.emit('updateStatus', json({ status: 'DONE', error: null }));
+    await installed;
+    expect(host.calls).toEqual([['updater.install', undefined]]);
+    expect(host.subscribers()).toBe(0);
+  });
+
+  it('installUpdate rejects with the reason a package is refused', async () => {
+    const host = fakeHost();
+    const installed = desktopBridge.updater.installUpdate();
+    host.emit('updateStatus', json({ status: 'PENDING', error: null }));
+    host.emit(
+      'updateStatus',
+      json({ status: 'ERROR', error: 'the package does not match its signature' }),
+    );
+    await expect(installed).rejects.toThrow('the package does not match its signature');
+    expect(host.subscribers()).toBe(0);
   });
 });

@@ -25,6 +25,71 @@ function listen<T>(event: string, listener: (payload: T) => void): () => void {
   return entry ? entry.listen(event, (payload) => listener(payload as T)) : () => {};
 }
 
+/** What a newer version offers (the host's `updateAvailable`). */
+export interface UpdateManifest {
+  version: string;
+  date: string;
+  body: string;
+}
+
+interface UpdateStatus {
+  status: 'PENDING' | 'DOWNLOADED' | 'DONE' | 'UPTODATE' | 'ERROR';
+  error?: string | null;
+}
+
+/** Update events carry their payload as JSON text. */
+function listenJson<T>(event: string, listener: (payload: T) => void): () => void {
+  return listen<string>(event, (text) => listener(JSON.parse(text) as T));
+}
+
+/** Asks the host for a check: resolves with the offer or with no update, rejects with its error. */
+function checkUpdate(): Promise<
+  { shouldUpdate: true; manifest: UpdateManifest } | { shouldUpdate: false }
+> {
+  return new Promise((resolve, reject) => {
+    const stop = () => {
+      stopAvailable();
+      stopStatus();
+    };
+    const stopAvailable = listenJson<UpdateManifest>('updateAvailable', (manifest) => {
+      stop();
+      resolve({ shouldUpdate: true, manifest });
+    });
+    const stopStatus = listenJson<UpdateStatus>('updateStatus', ({ status, error }) => {
+      if (status === 'UPTODATE') {
+        stop();
+        resolve({ shouldUpdate: false });
+      } else if (status === 'ERROR') {
+        stop();
+        reject(new Error(error ?? 'update check failed'));
+      }
+    });
+    call('updater.check').catch((error: unknown) => {
+      stop();
+      reject(error instanceof Error ? error : new Error(String(error)));
+    });
+  });
+}
+
+/** Asks the host to install the offered update: resolves when it is installed (the app then restarts). */
+function installUpdate(): Promise<void> {
+  return new Promise((resolve, reject) => {
+    const stopStatus = listenJson<UpdateStatus>('updateStatus', ({ status, error }) => {
+      if (status === 'DONE') {
+        stopStatus();
+        resolve();
+      } else if (status === 'ERROR') {
+        stopStatus();
+        reject(new Error(error ?? 'update failed'));
+      }
+    });
+    call('updater.install').catch((error: unknown) => {
+      stopStatus();
+      reject(error instanceof Error ? error : new Error(String(error)));
+    });
+  });
+}
+
 function openPopup(url: string, width: number): void {
   // The pop-up keeps its opener so the page at the end of the flow can post its result back.
   window.open(url, '_blank', `width=${width},height=${popupHeight}`);
@@ -53,6 +118,7 @@ export const desktopBridge = {
   openIntegrationBinding(url: string): void {
     openPopup(url, 480);
   },
+  updater: { checkUpdate, installUpdate },
   /** The embedded library's session: the owner's hand-over at start ends with a sign-out. */
   session: {
     /** Tells the host the user signed out, so the next start stays signed out. */

@@ -139,6 +139,14 @@ export const ICONS: Record<string, ReactElement> = {
     </>
   ),
 
+  // A circular arrow around a download: a new version is ready.
+  icon_windows_update: (
+    <>
+      <path d="M19.5 12a7.5 7.5 0 1 1-2.2-5.3" />
+      <path d="M19.5 4.5v3h-3" />
+      <path d="M12 8.5v6M9.5 12.5 12 15l2.5-2.5" stroke={accent} />
+    </>
+  ),
   icon_changelog: (
     <>
       <path d="M12 4a5.5 5.5 0 0 0-5.5 5.5V14L5 16.5h14L17.5 14V9.5A5.5 5.5 0 0 0 12 4z" />

@@ -6,6 +6,7 @@ import { WindowDragRegion } from '../layout/WindowDragRegion';
 import { ChangelogBadge } from './ChangelogBadge';
 import { NAV_ITEMS, activeNavItem, type NavItem } from './navItems';
 import { SettingsButton } from './SettingsButton';
+import { UpdateButton } from './UpdateButton';
 import { useDropSwitch } from './useDropSwitch';
 import './NavBar.css';
 
@@ -65,8 +66,8 @@ export function NavBar() {
         ))}
       </nav>
       <div className="nav-bar__footer">
-        {/* Slots of the update and visit-history buttons, which come with their own features. */}
-        <div className="nav-bar__slot" data-slot="update" />
+        <UpdateButton />
+        {/* Slot of the visit-history button, which comes with its own feature. */}
         <div className="nav-bar__slot" data-slot="history" />
         <ChangelogBadge />
         <SettingsButton />

@@ -10,6 +10,10 @@ export const inbox: Texts = {
   zdh最大化: ['最大化', 'Maximise'],
   hy还原: ['还原', 'Restore'],
   gb关闭: ['关闭', 'Close'],
+  ybbgx有新版本点击更新: ['有新版本，点击更新', 'There is a new version, click to update'],
+  zbgx准备更新: ['准备更新', 'Ready to update'],
+  xbbyzbhaz新版本已准备好安装: ['新版本已准备好安装。', 'The new version is ready to install.'],
+  tcbaz退出并安装: ['退出并安装', 'Quit and Install'],
   wmzbzcgllqdj我们暂不支持该浏览器点击: [
     '我们暂不支持该浏览器，点击',
     'This browser is not supported. Read the ',
