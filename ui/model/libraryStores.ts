@@ -12,7 +12,7 @@ import {
 import { tn } from '../presentation/i18n/translate';
 import { buildFolderTree, tagsByCount, type FolderNode } from './conversions';
 import { readExpanded, toggleExpanded, type ExpandedKey } from './keys';
-import { parseJSON } from './storage';
+import { parseJSON, writeLocal } from './storage';
 import { changer } from './storeChange';
 import type {
   Card,
@@ -188,6 +188,10 @@ export const Folder = create<
   FolderFields & {
     getFolderList: () => Promise<Partial<FolderFields>>;
     toggleExpanded: (groupId: string) => Partial<FolderFields>;
+    /** Replaces the tree (optimistic moves, temporary folders). */
+    setFolderList: (folderList: FolderNode[]) => Partial<FolderFields>;
+    /** Adds folders to the expanded ones (a new subfolder's parent). */
+    expand: (groupIds: readonly string[]) => Partial<FolderFields>;
   }
 >()((set, get) => {
   const change = changer<FolderFields>(set);
@@ -212,6 +216,13 @@ export const Folder = create<
           parentsOf(get().folderList),
         ),
       }),
+    setFolderList: (folderList) => change({ folderList }),
+    expand: (groupIds) => {
+      const current = readExpanded(FOLDER_EXPANDED, () => parentsOf(get().folderList));
+      const folderTreeExpandedKeys = [...new Set([...current, ...groupIds])];
+      writeLocal(FOLDER_EXPANDED, JSON.stringify(folderTreeExpandedKeys));
+      return change({ folderTreeExpandedKeys });
+    },
   };
 });
 

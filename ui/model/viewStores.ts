@@ -98,9 +98,9 @@ export const Platform = create<{
   setScreens: (screens) => (set({ screens }), { screens }),
 }));
 
-export type DragType = 'bookmark' | 'tag' | null;
+export type DragType = 'bookmark' | 'tag' | 'folder' | null;
 
-/** What is being dragged: a card, a tag of the tag sidebar, or nothing. */
+/** What is being dragged: a card, a tag or a folder of the sidebar trees, or nothing. */
 export const Dragger = create<{
   type: DragType;
   setType: (type: DragType) => { type: DragType };

@@ -30,7 +30,8 @@ export function DropTarget({
     className ?? '',
     hover ? 'is-drag-hover' : '',
     !droppable && type === 'bookmark' ? 'is-undroppable' : '',
-    type === 'tag' ? 'is-drag-ignored' : '',
+    // Tag rows stay live under a dragged tag: the tag tree itself takes it.
+    type === 'tag' && target !== 'tag' ? 'is-drag-ignored' : '',
   ]
     .filter(Boolean)
     .join(' ');

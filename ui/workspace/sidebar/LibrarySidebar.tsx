@@ -1,10 +1,13 @@
-import { useEffect } from 'react';
+import { useEffect, useState } from 'react';
 import { NavLink, useLocation } from 'react-router-dom';
-import { Folder, Save } from '../../model/libraryStores';
+import { isSectionOpen, setSectionOpen } from '../../model/keys';
+import { Folder, Save, SmartFolder } from '../../model/libraryStores';
 import type { DropTargetKind } from '../../model/dropRules';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { Icon } from '../../shell/icons/Icon';
 import { DropTarget } from '../cardList/DropTarget';
+import { FolderIcon } from '../folders/FolderIcon';
+import { FolderSection } from '../folders/FolderSection';
 import './LibrarySidebar.css';
 
 interface Row {
@@ -14,12 +17,11 @@ interface Row {
   count: number;
   /** Where a dropped card goes; rows without one refuse cards. */
   target?: DropTargetKind;
-  id?: string;
 }
 
-function SidebarRow({ row, active }: { row: Row; active: boolean }) {
+function FixedRow({ row, active }: { row: Row; active: boolean }) {
   return (
-    <DropTarget target={row.target ?? 'inbox'} id={row.id} droppable={Boolean(row.target)}>
+    <DropTarget target={row.target ?? 'inbox'} droppable={Boolean(row.target)}>
       <NavLink
         to={row.to}
         className={`library-sidebar__row ${active ? 'is-active' : ''}`}
@@ -33,19 +35,61 @@ function SidebarRow({ row, active }: { row: Row; active: boolean }) {
   );
 }
 
+/** The smart folders' place in the sidebar: their rows, foldable like the folders. */
+function SmartFolderSection() {
+  const { t } = useTranslation('card');
+  const list = Save((state) => state.smartFolderList);
+  const { pathname, search } = useLocation();
+  const [open, setOpen] = useState(() => isSectionOpen('vantu_collapse_smartfolder'));
+  if (list.length === 0) return null;
+  const currentId = new URLSearchParams(search).get('id');
+  return (
+    <section>
+      <div className="sidebar-section__header">
+        <button
+          type="button"
+          className="sidebar-section__toggle"
+          aria-expanded={open}
+          onClick={() => {
+            setOpen(!open);
+            setSectionOpen('vantu_collapse_smartfolder', !open);
+          }}
+        >
+          <Icon name={open ? 'icon_chevron_down' : 'icon_chevron_right'} size={12} />
+          {t('znwjj智能文件夹')}
+        </button>
+      </div>
+      {open &&
+        list.map((folder) => {
+          const active = pathname === '/smartfolder' && currentId === folder.idStr;
+          return (
+            <NavLink
+              key={folder.idStr}
+              to={`/smartfolder?id=${encodeURIComponent(folder.idStr)}`}
+              className={`library-sidebar__row ${active ? 'is-active' : ''}`}
+              aria-current={active ? 'page' : undefined}
+            >
+              <FolderIcon icon={folder} />
+              <span className="library-sidebar__label">{folder.name}</span>
+            </NavLink>
+          );
+        })}
+    </section>
+  );
+}
+
 /**
- * The library's side menu: the fixed views with their counts, then the folders. Every row that
- * can take a card is a drop target.
+ * The library sidebar, "My Collection": the fixed views with their counts, the smart folders,
+ * then the folder tree. Every row that can take a card is a drop target.
  */
 export function LibrarySidebar() {
   const { t, tc } = useTranslation('card');
-  const { pathname, search } = useLocation();
+  const { pathname } = useLocation();
   const counts = Save();
-  const folders = Folder((state) => state.folderList);
-  const currentId = new URLSearchParams(search).get('id');
 
   useEffect(() => {
     void Save.getState().getCountDetails();
+    void SmartFolder.getState().fetchList();
     void Folder.getState().getFolderList();
   }, []);
 
@@ -71,28 +115,10 @@ export function LibrarySidebar() {
     <nav className="library-sidebar" aria-label={t('wdsc我的收藏')}>
       <h3 className="library-sidebar__heading">{t('wdsc我的收藏')}</h3>
       {fixed.map((row) => (
-        <SidebarRow key={row.to} row={row} active={pathname === row.to} />
+        <FixedRow key={row.to} row={row} active={pathname === row.to} />
       ))}
-      {folders.length > 0 && <h3 className="library-sidebar__heading">{t('wjj文件夹')}</h3>}
-      {folders.map((folder) => (
-        <div
-          key={folder.groupId}
-          style={{ paddingLeft: folder.parentNodes.length * 16 }}
-          className="library-sidebar__folder"
-        >
-          <SidebarRow
-            row={{
-              to: `/folder?id=${encodeURIComponent(folder.groupId)}`,
-              label: folder.groupName,
-              icon: 'icon_folder',
-              count: folder.size,
-              target: 'folder',
-              id: folder.groupId,
-            }}
-            active={pathname === '/folder' && currentId === folder.groupId}
-          />
-        </div>
-      ))}
+      <SmartFolderSection />
+      <FolderSection />
     </nav>
   );
 }

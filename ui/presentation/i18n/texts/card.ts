@@ -126,4 +126,5 @@ export const card: Texts = {
   // The library sidebar.
   wdsc我的收藏: ['我的收藏', 'My Collection'],
   wjj文件夹: ['文件夹', 'Folders'],
+  znwjj智能文件夹: ['智能文件夹', 'Smart Folders'],
 };

@@ -9,11 +9,13 @@ import {
 } from './account';
 import { auth, bindError } from './auth';
 import { card } from './card';
+import { collection } from './collection';
 import { common } from './common';
 import { error } from './error';
 import { highlightsAll } from './highlights';
 import { insight } from './insight';
 import { settingsImportExport, settingsTheme } from './settings';
+import { tag } from './tag';
 import { inbox, settings } from './shell';
 import type { Texts } from './types';
 
@@ -22,6 +24,8 @@ const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   bind_error: bindError,
   common,
   card,
+  collection,
+  tag,
   'settings/import-export': settingsImportExport,
   insight,
   'settings/theme': settingsTheme,
