@@ -146,6 +146,9 @@ export async function sortFolderList(move: FolderMove): Promise<boolean> {
     return false;
   }
   await Folder.getState().getFolderList();
+  // The folder that took the moved one opens, so the result is in view.
+  const parent = move.toGroups[0]?.parentGroupId;
+  if (parent) Folder.getState().expand([parent]);
   return true;
 }
 
@@ -166,6 +169,8 @@ export async function removeFolder(groupId: string, how: FolderRemoval): Promise
   showToast('success', tn('card', how === 'archive' ? 'ygd已归档' : 'ysc已删除'), {
     duration: 1,
   });
+  // The folder's cards moved (archive, inbox or recycle bin): the list on screen may show them.
+  BookmarkList.getState().setForceReload(true);
   await refreshFolders();
   return true;
 }
