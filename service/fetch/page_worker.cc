@@ -186,7 +186,7 @@ store::PageOutcome PageWorker::build(const store::PageJob& job) {
   const SiteRule rule = siteRule(db_, job.userId, response->finalUrl);
   if (rule != SiteRule::Never) {
     if (auto article = parse::extractArticle(*html, response->finalUrl, {.force = rule == SiteRule::Always})) {
-      outcome.content = std::move(article->html);
+      outcome.content = parse::readerPage(*article, response->finalUrl);
       outcome.plainText = std::move(article->text);
     } else {
       spdlog::info("card {}: no article found in the page", job.cardId);

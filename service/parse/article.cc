@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "http/html_escape.h"
 #include "parse/address.h"
 #include "parse/clean.h"
 #include "parse/dom.h"
@@ -514,6 +515,26 @@ std::optional<Article> extractArticle(std::string_view html, const std::string& 
     }
   }
   return result;
+}
+
+std::string readerPage(const Article& article, const std::string& url) {
+  using http::escapeHtml;
+  const auto blank = [](const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; };
+  const std::string host = hostOf(url);
+  std::string page;
+  page.reserve(article.html.size() + 512);
+  if (!blank(article.title)) page += "<h1 class=\"reader-title\">" + escapeHtml(article.title) + "</h1>";
+  std::string metadata;
+  for (const std::string& part :
+       {blank(article.siteName) ? host : article.siteName, article.byline, article.published}) {
+    if (!blank(part)) metadata += "<span>" + escapeHtml(part) + "</span>";
+  }
+  if (!metadata.empty()) page += "<div class=\"reader-metadata\">" + metadata + "</div>";
+  page += "<div class=\"reader-content\">" + article.html + "</div>";
+  if (!host.empty()) {
+    page += "<div class=\"reader-footer\"><a href=\"" + escapeHtml(url) + "\">" + escapeHtml(host) + "</a></div>";
+  }
+  return page;
 }
 
 }  // namespace vantu::parse

@@ -27,4 +27,8 @@ inline constexpr std::size_t kMinArticleChars = 140;
 [[nodiscard]] std::optional<Article> extractArticle(std::string_view html, const std::string& url,
                                                     const ExtractOptions& options = {});
 
+// The article as the reader shows it: title, a metadata line (site, byline, date), the text,
+// and a footer linking the original page, each in the reader's own class names.
+[[nodiscard]] std::string readerPage(const Article& article, const std::string& url);
+
 }  // namespace vantu::parse

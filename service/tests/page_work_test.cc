@@ -171,6 +171,14 @@ TEST_F(PageWorkTest, ArticleCardIsReadableSearchableAndSnapshotted) {
   EXPECT_EQ(content.find("placeholder.gif"), std::string::npos) << content;
   EXPECT_NE(content.find("href=\"" + url("/more") + "\""), std::string::npos) << content;
   EXPECT_EQ(card["title"], url("/hop1"));  // not asked to refresh it
+  // The reader's page: the page's title and metadata above the text, the original linked below.
+  EXPECT_NE(content.find("<h1 class=\"reader-title\">Harbour Seals"), std::string::npos) << content;
+  EXPECT_NE(content.find("<div class=\"reader-metadata\"><span>Coast News</span><span>Ann Writer</span>"),
+            std::string::npos)
+      << content;
+  EXPECT_NE(content.find("<div class=\"reader-footer\"><a href=\"" + url("/article") + "\">"), std::string::npos)
+      << content;
+  EXPECT_LT(content.find("reader-metadata"), content.find("pinniped paragraph number 1"));
 
   auto found = get("/search", {{"keyword", "pinniped"}}, token_);
   ASSERT_EQ(found.code(), 200) << found.body;
