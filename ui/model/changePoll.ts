@@ -1,4 +1,5 @@
 import { getSyncReady } from '../client';
+import { onOwnWrite } from '../client/http/ownWrites';
 import { Bookmark } from './bookmarkStore';
 import { Archive, Folder, Mark, Save, SmartFolder, Tag } from './libraryStores';
 import {
@@ -16,13 +17,17 @@ export const POLL_INTERVAL_MS = 15_000;
 /** Activity restarts the timer once it has paused this long. */
 export const ACTIVITY_DEBOUNCE_MS = 100;
 
-const SYNC_RESET = 'vantu_app_sync_reset';
-
 let remembered: string | undefined;
+/** Whether this window's last write was accepted since the last check: its marker moved by us. */
+let ownWriteAccepted = false;
+onOwnWrite((accepted) => {
+  ownWriteAccepted = accepted;
+});
 
 /** Forgets the remembered marker (a new workspace starts without one). */
 export function forgetServerUpdateTime(): void {
   remembered = undefined;
+  ownWriteAccepted = false;
 }
 
 /**
@@ -30,9 +35,9 @@ export function forgetServerUpdateTime(): void {
  * A successful POST of this window since the last check resets the comparison.
  */
 export async function checkForRemoteChange(): Promise<boolean> {
-  if (sessionStorage.getItem(SYNC_RESET) === 'true') {
+  if (ownWriteAccepted) {
     remembered = undefined;
-    sessionStorage.removeItem(SYNC_RESET);
+    ownWriteAccepted = false;
   }
   const envelope = await getSyncReady();
   const marker = envelope?.code === 200 ? envelope.data?.serverUpdateTime : undefined;

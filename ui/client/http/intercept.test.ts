@@ -7,6 +7,7 @@ import { createApiClient, createStreamClient } from './apiClient';
 import { isCancelled } from './errors';
 import { isSuccess, type ApiReply } from './envelope';
 import { signInPageURL } from './intercept';
+import { onOwnWrite } from './ownWrites';
 import { leavePage } from './session';
 
 vi.mock('./session', async (original) => ({
@@ -146,17 +147,19 @@ describe('cancel keys', () => {
   });
 });
 
-describe('change-poll flag', () => {
+describe('own writes announced to the change poll', () => {
   it.each([
-    ['successful POST sets it', 'POST', { code: 200 }, 'true'],
-    ['failed POST removes it', 'POST', { code: -1012 }, null],
-    ['successful GET leaves it', 'GET', { code: 200 }, 'before'],
+    ['a successful POST is accepted', 'POST', { code: 200 }, [true]],
+    ['a failed POST is not', 'POST', { code: -1012 }, [false]],
+    ['a GET is no write', 'GET', { code: 200 }, []],
   ])('%s', async (_, method, body, expected) => {
-    sessionStorage.setItem('vantu_app_sync_reset', 'before');
+    const heard: boolean[] = [];
+    const stop = onOwnWrite((accepted) => heard.push(accepted));
     fakeService(() => ({ body }));
     const client = createApiClient();
     await (method === 'POST' ? client.post('/x', {}) : client.get('/x'));
-    expect(sessionStorage.getItem('vantu_app_sync_reset')).toBe(expected);
+    stop();
+    expect(heard).toEqual(expected);
   });
 });
 

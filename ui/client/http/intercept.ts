@@ -2,6 +2,7 @@ import { apiBaseURL, environment, type Environment } from '../environment';
 import { showToast } from '../../presentation/toast/toast';
 import type { Envelope } from './envelope';
 import { TransportError } from './errors';
+import { announceOwnWrite } from './ownWrites';
 import { leavePage, readToken, removeTokenCookie } from './session';
 import { SESSION_ENDING_CODES, envelopeTablesOf } from './tables';
 import { send, type HttpReply, type SendOptions } from './transport';
@@ -30,7 +31,6 @@ export interface RawRequest extends RequestOptions {
 /** How a client announces error codes: `apiClient` always, `streamClient` only for known codes. */
 export type ToastPolicy = 'api' | 'stream';
 
-const SYNC_RESET = 'vantu_app_sync_reset';
 // The sign-in logins themselves must not carry a stale token.
 const TOKENLESS_PATHS = ['/api/login', '/c/oauth2/login'];
 
@@ -88,15 +88,14 @@ export function createInterceptingClient(policy: ToastPolicy) {
   }
 
   function onReply(reply: HttpReply, request: RawRequest, method: string): HttpReply {
-    if (method === 'POST') sessionStorage.removeItem(SYNC_RESET);
     const envelope = reply.data as Envelope | undefined;
     const code = typeof envelope === 'object' && envelope !== null ? envelope.code : undefined;
+    if (method === 'POST') announceOwnWrite(code === 200 && request.auth !== 'safe');
     if (typeof code !== 'number' || code === 0) return reply;
     if (request.auth === 'safe') return reply;
     if (code === 200) {
       invalidToken = false;
       noresponse = false;
-      if (method === 'POST') sessionStorage.setItem(SYNC_RESET, 'true');
       return reply;
     }
     announce(code, envelope as Envelope);
