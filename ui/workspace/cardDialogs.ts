@@ -21,8 +21,10 @@ export type ExportForm = 'txt' | 'markdown' | 'html' | 'pdf' | 'snapshot-html';
  */
 export interface CardDialogEntries {
   editTags?: (card: Card) => void;
-  /** `step` "folder" opens the form on its folder step (Move, Restore to...). */
+  /** `step` "folder" opens the form on its folder step. */
   editCard?: (card: Card, step?: 'folder') => void;
+  /** Move, and Restore to... for an archived card: the folder picker. */
+  moveCard?: (card: Card) => void;
   shareReading?: (card: Card) => void;
   copyCard?: (card: Card, form: CopyForm) => void;
   exportCard?: (card: Card, form: ExportForm) => void;

@@ -1,11 +1,11 @@
 import { LibrarySidebar } from '../../workspace/sidebar/LibrarySidebar';
+import { TagSidebar } from '../../workspace/tags/TagSidebar';
 import { ScreenPlaceholder } from '../ScreenPlaceholder';
 import { SettingsMenu } from '../settingsMenu/SettingsMenu';
 import { WindowDragRegion } from './WindowDragRegion';
 import type { SideMenu as SideMenuKind } from './workspaceSections';
 
-const SCREEN_OF: Record<Exclude<SideMenuKind, 'settings' | 'library'>, string> = {
-  tag: 'bqcl标签侧栏',
+const SCREEN_OF: Record<Exclude<SideMenuKind, 'settings' | 'library' | 'tag'>, string> = {
   highlights: 'hxcl划线侧栏',
   archive: 'gdcl归档侧栏',
 };
@@ -13,10 +13,10 @@ const SCREEN_OF: Record<Exclude<SideMenuKind, 'settings' | 'library'>, string> =
 /** The side menu a workspace section asks for. */
 export function SideMenu({ menu }: { menu: SideMenuKind }) {
   if (menu === 'settings') return <SettingsMenu />;
-  if (menu === 'library') {
+  if (menu === 'library' || menu === 'tag') {
     return (
       <WindowDragRegion className="side-menu">
-        <LibrarySidebar />
+        {menu === 'library' ? <LibrarySidebar /> : <TagSidebar />}
       </WindowDragRegion>
     );
   }

@@ -31,6 +31,8 @@ import { cardMenuItems } from './cardMenu';
 import { ColumnHeader } from './ColumnHeader';
 import { endCardDrag, openedOver, startCardDrag } from './dragCard';
 import { ListDialogs } from './ListDialogs';
+import { TagEditor } from '../tags/TagEditor';
+import { MoveCardDialog } from '../folders/MoveCardDialog';
 import { onListReload, reloadList, useCardListState } from './listControls';
 import './CardList.css';
 
@@ -301,6 +303,8 @@ function ListBody({
         </div>
       </Dropdown>
       <ListDialogs />
+      <TagEditor />
+      <MoveCardDialog />
     </div>
   );
 }

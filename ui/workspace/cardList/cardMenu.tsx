@@ -125,8 +125,8 @@ export function cardMenuItems(card: Card, context: CardMenuContext): MenuItem[] 
       label: t('yd移动'),
       icon: icon('icon_folder'),
       hide: card.archiving,
-      disabled: !dialogs.editCard,
-      onAction: () => dialogs.editCard?.(card, 'folder'),
+      disabled: !dialogs.moveCard,
+      onAction: () => dialogs.moveCard?.(card),
     },
     {
       label: t('bq标签'),
@@ -159,8 +159,8 @@ export function cardMenuItems(card: Card, context: CardMenuContext): MenuItem[] 
       ? {
           label: t('hfd恢复到'),
           icon: icon('icon_menu_restore'),
-          disabled: !dialogs.editCard,
-          onAction: () => dialogs.editCard?.(card, 'folder'),
+          disabled: !dialogs.moveCard,
+          onAction: () => dialogs.moveCard?.(card),
         }
       : {
           label: t('gd归档'),

@@ -35,4 +35,6 @@ export const collection: Texts = {
   gd更多: ['更多操作', 'More actions'],
   zk展开: ['展开', 'Expand'],
   yd移动: ['移动到文件夹', 'Move to Folder'],
+  sshcj搜索或创建: ['搜索或创建', 'Search or create'],
+  ydcg移动成功: ['已移动', 'Moved'],
 };
