@@ -1,5 +1,5 @@
 import { QueryClientProvider } from '@tanstack/react-query';
-import { act, cleanup, render, screen } from '@testing-library/react';
+import { act, cleanup, render, screen, waitFor } from '@testing-library/react';
 import { BrowserRouter } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createQueryClient } from '../model/queryCache';
@@ -18,6 +18,9 @@ const cardList = () => translate(['card'], 'kplb卡片列表');
 
 // The first test pays for loading the workspace's code; a busy machine needs a while.
 const LAZY_VIEW = { timeout: 10_000 };
+
+const readerShown = () =>
+  waitFor(() => expect(document.getElementById('vantu-reader')).not.toBeNull(), LAZY_VIEW);
 
 function renderShell() {
   render(
@@ -79,7 +82,7 @@ describe('AppShell', () => {
       await new Promise((resolve) => setTimeout(resolve, 20));
     });
     expect(window.location.pathname + window.location.search).toBe('/card?id=c9&mark=m1');
-    expect(await screen.findByText(placeholder('ydq阅读器'), {}, LAZY_VIEW)).toBeTruthy();
+    await readerShown();
     // The list stays underneath.
     expect(screen.getByRole('list', { name: cardList() })).toBeTruthy();
   });
@@ -87,7 +90,7 @@ describe('AppShell', () => {
   it('shows a reader opened directly without a list underneath', async () => {
     window.history.replaceState(null, '', '/card?id=c9');
     renderShell();
-    expect(await screen.findByText(placeholder('ydq阅读器'), {}, LAZY_VIEW)).toBeTruthy();
+    await readerShown();
     expect(screen.queryByRole('list', { name: cardList() })).toBeNull();
   });
 });

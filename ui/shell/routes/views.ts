@@ -5,7 +5,7 @@ import { lazyView, placeholderView } from './lazyView';
 export const SignInRoute = lazyView(() => import('../../account/signInRoute/SignInRoute'));
 export const AuthSuccessPage = placeholderView('sqcg授权成功');
 export const BindErrorPage = lazyView(() => import('../../account/BindErrorPage'));
-export const ReaderView = placeholderView('ydq阅读器');
+export const ReaderView = lazyView(() => import('../../reader/ReaderView'));
 export const SharedCardPage = placeholderView('fxkp分享卡片');
 export const QuickSavePage = placeholderView('kssc快速收藏');
 export const UnishareLandingPage = placeholderView('fxkpljy分享卡片落地页');
