@@ -203,7 +203,14 @@ export function TagSidebar() {
   const dropOn = (drop: TagDrop) => {
     if (!dragged) return;
     const request = tagSortRequest(nodes, tagSortType, dragged, drop);
-    if (request) void sortTagTo(request);
+    if (!request) return;
+    const parent = request.targetParentId;
+    void sortTagTo(request).then((done) => {
+      // The tag that took the dragged one opens, so the result is in view.
+      if (done && parent && !(tagView.getState().expanded ?? []).includes(parent)) {
+        tagView.getState().toggle(parent, parentIds);
+      }
+    });
   };
 
   const dragHandlers = (id: string, droppable: boolean) => ({
