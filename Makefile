@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= 2
 SANITIZE_DIR ?= $(BUILD_DIR)-sanitize
 
-.PHONY: run test build bootstrap ui native check-format test-native test-sanitize test-ui test-contract test-browser test-e2e test-package install-user package bench clean
+.PHONY: run test build bootstrap ui native check-format check-tidy test-native test-sanitize test-ui test-contract test-browser test-e2e test-package install-user package bench clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -21,10 +21,13 @@ run: build
 	@scripts/run-desktop $(BUILD_DIR)/shell/vantu-desktop $(ARGS)
 
 test: build
-	$(MAKE) --no-print-directory check-format test-native test-sanitize test-ui test-contract test-browser test-e2e test-package
+	$(MAKE) --no-print-directory check-format check-tidy test-native test-sanitize test-ui test-contract test-browser test-e2e test-package
 
 check-format:
 	@scripts/check-format
+
+check-tidy:
+	@JOBS=$(JOBS) scripts/check-tidy $(BUILD_DIR)
 
 test-native:
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

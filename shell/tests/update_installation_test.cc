@@ -55,7 +55,8 @@ class UpdateInstallation : public ::testing::Test {
  protected:
   void SetUp() override {
     root = dir.path() / "app";
-    writeProgram(root / "versions" / "0.2.4" / "bin" / "vantu-desktop", "touch \"$(dirname \"$0\")/../../../old-started\"");
+    writeProgram(root / "versions" / "0.2.4" / "bin" / "vantu-desktop",
+                 "touch \"$(dirname \"$0\")/../../../old-started\"");
     fs::create_directory_symlink("versions/0.2.4", root / "current");
     installation = findInstallation(root / "versions" / "0.2.4" / "bin" / "vantu-desktop").value();
   }

@@ -99,7 +99,8 @@ std::expected<UpdateOffer, std::string> parseUpdateManifest(std::string_view tex
   offer.version = *version;
   if (manifest.contains("notes") && manifest["notes"].is_string()) offer.notes = manifest["notes"].get<std::string>();
   if (manifest.contains("pub_date") && !manifest["pub_date"].is_null()) {
-    const auto date = manifest["pub_date"].is_string() ? manifest["pub_date"].get<std::string>() : manifest["pub_date"].dump();
+    const auto date =
+        manifest["pub_date"].is_string() ? manifest["pub_date"].get<std::string>() : manifest["pub_date"].dump();
     if (!isRfc3339(date)) return std::unexpected("invalid value for `pub_date`: " + date);
     offer.date = date;
   }

@@ -8,9 +8,9 @@ namespace vantu::shell {
 // What an update manifest offers for one target.
 struct UpdateOffer {
   std::string version;
-  std::string date;   // RFC 3339, or empty
-  std::string notes;  // release notes, or empty
-  std::string url;    // the update package
+  std::string date;       // RFC 3339, or empty
+  std::string notes;      // release notes, or empty
+  std::string url;        // the update package
   std::string signature;  // base64 of the package's detached signature file
 };
 

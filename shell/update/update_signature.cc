@@ -102,7 +102,8 @@ std::expected<void, std::string> verifyUpdateSignature(std::span<const unsigned 
   // The trusted comment is signed together with the signature, so it cannot be swapped.
   auto global = fromBase64(sigLines[3], nullptr, "the signature's comment signature");
   if (!global) return std::unexpected(global.error());
-  if (global->size() != crypto_sign_BYTES) return std::unexpected("the signature's comment signature has the wrong length");
+  if (global->size() != crypto_sign_BYTES)
+    return std::unexpected("the signature's comment signature has the wrong length");
   std::vector<unsigned char> signedComment(signature, signature + crypto_sign_BYTES);
   const auto comment = std::string_view(sigLines[2]).substr(kTrustedPrefix.size());
   signedComment.insert(signedComment.end(), comment.begin(), comment.end());

@@ -69,7 +69,8 @@ void Updater::fail(const std::string& message) {
 void Updater::runCheck() {
   if (settings_.publicKey.empty()) return fail("this build has no update key, so it does not update itself");
   if (!findInstallation(settings_.executable)) return fail(notSelfUpdatingReason(settings_.executable));
-  auto manifest = download({.url = settings_.manifestUrl, .accept = "application/json", .maxBytes = kMaxManifestBytes, .progress = {}});
+  auto manifest = download(
+      {.url = settings_.manifestUrl, .accept = "application/json", .maxBytes = kMaxManifestBytes, .progress = {}});
   if (!manifest) return fail(manifest.error());
   auto offer = parseUpdateManifest(std::string_view(reinterpret_cast<const char*>(manifest->data()), manifest->size()),
                                    settings_.target);

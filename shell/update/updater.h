@@ -14,9 +14,9 @@ namespace vantu::shell {
 
 struct UpdaterSettings {
   std::string manifestUrl;
-  std::string publicKey;  // base64 of the minisign public-key text; empty: this build has no updates
-  std::string version;    // the running version
-  std::string target;     // this platform's key in the manifest
+  std::string publicKey;             // base64 of the minisign public-key text; empty: this build has no updates
+  std::string version;               // the running version
+  std::string target;                // this platform's key in the manifest
   std::filesystem::path executable;  // the running program's real path
 };
 
