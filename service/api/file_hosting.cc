@@ -14,6 +14,7 @@
 
 #include "api/file_services.h"
 #include "fetch/page_worker.h"
+#include "http/url_text.h"
 #include "store/files.h"
 
 namespace vantu::api {
@@ -36,7 +37,7 @@ std::string cookieToken(const std::string& header) {
     std::string_view pair = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     while (pair.starts_with(' ')) pair.remove_prefix(1);
-    if (pair.starts_with("token=")) return httplib::detail::decode_url(std::string(pair.substr(6)), false);
+    if (pair.starts_with("token=")) return http::decodeUrl(std::string(pair.substr(6)), false);
   }
   return "";
 }

@@ -12,6 +12,7 @@
 
 #include "http/html_escape.h"
 #include "http/html_page.h"
+#include "http/url_text.h"
 #include "store/folders.h"
 #include "store/integrations.h"
 #include "store/one_time_tickets.h"
@@ -132,7 +133,7 @@ class AuthorizationPage {
     spdlog::info("user {} connected Notion", *ticket->userId);
     std::string location = "/my/settings/integrations";
     if (const std::string opener = req.get_param_value("opener"); interfaceOrigin(opener)) {
-      location += "?opener=" + httplib::detail::encode_query_param(opener);
+      location += "?opener=" + http::encodeQueryParam(opener);
     }
     res.status = 303;
     res.set_header("Location", location);

@@ -16,6 +16,7 @@
 
 #include "http/html_escape.h"
 #include "http/html_page.h"
+#include "http/url_text.h"
 #include "store/accounts.h"
 #include "store/third_accounts.h"
 
@@ -163,8 +164,8 @@ class Pages {
     json next = nullptr;
     const std::string back = req.get_param_value("next");
     if (!token.empty() && allowedRedirect(back, req)) {
-      next = back + (back.find('?') == std::string::npos ? "?" : "&") +
-             "token=" + httplib::detail::encode_query_param(token) + "&autoLogin=true";
+      next = back + (back.find('?') == std::string::npos ? "?" : "&") + "token=" + http::encodeQueryParam(token) +
+             "&autoLogin=true";
     }
     std::string data = json{{"message", message}, {"targets", targets}, {"next", next}}.dump(-1, ' ', true);
     for (std::size_t at = data.find('<'); at != std::string::npos; at = data.find('<', at)) {
@@ -233,7 +234,7 @@ class Pages {
     char separator = '?';
     for (const auto& [name, value] : query) {
       if (value.empty()) continue;
-      location += separator + std::string(name) + "=" + httplib::detail::encode_query_param(value);
+      location += separator + std::string(name) + "=" + http::encodeQueryParam(value);
       separator = '&';
     }
     res.status = 303;

@@ -5,6 +5,7 @@
 
 #include "api/file_services.h"
 #include "fetch/remote_image.h"
+#include "http/url_text.h"
 
 namespace vantu::api {
 namespace {
@@ -67,7 +68,7 @@ Outcome presignedUrl(Call& call, FileServices& files) {
 Outcome remoteImageKey(Call& call, Backend& backend, FileServices& files) {
   const std::string encoded = call.params.required("url", kAddressLimit);
   if (auto failure = call.params.failure()) return std::unexpected(*failure);
-  const std::string url = httplib::detail::decode_url(encoded, false);
+  const std::string url = http::decodeUrl(encoded, false);
   auto image = fetch::fetchImage(url, {}, backend.fetchScope);
   if (!image) return ok(nlohmann::json::object());
   auto blob = files.blobs.put(image->bytes);

@@ -1,4 +1,5 @@
 #include "files/grants.h"
+#include "http/url_text.h"
 
 #include <sodium.h>
 
@@ -82,8 +83,8 @@ std::string presignPut(const Signer& signer, const UploadGrant& grant, std::stri
   const std::string uid = std::to_string(grant.userId);
   const std::string kind = std::to_string(grant.kind);
   const std::string signature = signer.sign(presignedMessage(grant.key, contentType, expires, uid, kind));
-  return "expires=" + expires + "&contentType=" + httplib::detail::encode_query_param(std::string(contentType)) +
-         "&uid=" + uid + "&kind=" + kind + "&signature=" + signature;
+  return "expires=" + expires + "&contentType=" + http::encodeQueryParam(std::string(contentType)) + "&uid=" + uid +
+         "&kind=" + kind + "&signature=" + signature;
 }
 
 std::expected<UploadGrant, GrantError> readPresignedPut(const Signer& signer, std::string_view key,

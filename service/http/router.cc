@@ -1,4 +1,5 @@
 #include "http/router.h"
+#include "http/url_text.h"
 
 #include <sys/socket.h>
 
@@ -36,7 +37,7 @@ bool isFormBody(const httplib::Request& req) {
 // same way; the body wins on a clash.
 Params collectParams(const httplib::Request& req, const std::string& body,
                      std::multimap<std::string, std::string> values) {
-  if (isFormBody(req) && !body.empty()) httplib::detail::parse_query_text(body, values);
+  if (isFormBody(req) && !body.empty()) parseQueryText(body, values);
   for (const auto& [key, value] : req.params) {
     if (!values.contains(key)) values.emplace(key, value);
   }

@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include "http/url_text.h"
 #include "tests/harness.h"
 
 namespace vantu::testing {
@@ -27,7 +28,7 @@ class NotionTest : public ServiceTest {
     httplib::Client client("127.0.0.1", service_->port());
     httplib::Headers headers;
     if (!referer.empty()) headers.emplace("Referer", referer);
-    return client.Get("/c/api/notion/authorize?state=" + httplib::detail::encode_query_param(state), headers);
+    return client.Get("/c/api/notion/authorize?state=" + vantu::http::encodeQueryParam(state), headers);
   }
 
   httplib::Result answer(const std::string& state, const std::string& choice = "allow",

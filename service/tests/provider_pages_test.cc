@@ -3,6 +3,7 @@
 
 #include <httplib.h>
 
+#include "http/url_text.h"
 #include "tests/harness.h"
 
 namespace vantu::testing {
@@ -28,7 +29,7 @@ class ProviderPagesTest : public ServiceTest {
     httplib::Client client("127.0.0.1", service_->port());
     httplib::Headers headers;
     if (!referer.empty()) headers.emplace("Referer", referer);
-    return client.Get("/c/api/" + provider + "/login?state=" + httplib::detail::encode_query_param(state), headers);
+    return client.Get("/c/api/" + provider + "/login?state=" + vantu::http::encodeQueryParam(state), headers);
   }
 
   httplib::Result answer(const std::string& provider, const std::string& state, const std::string& account,
@@ -46,7 +47,7 @@ class ProviderPagesTest : public ServiceTest {
   // The query value of a redirect's Location.
   static std::string queryValue(const std::string& location, const std::string& name) {
     httplib::Params params;
-    httplib::detail::parse_query_text(location.substr(location.find('?') + 1), params);
+    vantu::http::parseQueryText(location.substr(location.find('?') + 1), params);
     auto found = params.find(name);
     return found == params.end() ? "" : found->second;
   }

@@ -10,6 +10,7 @@
 #include "fetch/remote_image.h"
 #include "files/grants.h"
 #include "files/signer.h"
+#include "http/url_text.h"
 #include "tests/harness.h"
 
 namespace vantu::testing {
@@ -172,11 +173,11 @@ TEST_F(UploadsTest, ServingHonoursRangesThumbnailsAndDownloadNames) {
   EXPECT_EQ(thumbnail->body, "0123456789");
 
   auto download =
-      file("/files/resource/" + key + "?attname=" + httplib::detail::encode_query_param("Résumé \"1\".txt"), auth);
+      file("/files/resource/" + key + "?attname=" + vantu::http::encodeQueryParam("Résumé \"1\".txt"), auth);
   ASSERT_TRUE(download);
   // The test client percent-decodes header values, so the sent value is compared decoded.
   EXPECT_EQ(download->get_header_value("Content-Disposition"),
-            httplib::detail::decode_url(
+            vantu::http::decodeUrl(
                 "attachment; filename=\"R__sum__ _1_.txt\"; filename*=UTF-8''R%C3%A9sum%C3%A9%20%221%22.txt", false));
 
   auto cached =
@@ -387,11 +388,11 @@ TEST_F(UploadsTest, RemoteImageFromAPrivateAddressGetsNoKey) {
   std::thread thread([&] { images.listen_after_bind(); });
   const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/cover.png";
   // As the client sends it: encoded once more before the query encoding.
-  auto reply = get("/search_engine/qiniu/key", {{"url", httplib::detail::encode_query_param(url)}}, token_);
+  auto reply = get("/search_engine/qiniu/key", {{"url", vantu::http::encodeQueryParam(url)}}, token_);
   EXPECT_EQ(reply.code(), 200) << reply.body;
   EXPECT_FALSE(reply.data().contains("key")) << reply.body;
   for (const char* refused : {"file:///etc/passwd", "gopher://127.0.0.1/", "http://169.254.169.254/latest/meta-data"}) {
-    auto r = get("/search_engine/qiniu/key", {{"url", httplib::detail::encode_query_param(refused)}}, token_);
+    auto r = get("/search_engine/qiniu/key", {{"url", vantu::http::encodeQueryParam(refused)}}, token_);
     EXPECT_EQ(r.code(), 200);
     EXPECT_FALSE(r.data().contains("key")) << refused;
   }
