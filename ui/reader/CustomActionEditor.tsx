@@ -44,9 +44,12 @@ export function CustomActionEditor({
 
   const save = async () => {
     setBusy(true);
+    // A new action without an icon sends none; a changed one clears its icon with -1.
     const icon = emoji.trim()
       ? { coverType: IconCoverType.Emoji, coverContent: emoji.trim() }
-      : { coverType: IconCoverType.Deleted };
+      : action
+        ? { coverType: IconCoverType.Deleted }
+        : {};
     const reply = action
       ? await updateCustomAction({ id: action.id, name, url, ...icon })
       : await createCustomAction({ name, url, ...icon });
