@@ -242,13 +242,17 @@ export default function ReaderView() {
     return () => window.removeEventListener('beforeunload', onUnload);
   }, [noteEditing, t]);
 
-  useEffect(() => appEvents.on('UpdateTags', () => void reloadCard()));
-
   const reloadCard = useCallback(async () => {
     if (!opened.current) return;
     const reply = await getBookmark(opened.current.userSearchEngineID).catch(() => undefined);
     if (reply && isSuccess(reply) && reply.data.data) setCard(reply.data.data);
   }, []);
+
+  useEffect(() => {
+    const onTags = () => void reloadCard();
+    appEvents.on('UpdateTags', onTags);
+    return () => appEvents.off('UpdateTags', onTags);
+  }, [reloadCard]);
 
   const toolbar = useToolbar({
     card,
