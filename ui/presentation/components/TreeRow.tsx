@@ -1,4 +1,4 @@
-import type { DragEvent, KeyboardEvent, MouseEvent, ReactNode } from 'react';
+import { useId, type DragEvent, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 
 /** Where a dragged row would land on this row: the gap above, onto it, or the gap below. */
 export type DropZone = 'before' | 'onto' | 'after';
@@ -62,6 +62,8 @@ export function TreeRow({
     onDrop: (event: DragEvent<HTMLDivElement>) => void;
   };
 }) {
+  // The row is announced by its label alone, not by the buttons that show on hover.
+  const labelId = useId();
   const classes = [
     'tree-row',
     selected ? 'is-selected' : '',
@@ -75,6 +77,7 @@ export function TreeRow({
     <div
       role="treeitem"
       aria-level={depth + 1}
+      aria-labelledby={labelId}
       aria-expanded={expanded}
       aria-selected={selected ?? false}
       tabIndex={focused ? 0 : -1}
@@ -105,7 +108,9 @@ export function TreeRow({
         )}
       </span>
       <span className="tree-row__icon">{icon}</span>
-      <span className="tree-row__label">{label}</span>
+      <span id={labelId} className="tree-row__label">
+        {label}
+      </span>
       {count !== undefined && count > 0 && <span className="tree-row__count">{count}</span>}
       {actions}
     </div>

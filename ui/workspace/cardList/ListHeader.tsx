@@ -3,13 +3,14 @@ import { Checkbox, Dropdown, Radio, Spin } from 'antd';
 import { useState } from 'react';
 import { useLocation } from 'react-router-dom';
 import { archiveCountQuery } from '../../model/libraryQueries';
-import { Archive, Folder, Save, Tag } from '../../model/libraryStores';
+import { Save, Tag } from '../../model/libraryStores';
 import { isSearchRoute, routePath, type CardListFilter } from '../../model/listQuery';
 import { BookmarkList, bookmarkDeepSearch } from '../../model/listStores';
 import { CARD_LAYOUTS, CARD_SORTS, TYPE_FILTERS } from '../../model/options';
 import type { ArchiveCountSlug } from '../../model/queryCache';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { Icon } from '../../shell/icons/Icon';
+import { FolderBreadcrumb } from '../folders/FolderBreadcrumb';
 import {
   chooseFilter,
   chooseLayout,
@@ -48,22 +49,6 @@ const scopeOf = (pathname: string) => routePath(pathname).split('/').filter(Bool
 
 const onArchive = (pathname: string) => routePath(pathname).startsWith('/archive');
 
-/** A folder's name with its parents', "A / B / C". */
-function useFolderTrail(id: string | undefined, archived: boolean): string {
-  const library = Folder((state) => state.folderList);
-  const archive = Archive((state) => state.folderList);
-  const folders = archived ? archive : library;
-  const byId = new Map(folders.map((folder) => [folder.groupId, folder]));
-  const names: string[] = [];
-  const seen = new Set<string>();
-  for (let folder = id ? byId.get(id) : undefined; folder && !seen.has(folder.groupId);) {
-    seen.add(folder.groupId);
-    names.unshift(folder.groupName);
-    folder = folder.parentGroupId ? byId.get(folder.parentGroupId) : undefined;
-  }
-  return names.join(' / ');
-}
-
 /** The route's title in the list header. */
 function useRouteTitle(): string {
   const { t, tc } = useTranslation('card');
@@ -72,14 +57,13 @@ function useRouteTitle(): string {
   const path = routePath(pathname);
   const smartFolders = Save((state) => state.smartFolderList);
   const tags = Tag((state) => state.tagList);
-  const trail = useFolderTrail(id, path.startsWith('/archive'));
   if (path.startsWith('/inbox')) return t('wfl未分类');
   if (path.startsWith('/all')) return t('qb全部');
   if (path.startsWith('/starred')) return t('xb星标');
   if (path.startsWith('/today')) return tc('jt今天');
   if (path.startsWith('/smartfolder')) return smartFolders.find((f) => f.idStr === id)?.name ?? '';
   if (path.startsWith('/archive/all')) return t('qbgd全部归档');
-  if (path.startsWith('/archive/folder') || path.startsWith('/folder')) return trail;
+  // Folder routes show the breadcrumb instead.
   if (path.startsWith('/tag') && !path.startsWith('/tagfilter')) {
     if (id === 'untagged') return t('wbq无标签');
     const tag = tags.find((item) => item.tagID === id);
@@ -297,7 +281,7 @@ export function ListHeader() {
   return (
     <div className="list-header">
       <h2 className="list-header__title">
-        {title}
+        {/folder$/.test(routePath(pathname)) && id ? <FolderBreadcrumb id={id} /> : title}
         {loading && <Spin size="small" className="list-header__spinner" />}
       </h2>
       <div className="list-header__controls">

@@ -65,7 +65,13 @@ export function FolderSection() {
   const [renaming, setRenaming] = useState<string | null>(null);
   const [focused, setFocused] = useState<string | null>(null);
   const [menuFor, setMenuFor] = useState<string | null>(null);
-  const [drag, setDrag] = useState<DragState | null>(null);
+  const [drag, setDragState] = useState<DragState | null>(null);
+  // Drag events can come before the re-render that follows drag start: they read the ref.
+  const dragRef = useRef<DragState | null>(null);
+  const setDrag = (next: DragState | null) => {
+    dragRef.current = next;
+    setDragState(next);
+  };
   const [hover, setHover] = useState<{ id: string; zone: DropZone } | null>(null);
   const [moving, setMoving] = useState(false);
   const treeRef = useRef<HTMLDivElement>(null);
@@ -128,7 +134,9 @@ export function FolderSection() {
   ];
 
   const drop = async (target: FolderNode, zone: DropZone) => {
+    const drag = dragRef.current;
     if (!drag) return;
+    const rows = rowsWhileDragging(folders, expanded, drag.id);
     const others = rows.filter((row) => row.groupId !== drag.id);
     const at = others.findIndex((row) => row.groupId === target.groupId);
     const where: FolderDrop =
@@ -147,6 +155,7 @@ export function FolderSection() {
   };
 
   const endDrag = () => {
+    const drag = dragRef.current;
     if (drag?.wasExpanded && !Folder.getState().folderTreeExpandedKeys.includes(drag.id)) {
       toggle(drag.id);
     }
@@ -303,7 +312,7 @@ export function FolderSection() {
                 },
                 onDragEnd: endDrag,
                 onDragOver: (event: DragEvent<HTMLDivElement>) => {
-                  if (!drag) return;
+                  if (!dragRef.current) return;
                   event.preventDefault();
                   const zone = dropZoneAt(event);
                   if (hover?.id !== folder.groupId || hover.zone !== zone) {
@@ -314,7 +323,7 @@ export function FolderSection() {
                   if (hover?.id === folder.groupId) setHover(null);
                 },
                 onDrop: (event: DragEvent<HTMLDivElement>) => {
-                  if (!drag) return;
+                  if (!dragRef.current) return;
                   event.preventDefault();
                   event.stopPropagation();
                   const zone = dropZoneAt(event);

@@ -64,7 +64,13 @@ export function TagSidebar() {
   const [menuFor, setMenuFor] = useState<string | null>(null);
   const [deleting, setDeleting] = useState<string[] | null>(null);
   const [target, setTarget] = useState<{ mode: 'merge' | 'move'; ids: string[] } | null>(null);
-  const [dragged, setDragged] = useState<string | null>(null);
+  const [dragged, setDraggedState] = useState<string | null>(null);
+  // Drag events can come before the re-render that follows drag start: they read the ref.
+  const draggedRef = useRef<string | null>(null);
+  const setDragged = (id: string | null) => {
+    draggedRef.current = id;
+    setDraggedState(id);
+  };
   const [hover, setHover] = useState<{ id: string; zone: DropZone } | null>(null);
   const [focused, setFocused] = useState<string>(UNTAGGED);
   const treeRef = useRef<HTMLDivElement>(null);
@@ -201,15 +207,14 @@ export function TagSidebar() {
   };
 
   const dropOn = (drop: TagDrop) => {
-    if (!dragged) return;
-    const request = tagSortRequest(nodes, tagSortType, dragged, drop);
+    const source = draggedRef.current;
+    if (!source) return;
+    const request = tagSortRequest(nodes, tagSortType, source, drop);
     if (!request) return;
     const parent = request.targetParentId;
     void sortTagTo(request).then((done) => {
       // The tag that took the dragged one opens, so the result is in view.
-      if (done && parent && !(tagView.getState().expanded ?? []).includes(parent)) {
-        tagView.getState().toggle(parent, parentIds);
-      }
+      if (done && parent) tagView.getState().expand(parent);
     });
   };
 
@@ -227,7 +232,7 @@ export function TagSidebar() {
       setHover(null);
     },
     onDragOver: (event: DragEvent<HTMLDivElement>) => {
-      if (!dragged || !droppable || tagSortType === 'name') return;
+      if (!draggedRef.current || !droppable || tagSortType === 'name') return;
       const zone = id === UNTAGGED ? 'onto' : dropZoneAt(event);
       // Nothing lands in the gap above a row.
       if (zone === 'before') return;
@@ -236,7 +241,7 @@ export function TagSidebar() {
     },
     onDragLeave: () => hover?.id === id && setHover(null),
     onDrop: (event: DragEvent<HTMLDivElement>) => {
-      if (!dragged) return;
+      if (!draggedRef.current) return;
       event.preventDefault();
       event.stopPropagation();
       const zone = dropZoneAt(event);

@@ -12,6 +12,7 @@ import { reloadQueries } from '../../model/cacheRules';
 import { readExpanded, readTagSortType, toggleExpanded, writeTagSortType } from '../../model/keys';
 import { Tag } from '../../model/libraryStores';
 import { BookmarkList } from '../../model/listStores';
+import { writeLocal } from '../../model/storage';
 import type { TagSortRequest } from '../../model/tagTree';
 import type { Tag as TagRecord } from '../../model/wire';
 
@@ -68,6 +69,8 @@ export const tagView = create<
     /** Reads the expansion, every parent expanded the first time. */
     initExpanded: (parentIds: () => string[]) => void;
     toggle: (id: string, parentIds: () => string[]) => void;
+    /** Shows a tag's children (a drop made it a parent). */
+    expand: (id: string) => void;
     setBatch: (on: boolean, selected?: string[]) => void;
     setSelected: (selected: string[]) => void;
   }
@@ -82,6 +85,13 @@ export const tagView = create<
   },
   initExpanded: (parentIds) => set({ expanded: readExpanded(EXPANDED, parentIds) }),
   toggle: (id, parentIds) => set({ expanded: toggleExpanded(EXPANDED, id, parentIds) }),
+  expand: (id) => {
+    const current = readExpanded(EXPANDED, () => []);
+    if (current.includes(id)) return;
+    const expanded = [...current, id];
+    writeLocal(EXPANDED, JSON.stringify(expanded));
+    set({ expanded });
+  },
   setBatch: (tagBatchEnabled, selectedTags = []) => set({ tagBatchEnabled, selectedTags }),
   setSelected: (selectedTags) => set({ selectedTags }),
 }));
