@@ -48,7 +48,8 @@ export const canExpand = (image: HTMLImageElement) =>
 
 /** The file name a resource downloads under: its last path segment, decoded. */
 export function resourceFileName(resourceURL: string): string {
-  const path = resourceURL.split(/[?#]/)[0];
+  let path = resourceURL.split(/[?#]/)[0];
+  if (/^[a-z][a-z0-9+.-]*:\/\//i.test(path)) path = path.replace(/^[^:]+:\/\/[^/]*/, '');
   const last = path.split('/').filter(Boolean).pop();
   if (!last) return 'vantu-unknown-file';
   try {
