@@ -35,7 +35,12 @@ export function TagFolderBar({
   const folders = useQuery(foldersQuery()).data ?? [];
   const current = cardTags(card).map((tag) => tagPath(tags, tag.tagID) || tag.name || '');
   const [editing, setEditing] = useState<string[] | null>(null);
-  const folder = card.groupId ? (folderPath(folders, card.groupId) ?? t('wz未知')) : t('wfl未分类');
+  // The folder list starts with the inbox, the folder of cards not filed anywhere.
+  const inboxId = folders[0]?.groupId;
+  const folder =
+    card.groupId && card.groupId !== inboxId
+      ? (folderPath(folders, card.groupId) ?? t('wz未知'))
+      : t('wfl未分类');
 
   const commit = async () => {
     if (!editing) return;
