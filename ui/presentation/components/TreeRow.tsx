@@ -169,7 +169,8 @@ export function treeKey(
 
 /** Moves keyboard focus to a row of the tree inside `root`. */
 export function focusTreeRow(root: HTMLElement | null, key: string): void {
-  const row = root?.querySelector<HTMLElement>(`[data-tree-key="${CSS.escape(key)}"]`);
+  const rows = root?.querySelectorAll<HTMLElement>('[data-tree-key]') ?? [];
+  const row = [...rows].find((element) => element.dataset.treeKey === key);
   row?.focus();
   row?.scrollIntoView({ block: 'nearest' });
 }

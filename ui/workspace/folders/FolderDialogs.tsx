@@ -117,7 +117,9 @@ function FolderIconPopup() {
   const folder = Folder((state) => state.folderList.find((item) => item.groupId === groupId));
   const [width, setWidth] = useState(60);
   if (!groupId || !folder) return null;
-  const row = document.querySelector(`[data-tree-key="${CSS.escape(groupId)}"]`);
+  const row = [...document.querySelectorAll<HTMLElement>('[data-tree-key]')].find(
+    (element) => element.dataset.treeKey === groupId,
+  );
   const box = row?.getBoundingClientRect();
   const top = Math.max(0, Math.min(box?.top ?? 80, window.innerHeight - 528));
   const left = (box?.right ?? 300) + 8;

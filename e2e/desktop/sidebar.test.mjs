@@ -1,0 +1,118 @@
+// The library and tag sidebars in the real app: cards dragged from the list onto a folder and
+// onto a tag through WebKitGTK's own drag and drop, and both sidebars in both themes.
+import assert from "node:assert/strict";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { after, before, test } from "node:test";
+import { DesktopSession, isolatedEnv, waitFor } from "./webdriver.mjs";
+
+const artifacts = new URL("../artifacts/", import.meta.url);
+const env = isolatedEnv();
+let session;
+
+/** One call to the embedded service with the app's own session; gives the envelope's data. */
+async function api(path, form) {
+  const reply = await session.executeAsync(
+    `const [path, form, done] = arguments;
+     const origin = window.__VANTU_RUNTIME__.serviceOrigin;
+     fetch(origin + "/c/api" + path, {
+       method: form ? "POST" : "GET",
+       headers: { Authorization: localStorage.getItem("token") },
+       body: form ? new URLSearchParams(form) : undefined,
+     }).then((r) => r.json()).then(done, (e) => done({ code: String(e) }));`,
+    [path, form ?? null],
+  );
+  assert.equal(reply.code, 200, `${path}: ${JSON.stringify(reply)}`);
+  return reply.data;
+}
+
+async function open(path) {
+  await session.execute(`window.__leaving = true; location.assign(arguments[0]);`, [path]);
+  await waitFor(() => session.execute(`return !window.__leaving && !!document.querySelector('[role="tree"]')`), path);
+}
+
+/** The element's centre in the viewport. */
+function centre(selector) {
+  return session.execute(
+    `const box = document.querySelector(arguments[0]).getBoundingClientRect();
+     return { x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2) };`,
+    [selector],
+  );
+}
+
+/** Presses on one element, moves in steps onto another and releases: the host's pointer. */
+async function dragWithPointer(from, to) {
+  const start = await centre(from);
+  const end = await centre(to);
+  const moves = [1, 2, 3, 4, 5, 6, 7, 8].map((step) => ({
+    type: "pointerMove",
+    duration: 50,
+    x: Math.round(start.x + ((end.x - start.x) * step) / 8),
+    y: Math.round(start.y + ((end.y - start.y) * step) / 8),
+  }));
+  await session.command("POST", "/actions", {
+    actions: [
+      {
+        type: "pointer",
+        id: "mouse",
+        parameters: { pointerType: "mouse" },
+        actions: [
+          { type: "pointerMove", duration: 0, x: start.x, y: start.y },
+          { type: "pointerDown", button: 0 },
+          { type: "pause", duration: 100 },
+          ...moves,
+          { type: "pause", duration: 200 },
+          { type: "pointerUp", button: 0 },
+        ],
+      },
+    ],
+  });
+  await session.command("DELETE", "/actions");
+}
+
+const cardSelector = (title) => `[role="listitem"] article[aria-label="${title}"]`;
+const rowSelector = (key) => `[role="treeitem"][data-tree-key="${key}"]`;
+
+before(async () => {
+  session = await DesktopSession.start({ binary: process.env.VANTU_DESKTOP, args: ["--automation"], env });
+  await waitFor(() => session.execute("return !!localStorage.getItem('token') && location.pathname === '/inbox'"), "the workspace");
+});
+
+after(async () => {
+  await session?.close();
+});
+
+test("a card dragged onto a folder moves and onto a tag is tagged, in WebKitGTK", async () => {
+  const folder = await api("/group/new", { groupName: "Desk folder" });
+  const [tag] = await api("/v2/tag/new", { linkedName: "Desk tag" });
+  const card = await api("/v2/search_engine/new", { type: "0", title: "Dragged card", targetURL: "https://drag.example/" });
+
+  await open("/inbox");
+  await waitFor(() => session.execute(`return !!document.querySelector(arguments[0])`, [cardSelector("Dragged card")]), "the card");
+  await dragWithPointer(cardSelector("Dragged card"), rowSelector(folder.groupId));
+  await waitFor(async () => {
+    const cards = await api(`/group/search_engine/all?groupId=${encodeURIComponent(folder.groupId)}`);
+    return cards.some((c) => c.userSearchEngineID === card.userSearchEngineID);
+  }, "the card in the folder");
+
+  await open(`/folder?id=${encodeURIComponent(folder.groupId)}`);
+  await waitFor(() => session.execute(`return !!document.querySelector(arguments[0])`, [cardSelector("Dragged card")]), "the card in the folder's list");
+  await open("/tag?id=untagged");
+  await waitFor(() => session.execute(`return !!document.querySelector(arguments[0])`, [cardSelector("Dragged card")]), "the untagged card");
+  await dragWithPointer(cardSelector("Dragged card"), rowSelector(tag.tagID));
+  await waitFor(async () => {
+    const detail = await api(`/v4/bookmark/detail?bookmarkId=${encodeURIComponent(card.userSearchEngineID)}`);
+    return (detail.tags ?? []).some((t) => t.tagID === tag.tagID);
+  }, "the card tagged");
+});
+
+test("both sidebars in light and dark", async () => {
+  mkdirSync(artifacts, { recursive: true });
+  for (const theme of ["light", "dark"]) {
+    for (const [name, path] of [["library", "/inbox"], ["tags", "/tag?id=untagged"]]) {
+      await session.execute(`localStorage.setItem("theme", arguments[0]);`, [theme]);
+      await open(path);
+      assert.equal(await session.execute("return document.documentElement.classList.contains('dark')"), theme === "dark");
+      writeFileSync(new URL(`desktop-sidebar-${name}-${theme}.png`, artifacts), await session.screenshot());
+    }
+  }
+});
