@@ -442,7 +442,8 @@ export default function ReaderView() {
       {card && (
         <TagFolderBar card={card} onTagsChange={saveTags} onFolderClick={toolbar.editFolder} />
       )}
-      {!background && !internal && !appLinkHidden && card && (
+      {/* Inside the desktop app there is no other app to view it in. */}
+      {!background && !internal && !window.__VANTU_HOST__ && !appLinkHidden && card && (
         <div className="reader-app-link">
           <a
             href={`vantu://${onHighlight ? 'highlight' : 'card'}?id=${encodeURIComponent(routeId)}`}
