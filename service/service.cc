@@ -10,10 +10,8 @@
 
 #include "api/addresses.h"
 #include "api/backend.h"
-#include "api/captcha.h"
 #include "api/file_services.h"
-#include "api/notion.h"
-#include "api/provider_pages.h"
+#include "api/routes.h"
 #include "store/accounts.h"
 
 namespace vantu {
@@ -123,15 +121,7 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
   if (!files) return std::unexpected(ServiceError::DataDirUnusable);
   auto state = std::make_unique<State>(options, std::move(*db), std::move(*sealer), std::move(*files));
   http::installHooks(state->server, options.extraOrigins);
-  api::registerAll(state->router, state->backend);
-  api::registerProviderSignIn(state->router, state->server, state->backend, options.extraOrigins);
-  api::registerNotion(state->router, state->server, state->backend, options.extraOrigins);
-  api::registerCaptcha(state->router, state->server, state->backend);
-  api::registerUploads(state->router, state->backend, state->files);
-  api::registerUploadHost(state->server, state->backend, state->files);
-  api::registerFileHosting(state->server, state->backend, state->files);
-  api::registerImport(state->router, state->backend, state->files);
-  api::registerContentExport(state->router, state->backend, state->files);
+  api::registerRoutes(state->router, state->server, state->backend, state->files, options.extraOrigins);
   int port = options.port == 0 ? state->server.bind_to_any_port(options.host)
                                : (state->server.bind_to_port(options.host, options.port) ? options.port : -1);
   if (port <= 0) return std::unexpected(ServiceError::BindFailed);

@@ -1,4 +1,5 @@
-// What the endpoint families share, and the functions that register them.
+// What the endpoint families share, and the functions that register them (all called by
+// registerRoutes, api/routes.h).
 #pragma once
 
 #include <cstdint>
@@ -62,32 +63,5 @@ void registerStatistics(http::Router& router, Backend& backend);
 void registerIcons(http::Router& router, Backend& backend);
 void registerWechat(http::Router& router, Backend& backend);
 void registerReadwise(http::Router& router, Backend& backend);
-
-inline void registerAll(http::Router& router, Backend& backend) {
-  registerHealth(router, backend);
-  registerSignIn(router, backend);
-  registerAccount(router, backend);
-  registerCardLists(router, backend);
-  registerCards(router, backend);
-  registerCardBatch(router, backend);
-  registerFolders(router, backend);
-  registerTags(router, backend);
-  registerMarks(router, backend);
-  registerSmartFolders(router, backend);
-  registerRecycle(router, backend);
-  registerSearch(router, backend);
-  registerLibraryInfo(router, backend);
-  registerSharing(router, backend);
-  registerInsight(router, backend);
-  registerCustomActions(router, backend);
-  registerOnboarding(router, backend);
-  registerMailSaving(router, backend);
-  registerArticleSites(router, backend);
-  registerExport(router, backend);
-  registerStatistics(router, backend);
-  registerIcons(router, backend);
-  registerWechat(router, backend);
-  registerReadwise(router, backend);
-}
 
 }  // namespace vantu::api

@@ -2,7 +2,7 @@
 // used before there is a session.
 #include "api/addresses.h"
 #include "api/backend.h"
-#include "api/captcha.h"
+#include "api/stand_ins/captcha.h"
 #include "api/verification.h"
 #include "store/accounts.h"
 

@@ -2,7 +2,7 @@
 // script with the constructor-and-callback shape the sign-in page expects. It proves nothing about
 // the person; what it keeps real is the ticket: issued by this service, short-lived, bound to its
 // randstr and usable once, so a code route cannot be called without passing through it.
-#include "api/captcha.h"
+#include "api/stand_ins/captcha.h"
 
 #include <sodium.h>
 

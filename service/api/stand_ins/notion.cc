@@ -1,7 +1,7 @@
 // No Notion is reachable from here, so the service plays it: the authorisation address leads to a
 // page of this service where the user allows access to a stand-in workspace, and that workspace
 // offers a fixed set of databases. A binding is recorded as synced at once.
-#include "api/notion.h"
+#include "api/stand_ins/notion.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // Local stand-in for the outside sign-in providers: a consent page per provider that signs in
 // (or binds) a provider account, and the hand-over page that passes the result to the window
 // that opened the pop-up.
-#include "api/provider_pages.h"
+#include "api/stand_ins/provider_pages.h"
 
 #include <sodium.h>
 
