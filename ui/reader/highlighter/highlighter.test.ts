@@ -1,0 +1,126 @@
+import { describe, expect, it } from 'vitest';
+import { createVantuHighlighter, type MarkPlace } from './highlighter';
+import { countedTextNodes } from './positions';
+
+const ARTICLE =
+  '<h2>Tides</h2>' +
+  '<p>The sea rises and falls. The <b>moon</b> pulls the <a href="#w">water</a> toward it.</p>' +
+  '<p>The sea rises and falls. Twice a day, mostly.</p>' +
+  '<ul><li>Spring tides</li><li>Neap <i>tides</i></li></ul>' +
+  '<table><tbody><tr><td>High 06:12</td><td>Low 12:30</td></tr></tbody></table>' +
+  '<pre><code>tide(moon, sun)</code></pre>';
+
+function article(html = ARTICLE) {
+  const root = document.createElement('div');
+  root.className = 'reader-page';
+  root.innerHTML = html;
+  document.body.replaceChildren(root);
+  return root;
+}
+
+/** A range from the `from`-th character of the first element matching `start` to the `to`-th of `end`. */
+function rangeIn(root: Element, start: string, from: number, end: string, to: number): Range {
+  const point = (selector: string, offset: number) => {
+    let left = offset;
+    for (const node of countedTextNodes(root.querySelector(selector)!)) {
+      if (left <= node.length) return [node, left] as const;
+      left -= node.length;
+    }
+    throw new Error(`no offset ${offset} in ${selector}`);
+  };
+  const range = document.createRange();
+  range.setStart(...point(start, from));
+  range.setEnd(...point(end, to));
+  return range;
+}
+
+const markedText = (root: Element, id: string) =>
+  [...root.querySelectorAll(`[data-mark-id="${id}"]`)].map((span) => span.textContent).join('|');
+
+const mark = (id: string) => ({ markId: id, colorType: 1, sourceType: 0 });
+
+describe('marks survive a reload', () => {
+  it.each([
+    ['within one text node', 'p', 4, 'p', 20, 'sea rises and fa'],
+    ['across inline formatting and a link', 'p', 29, 'p', 49, 'moon| pulls the |water'],
+    ['across blocks', 'p:nth-of-type(1)', 50, 'p:nth-of-type(2)', 7, 'toward it.|The sea'],
+    ['inside a list', 'li:nth-child(2)', 0, 'li:nth-child(2)', 10, 'Neap |tides'],
+    ['across table cells', 'td', 5, 'td:nth-child(2)', 3, '06:12|Low'],
+    ['inside code', 'code', 5, 'code', 9, 'moon'],
+    [
+      'the same sentence the second time',
+      'p:nth-of-type(2)',
+      0,
+      'p:nth-of-type(2)',
+      24,
+      'The sea rises and falls.',
+    ],
+  ])('%s', (_, start, from, end, to, text) => {
+    const first = article();
+    const stored = createVantuHighlighter({ container: first }).markRange(
+      rangeIn(first, start, from, end, to),
+      mark('m1'),
+    ) as MarkPlace;
+    expect(markedText(first, 'm1')).toBe(text);
+    const drawn = first.innerHTML;
+
+    // A fresh page: by position, then by text alone as older marks without positions are.
+    for (const record of [
+      stored,
+      { ...stored, startParentTagName: undefined, endParentTagName: undefined },
+    ]) {
+      const again = article();
+      const highlighter = createVantuHighlighter({ container: again });
+      expect(highlighter.restoreMark(record)).toBe(true);
+      expect(again.innerHTML).toBe(drawn);
+      highlighter.removeMark('m1');
+      expect(again.innerHTML).toBe(article().innerHTML);
+    }
+  });
+
+  it('counts the repeated sentence so the second one is restored, not the first', () => {
+    const root = article();
+    const stored = createVantuHighlighter({ container: root }).markRange(
+      rangeIn(root, 'p:nth-of-type(2)', 0, 'p:nth-of-type(2)', 24),
+      mark('m1'),
+    );
+    expect(stored).toMatchObject({ matchText: 'The sea rises and falls.', matchIndex: 1 });
+  });
+
+  it('overlapping and adjacent marks keep each other in place', () => {
+    const root = article();
+    const highlighter = createVantuHighlighter({ container: root });
+    const records = [
+      highlighter.markRange(rangeIn(root, 'p', 4, 'p', 20), mark('a')),
+      highlighter.markRange(rangeIn(root, 'p', 10, 'p', 30), mark('b')),
+      highlighter.markRange(rangeIn(root, 'p', 30, 'p', 33), mark('c')),
+    ] as MarkPlace[];
+    const drawn = root.innerHTML;
+    expect(markedText(root, 'b')).toBe('ses and fa|lls. The |m');
+
+    const again = article();
+    const restorer = createVantuHighlighter({ container: again });
+    records.forEach((record) => expect(restorer.restoreMark(record)).toBe(true));
+    expect(again.innerHTML).toBe(drawn);
+    ['b', 'a', 'c'].forEach((id) => restorer.removeMark(id));
+    expect(again.innerHTML).toBe(article().innerHTML);
+  });
+
+  it('a mark whose words changed is found where they still are, or not drawn at all', () => {
+    const root = article();
+    const stored = createVantuHighlighter({ container: root }).markRange(
+      rangeIn(root, 'p', 29, 'p', 49),
+      mark('m1'),
+    ) as MarkPlace;
+
+    // A sentence put in front moves the words: found by text, drawn over the same words.
+    const moved = article(ARTICLE.replace('<p>The sea', '<p>Intro. The sea'));
+    expect(createVantuHighlighter({ container: moved }).restoreMark(stored)).toBe(true);
+    expect(markedText(moved, 'm1')).toBe('moon| pulls the |water');
+
+    // The words are gone: nothing is drawn anywhere.
+    const changed = article(ARTICLE.replace('pulls the', 'lifts the'));
+    expect(createVantuHighlighter({ container: changed }).restoreMark(stored)).toBe(false);
+    expect(changed.querySelector('[data-mark-id]')).toBeNull();
+  });
+});
