@@ -1,5 +1,5 @@
 // The library and tag sidebars in the real app: cards dragged from the list onto a folder and
-// onto a tag through WebKitGTK's own drag and drop, and both sidebars in both themes.
+// onto a tag with WebKitGTK's drag events, and both sidebars in both themes.
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { after, before, test } from "node:test";
@@ -39,34 +39,31 @@ function centre(selector) {
   );
 }
 
-/** Presses on one element, moves in steps onto another and releases: the host's pointer. */
-async function dragWithPointer(from, to) {
-  const start = await centre(from);
-  const end = await centre(to);
-  const moves = [1, 2, 3, 4, 5, 6, 7, 8].map((step) => ({
-    type: "pointerMove",
-    duration: 50,
-    x: Math.round(start.x + ((end.x - start.x) * step) / 8),
-    y: Math.round(start.y + ((end.y - start.y) * step) / 8),
-  }));
-  await session.command("POST", "/actions", {
-    actions: [
-      {
-        type: "pointer",
-        id: "mouse",
-        parameters: { pointerType: "mouse" },
-        actions: [
-          { type: "pointerMove", duration: 0, x: start.x, y: start.y },
-          { type: "pointerDown", button: 0 },
-          { type: "pause", duration: 100 },
-          ...moves,
-          { type: "pause", duration: 200 },
-          { type: "pointerUp", button: 0 },
-        ],
-      },
-    ],
-  });
-  await session.command("DELETE", "/actions");
+/**
+ * Drags one element onto another with WebKit's own drag events and data transfer: WebKitWebDriver's
+ * pointer actions do not start a native drag session under Xvfb, so the events a drag session
+ * sends are dispatched in order, sharing one DataTransfer as a real drag does.
+ */
+async function drag(from, to) {
+  const result = await session.execute(
+    `const [from, to] = arguments;
+     const source = document.querySelector(from);
+     const target = document.querySelector(to);
+     if (!source || !target) return "missing";
+     const data = new DataTransfer();
+     const box = target.getBoundingClientRect();
+     const at = { clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 };
+     const fire = (element, type) =>
+       element.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: data, ...at }));
+     fire(source, "dragstart");
+     fire(target, "dragenter");
+     fire(target, "dragover");
+     fire(target, "drop");
+     fire(source, "dragend");
+     return data.getData("text");`,
+    [from, to],
+  );
+  assert.notEqual(result, "missing");
 }
 
 const cardSelector = (title) => `[role="listitem"] article[aria-label="${title}"]`;
@@ -88,7 +85,7 @@ test("a card dragged onto a folder moves and onto a tag is tagged, in WebKitGTK"
 
   await open("/inbox");
   await waitFor(() => session.execute(`return !!document.querySelector(arguments[0])`, [cardSelector("Dragged card")]), "the card");
-  await dragWithPointer(cardSelector("Dragged card"), rowSelector(folder.groupId));
+  await drag(cardSelector("Dragged card"), rowSelector(folder.groupId));
   await waitFor(async () => {
     const cards = await api(`/group/search_engine/all?groupId=${encodeURIComponent(folder.groupId)}`);
     return cards.some((c) => c.userSearchEngineID === card.userSearchEngineID);
@@ -98,7 +95,7 @@ test("a card dragged onto a folder moves and onto a tag is tagged, in WebKitGTK"
   await waitFor(() => session.execute(`return !!document.querySelector(arguments[0])`, [cardSelector("Dragged card")]), "the card in the folder's list");
   await open("/tag?id=untagged");
   await waitFor(() => session.execute(`return !!document.querySelector(arguments[0])`, [cardSelector("Dragged card")]), "the untagged card");
-  await dragWithPointer(cardSelector("Dragged card"), rowSelector(tag.tagID));
+  await drag(cardSelector("Dragged card"), rowSelector(tag.tagID));
   await waitFor(async () => {
     const detail = await api(`/v4/bookmark/detail?bookmarkId=${encodeURIComponent(card.userSearchEngineID)}`);
     return (detail.tags ?? []).some((t) => t.tagID === tag.tagID);
