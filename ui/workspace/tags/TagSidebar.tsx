@@ -57,7 +57,6 @@ export function TagSidebar() {
   const { pathname, search } = useLocation();
   const currentId = pathname === '/tag' ? new URLSearchParams(search).get('id') : null;
   const tags = useQuery(tagsQuery()).data?.tagList;
-  const untaggedCount = Tag((state) => state.unTaggedCount);
   const { tagSortType, expanded, tagBatchEnabled, selectedTags } = tagView();
   const nodes = useMemo(() => tagTree(tags ?? [], tagSortType), [tags, tagSortType]);
   const [editing, setEditing] = useState<Editing | null>(null);
@@ -438,7 +437,6 @@ export function TagSidebar() {
             dropZone={hover?.id === UNTAGGED ? hover.zone : null}
             icon={<Icon name="icon_inbox" />}
             label={t('wbq无标签')}
-            count={untaggedCount}
             onOpen={() => openTag(UNTAGGED)}
             onKeyDown={onKey(UNTAGGED)}
             drag={dragHandlers(UNTAGGED, true)}
