@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { createVantuHighlighter, type MarkPlace } from './highlighter';
+import { createVantuHighlighter, identifyImages, type MarkPlace } from './highlighter';
 import { countedTextNodes } from './positions';
 
 const ARTICLE =
@@ -122,5 +122,56 @@ describe('marks survive a reload', () => {
     const changed = article(ARTICLE.replace('pulls the', 'lifts the'));
     expect(createVantuHighlighter({ container: changed }).restoreMark(stored)).toBe(false);
     expect(changed.querySelector('[data-mark-id]')).toBeNull();
+  });
+});
+
+describe('note icons, pictures and visibility', () => {
+  it('a note icon counts for nothing: later marks keep their positions and reload the same', () => {
+    const root = article();
+    const highlighter = createVantuHighlighter({ container: root });
+    highlighter.markRange(rangeIn(root, 'p', 4, 'p', 7), mark('a'));
+    highlighter._addMarkNoteIcon('a');
+    const later = highlighter.markRange(rangeIn(root, 'p', 8, 'p', 13), mark('b')) as MarkPlace;
+    expect(later).toMatchObject({
+      startParentTagName: 'P',
+      startParentIndex: 0,
+      startTextOffset: 8,
+    });
+    expect(root.querySelectorAll('.markNote .markNoteDot.reader-mark-ignore')).toHaveLength(3);
+    expect(markedText(root, 'b')).toBe('rises');
+
+    const again = article();
+    expect(createVantuHighlighter({ container: again }).restoreMark(later)).toBe(true);
+    expect(markedText(again, 'b')).toBe('rises');
+    highlighter._removeMarkNoteIcon('a');
+    expect(root.querySelector('.markNote')).toBeNull();
+  });
+
+  it('pictures get lasting ids by their source; inline data pictures are left alone', () => {
+    const root = article(
+      '<p><img src="https://a.example/1.png"><img src="data:image/png;base64,AA"><img data-vantu-image-src="https://a.example/2.png" src="x"></p>',
+    );
+    identifyImages(root);
+    const images = [...root.querySelectorAll('img')];
+    expect(images.map((image) => image.getAttribute('data-vantu-image-index'))).toEqual([
+      '0',
+      null,
+      '1',
+    ]);
+    // MD5 of the source, worked out independently.
+    expect(images[0].getAttribute('data-vantu-image-id')).toBe('f21432515499dbcd67da55da396d1398');
+    expect(images[2].getAttribute('data-vantu-image-id')).not.toBe(
+      images[0].getAttribute('data-vantu-image-id'),
+    );
+
+    const highlighter = createVantuHighlighter({ container: root });
+    const id = images[2].getAttribute('data-vantu-image-id')!;
+    expect(highlighter.markImage(id, mark('img'))).toBe(true);
+    expect(highlighter.markImage(id, mark('again'))).toBe(false);
+    expect(highlighter.getMarkNodes('img')[0].getAttribute('data-mark-type')).toBe('image');
+    highlighter.hideAllMarks();
+    expect(highlighter.getMarkNodes('img')[0].getAttribute('data-mark-visibility')).toBe('hidden');
+    highlighter.updateMark('img', { colorType: 3 });
+    expect(highlighter.getMarkNodes('img')[0].getAttribute('data-mark-color-type')).toBe('3');
   });
 });

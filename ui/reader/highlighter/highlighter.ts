@@ -1,3 +1,4 @@
+import SparkMD5 from 'spark-md5';
 import {
   IGNORE_CLASS,
   countedTextNodes,
@@ -104,9 +105,31 @@ const positionFields = (prefix: 'start' | 'end', position: Position) => ({
   [`${prefix}TextOffset`]: position.textOffset,
 });
 
+/** Gives every article picture (not inline data) its lasting id and index among them. */
+export function identifyImages(root: Element): void {
+  let index = 0;
+  root.querySelectorAll('img').forEach((image) => {
+    const source =
+      image.getAttribute('data-vantu-image-src') ??
+      image.getAttribute('data-vantu-archive-src') ??
+      image.getAttribute('src') ??
+      '';
+    if (source.startsWith('data:image')) return;
+    if (!image.hasAttribute('data-vantu-image-id')) {
+      image.setAttribute('data-vantu-image-id', SparkMD5.hash(source));
+      image.setAttribute('data-vantu-image-index', String(index));
+      image.setAttribute('data-vantu-image-load', 'false');
+    }
+    index += 1;
+  });
+}
+
+const NOTE_DOTS = 3;
+
 /** One article root's marks, drawn and taken away. */
 export function createVantuHighlighter(options: { container: Element }) {
   const root = options.container;
+  identifyImages(root);
 
   const wrap = (range: Range, place: Pick<MarkPlace, 'markId' | 'colorType' | 'sourceType'>) => {
     const pieces = coveredPieces(root, range);
@@ -193,5 +216,71 @@ export function createVantuHighlighter(options: { container: Element }) {
     parents.forEach((parent) => parent.normalize());
   };
 
-  return { markRange, restoreMark, removeMark, getMarkNodes };
+  /** Puts the note icon at the end of the mark's last span. */
+  const addNoteIcon = (markId: string) => {
+    const last = getMarkNodes(markId).at(-1);
+    if (!last || last.querySelector(`.markNote`)) return;
+    const icon = root.ownerDocument.createElement('span');
+    icon.className = `markNote ${IGNORE_CLASS}`;
+    icon.setAttribute('data-note-mark-id', markId);
+    for (let i = 0; i < NOTE_DOTS; i += 1) {
+      const dot = root.ownerDocument.createElement('span');
+      dot.className = `markNoteDot ${IGNORE_CLASS}`;
+      icon.append(dot);
+    }
+    last.append(icon);
+  };
+
+  const removeNoteIcon = (markId: string) =>
+    getMarkNodes(markId).forEach((span) =>
+      span.querySelectorAll('.markNote').forEach((icon) => icon.remove()),
+    );
+
+  /** Changes a drawn mark's colour or source on all its spans. */
+  const updateMark = (markId: string, fields: { colorType?: number; sourceType?: number }) => {
+    for (const span of getMarkNodes(markId)) {
+      if (fields.colorType !== undefined)
+        span.setAttribute('data-mark-color-type', String(fields.colorType));
+      if (fields.sourceType !== undefined)
+        span.setAttribute('data-mark-source-type', String(fields.sourceType));
+    }
+  };
+
+  const setVisibility = (visibility: 'visible' | 'hidden') =>
+    root
+      .querySelectorAll('span[data-mark-id]')
+      .forEach((span) => span.setAttribute('data-mark-visibility', visibility));
+
+  /** Marks a picture by its id: one span around it. */
+  const markImage = (
+    imageId: string,
+    mark: Pick<MarkPlace, 'markId' | 'colorType' | 'sourceType'>,
+  ) => {
+    const image = [...root.querySelectorAll('img')].find(
+      (candidate) => candidate.getAttribute('data-vantu-image-id') === imageId,
+    );
+    if (!image || image.closest('span[data-mark-id]')) return false;
+    const span = root.ownerDocument.createElement('span');
+    span.setAttribute('data-mark-id', mark.markId);
+    span.setAttribute('data-mark-type', 'image');
+    span.setAttribute('data-mark-source-type', String(mark.sourceType));
+    span.setAttribute('data-mark-color-type', String(mark.colorType));
+    span.setAttribute('data-mark-visibility', 'visible');
+    image.replaceWith(span);
+    span.append(image);
+    return true;
+  };
+
+  return {
+    markRange,
+    markImage,
+    restoreMark,
+    removeMark,
+    getMarkNodes,
+    updateMark,
+    showAllMarks: () => setVisibility('visible'),
+    hideAllMarks: () => setVisibility('hidden'),
+    _addMarkNoteIcon: addNoteIcon,
+    _removeMarkNoteIcon: removeNoteIcon,
+  };
 }
