@@ -180,7 +180,7 @@ test.describe('card list', () => {
     const sidebar = page.getByRole('navigation', { name: '我的收藏' });
     const memo = card(page, 'Memo: call the library');
 
-    await memo.dragTo(sidebar.getByRole('link', { name: /Reading list/ }));
+    await memo.dragTo(sidebar.getByRole('treeitem', { name: 'Reading list' }));
     await expect.poll(() => updates.length).toBe(1);
     expect(updates[0]).toContain('groupId=');
     await expect(memo).toContainText('Reading list');
@@ -191,7 +191,7 @@ test.describe('card list', () => {
     await expect(memo.getByRole('img', { name: '星标' })).toBeVisible();
 
     // Already there: nothing is sent.
-    await memo.dragTo(sidebar.getByRole('link', { name: /Reading list/ }));
+    await memo.dragTo(sidebar.getByRole('treeitem', { name: 'Reading list' }));
     await memo.dragTo(sidebar.getByRole('link', { name: /星标/ }));
     await page.waitForTimeout(500);
     expect(updates).toHaveLength(2);
