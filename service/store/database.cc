@@ -48,6 +48,8 @@ std::expected<std::unique_ptr<Database>, DatabaseError> Database::create(const s
     database->db_.exec("PRAGMA synchronous = NORMAL");
     database->db_.exec("PRAGMA foreign_keys = ON");
     database->db_.exec("PRAGMA busy_timeout = 5000");
+    // Room for the indexes and the full-text index's busiest pages of a large library.
+    database->db_.exec("PRAGMA cache_size = -32768");
   } catch (const std::exception& e) {
     spdlog::error("cannot open {}: {}", file.string(), e.what());
     return std::unexpected(DatabaseError::OpenFailed);
