@@ -147,6 +147,26 @@ Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& matc
   return sql;
 }
 
+// The total of a list filtered by folder or scope alone, from the kept counts;
+// none when other filters apply.
+std::optional<std::int64_t> keptTotal(SQLite::Database& db, std::int64_t userId, const CardQuery& q) {
+  const bool plain = q.fullTextMode == FullText::None && q.scope != CardScope::Today && !q.tagIds && !q.starred &&
+                     !q.marked && !q.viewed && !q.createdSince && q.keywordConditions.empty() && q.types.empty() &&
+                     q.keyword.empty();
+  if (!plain) return std::nullopt;
+  Sql sql;
+  sql.add("SELECT COALESCE(SUM(live), 0) FROM card_counts WHERE user_id = ?", userId);
+  sql.add(" AND archiving = ?", q.archived ? 1 : 0);
+  if (q.scope == CardScope::Inbox) {
+    sql.add(" AND folder_id = (SELECT id FROM folders WHERE user_id = ? AND is_inbox = 1)", userId);
+  }
+  if (q.folderId) sql.add(" AND folder_id = ?", *q.folderId);
+  SQLite::Statement total(db, sql.text);
+  sql.bindTo(total);
+  total.executeStep();
+  return total.getColumn(0).getInt64();
+}
+
 // The list rows of `ids`, in that order; a few hundred to a statement, since
 // a whole library can be asked for at once.
 std::vector<Card> rowsInOrder(SQLite::Database& db, const std::vector<std::int64_t>& ids) {
@@ -163,6 +183,17 @@ std::vector<Card> rowsInOrder(SQLite::Database& db, const std::vector<std::int64
   for (std::size_t i = 0; i < ids.size(); ++i) position.emplace(ids[i], i);
   std::ranges::sort(cards, {}, [&](const Card& card) { return position.at(card.id); });
   return cards;
+}
+
+// The list's total: kept, or counted from the hits (each checked in an index).
+std::int64_t total(SQLite::Database& db, std::int64_t userId, const CardQuery& q, const std::string& match) {
+  if (auto kept = keptTotal(db, userId, q)) return *kept;
+  Sql count = whereClause(userId, q, match, !match.empty());
+  count.text = "SELECT COUNT(*)" + count.text;
+  SQLite::Statement totals(db, count.text);
+  count.bindTo(totals);
+  totals.executeStep();
+  return totals.getColumn(0).getInt64();
 }
 
 }  // namespace
@@ -201,15 +232,9 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
   return db.locked([&](SQLite::Database& c) -> std::expected<CardPage, QueryError> {
     CardPage page;
     const bool relevance = q.order == CardOrder::Relevance && !match.empty();
-    // The total first, from the hits (each checked in an index); it then
-    // chooses how the page is read.
-    Sql count = whereClause(userId, q, match, !match.empty());
-    count.text = "SELECT COUNT(*)" + count.text;
+    // The total first; it then chooses how a search's page is read.
     try {
-      SQLite::Statement totals(c, count.text);
-      count.bindTo(totals);
-      totals.executeStep();
-      page.total = totals.getColumn(0).getInt64();
+      page.total = total(c, userId, q, match);
     } catch (const SQLite::Exception&) {
       // A full-text expression the index cannot run (we quote words, so this is rare).
       if (!match.empty()) return std::unexpected(QueryError::BadSearch);
@@ -261,14 +286,7 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
 std::int64_t countCards(Database& db, std::int64_t userId, const CardQuery& q) {
   const std::string match =
       q.fullTextMode == FullText::None ? "" : fullTextExpression(q.fullText, q.fullTextMode == FullText::Prefix);
-  return db.locked([&](SQLite::Database& c) {
-    Sql count = whereClause(userId, q, match, !match.empty());
-    count.text = "SELECT COUNT(*)" + count.text;
-    SQLite::Statement totals(c, count.text);
-    count.bindTo(totals);
-    totals.executeStep();
-    return totals.getColumn(0).getInt64();
-  });
+  return db.locked([&](SQLite::Database& c) { return total(c, userId, q, match); });
 }
 
 }  // namespace vantu::store

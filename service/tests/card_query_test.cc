@@ -16,6 +16,7 @@
 #include "store/database.h"
 #include "store/folders.h"
 #include "store/marks.h"
+#include "store/recycle.h"
 #include "vantu/service.h"
 
 namespace vantu::testing {
@@ -44,7 +45,8 @@ class CardQueryTest : public ::testing::Test {
       card.type = kind == 0 ? store::CardType::Note : kind == 1 ? store::CardType::Clip : store::CardType::Website;
       card.title = word() + " " + word();  // repeats, so ties fall to the id
       card.description = word() + (i % 50 == 3 ? " a lonely quokka" : " plentiful");
-      card.targetUrl = card.type == store::CardType::Note ? "" : "https://e.org/" + word() + "/" + std::to_string(i % 40);
+      card.targetUrl =
+          card.type == store::CardType::Note ? "" : "https://e.org/" + word() + "/" + std::to_string(i % 40);
       card.content = i % 3 == 0 ? "<p>" + word() + " " + word() + "</p>" : "";
       if (random() % 2) card.folderId = folders_[random() % folders_.size()];
       if (random() % 3 == 0) card.tagPaths.push_back(random() % 2 ? "north/east" : "north");
@@ -81,8 +83,9 @@ class CardQueryTest : public ::testing::Test {
   // The plain reading: every condition as written, nothing chosen for speed.
   std::vector<std::int64_t> expected(const std::string& from, const std::string& where, const std::string& order) {
     SQLite::Database raw((dir_ / "library.sqlite3").string());
-    SQLite::Statement s(raw, "SELECT c.id " + from + " WHERE c.user_id = ?1 AND c.deleted_time IS NULL AND c.archiving = 0" +
-                                 where + " ORDER BY " + order);
+    SQLite::Statement s(raw, "SELECT c.id " + from +
+                                 " WHERE c.user_id = ?1 AND c.deleted_time IS NULL AND c.archiving = 0" + where +
+                                 " ORDER BY " + order);
     s.bind(1, static_cast<int64_t>(user_));
     std::vector<std::int64_t> out;
     while (s.executeStep()) out.push_back(s.getColumn(0).getInt64());
@@ -131,25 +134,44 @@ TEST_F(CardQueryTest, ListsAndSearchesMatchThePlainReading) {
   const std::vector<Case> cases = {
       {"by date", [](CardQuery&) {}, cards, "", byDate},
       {"oldest first", [](CardQuery& q) { q.ascending = true; }, cards, "", "c.create_time, c.id"},
-      {"by title", [](CardQuery& q) { q.order = CardOrder::Title; q.ascending = true; }, cards, "",
-       "c.title COLLATE NOCASE, c.id"},
+      {"by title",
+       [](CardQuery& q) {
+         q.order = CardOrder::Title;
+         q.ascending = true;
+       },
+       cards, "", "c.title COLLATE NOCASE, c.id"},
       {"by address", [](CardQuery& q) { q.order = CardOrder::Url; }, cards, "", "c.target_url DESC, c.id DESC"},
       {"by update", [](CardQuery& q) { q.order = CardOrder::Updated; }, cards, "", "c.update_time DESC, c.id DESC"},
       {"inbox", [](CardQuery& q) { q.scope = CardScope::Inbox; }, cards,
        " AND c.folder_id = (SELECT id FROM folders WHERE user_id = ?1 AND is_inbox = 1)", byDate},
-      {"folder, starred", [&](CardQuery& q) { q.folderId = folders_[1]; q.starred = true; }, cards,
-       " AND c.folder_id = " + std::to_string(folders_[1]) + " AND c.star = 1", byDate},
-      {"two tags", [&](CardQuery& q) { q.tagIds = std::vector{tagId("north"), tagId("south")}; }, cards,
-       underTag(north) + underTag(south), byDate},
+      {"folder, starred",
+       [&](CardQuery& q) {
+         q.folderId = folders_[1];
+         q.starred = true;
+       },
+       cards, " AND c.folder_id = " + std::to_string(folders_[1]) + " AND c.star = 1", byDate},
+      {"two tags",
+       [&](CardQuery& q) {
+         q.tagIds = std::vector{tagId("north"), tagId("south")};
+       },
+       cards, underTag(north) + underTag(south), byDate},
       {"untagged", [](CardQuery& q) { q.tagIds = std::vector<std::int64_t>{}; }, cards,
        " AND NOT EXISTS (SELECT 1 FROM card_tags ct WHERE ct.card_id = c.id)", byDate},
       {"marked", [](CardQuery& q) { q.marked = true; }, cards,
        " AND EXISTS (SELECT 1 FROM marks m WHERE m.card_id = c.id)", byDate},
       {"memos", [](CardQuery& q) { q.types = {2}; }, cards, " AND c.type = 2", byDate},
-      {"rare word by date", [](CardQuery& q) { q.fullText = "quokka"; q.fullTextMode = FullText::Words; }, hits,
-       " AND cards_fts MATCH '\"quokka\"'", byDate},
-      {"many hits by date", [](CardQuery& q) { q.fullText = "plentiful"; q.fullTextMode = FullText::Words; }, hits,
-       " AND cards_fts MATCH '\"plentiful\"'", byDate},
+      {"rare word by date",
+       [](CardQuery& q) {
+         q.fullText = "quokka";
+         q.fullTextMode = FullText::Words;
+       },
+       hits, " AND cards_fts MATCH '\"quokka\"'", byDate},
+      {"many hits by date",
+       [](CardQuery& q) {
+         q.fullText = "plentiful";
+         q.fullTextMode = FullText::Words;
+       },
+       hits, " AND cards_fts MATCH '\"plentiful\"'", byDate},
       {"many hits, starred, by title",
        [](CardQuery& q) {
          q.fullText = "plentiful";
@@ -158,13 +180,25 @@ TEST_F(CardQueryTest, ListsAndSearchesMatchThePlainReading) {
          q.order = CardOrder::Title;
        },
        hits, " AND cards_fts MATCH '\"plentiful\"' AND c.star = 1", "c.title COLLATE NOCASE DESC, c.id DESC"},
-      {"best match", [](CardQuery& q) { q.fullText = "garden"; q.fullTextMode = FullText::Words; q.order = CardOrder::Relevance; },
+      {"best match",
+       [](CardQuery& q) {
+         q.fullText = "garden";
+         q.fullTextMode = FullText::Words;
+         q.order = CardOrder::Relevance;
+       },
        hits, " AND cards_fts MATCH '\"garden\"'", byRank},
       {"prefix, best match",
-       [](CardQuery& q) { q.fullText = "gar"; q.fullTextMode = FullText::Prefix; q.order = CardOrder::Relevance; }, hits,
-       " AND cards_fts MATCH '\"gar\"*'", byRank},
+       [](CardQuery& q) {
+         q.fullText = "gar";
+         q.fullTextMode = FullText::Prefix;
+         q.order = CardOrder::Relevance;
+       },
+       hits, " AND cards_fts MATCH '\"gar\"*'", byRank},
       {"smart folder keyword",
-       [](CardQuery& q) { q.keywordConditions = {{"quokka", 0}}; }, cards,
+       [](CardQuery& q) {
+         q.keywordConditions = {{"quokka", 0}};
+       },
+       cards,
        " AND (c.title LIKE '%quokka%' OR c.description LIKE '%quokka%' OR c.target_url LIKE '%quokka%' OR "
        "c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH '\"quokka\"'))",
        byDate},
@@ -179,6 +213,45 @@ TEST_F(CardQueryTest, ListsAndSearchesMatchThePlainReading) {
     EXPECT_EQ(store::countCards(*db_, user_, q), static_cast<std::int64_t>(want.size())) << c.name;
     EXPECT_FALSE(want.empty()) << c.name;
   }
+}
+
+// Totals of unfiltered lists are kept as cards come, move, leave and return.
+TEST_F(CardQueryTest, KeptTotalsFollowEveryChange) {
+  const auto check = [&](const std::string& when) {
+    SQLite::Database raw((dir_ / "library.sqlite3").string());
+    for (const bool archived : {false, true}) {
+      for (const std::optional<std::int64_t> folder : {std::optional<std::int64_t>{}, std::optional(folders_[0])}) {
+        CardQuery q;
+        q.archived = archived;
+        q.folderId = folder;
+        SQLite::Statement plain(
+            raw,
+            "SELECT COUNT(*) FROM cards WHERE user_id = ? AND deleted_time IS NULL AND archiving = ? "
+            "AND (? IS NULL OR folder_id = ?)");
+        plain.bind(1, static_cast<int64_t>(user_));
+        plain.bind(2, archived ? 1 : 0);
+        if (folder) {
+          plain.bind(3, static_cast<int64_t>(*folder));
+          plain.bind(4, static_cast<int64_t>(*folder));
+        }
+        plain.executeStep();
+        EXPECT_EQ(store::countCards(*db_, user_, q), plain.getColumn(0).getInt64())
+            << when << " archived=" << archived << " folder=" << folder.has_value();
+      }
+    }
+  };
+  check("seeded");
+  const std::vector<std::int64_t> some(ids_.begin() + 100, ids_.begin() + 160);
+  ASSERT_TRUE(store::moveCards(*db_, user_, some, folders_[0]).has_value());
+  check("moved");
+  store::setArchiving(*db_, user_, some, true);
+  check("archived");
+  store::deleteCards(*db_, user_, some);
+  check("deleted");
+  store::recoverCards(*db_, user_, {some.begin(), some.begin() + 30});
+  check("recovered");
+  store::purgeCards(*db_, user_, {some.begin() + 30, some.end()});
+  check("purged");
 }
 
 // A cursor walk while new cards arrive after each page: no card of the list is
@@ -216,9 +289,8 @@ TEST_F(CardQueryTest, CursorPagingHoldsUnderInserts) {
     if (order == CardOrder::Created) {
       EXPECT_EQ(seen, before);  // newer cards come before the cursor
     } else {
-      EXPECT_TRUE(std::ranges::is_sorted(titles, [](const std::string& a, const std::string& b) {
-        return strcasecmp(a.c_str(), b.c_str()) < 0;
-      }));
+      EXPECT_TRUE(std::ranges::is_sorted(
+          titles, [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; }));
     }
   }
 }
