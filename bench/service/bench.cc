@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
   }
   httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(true);
+  client.set_read_timeout(120, 0);  // the slowest scenarios take seconds on a busy machine
   auto login = client.Post("/c/api/v2/login", httplib::Params{{"userName", "bench@example.org"},
                                                               {"password", vantu::auth::md5Hex("bench password")}});
   const std::string token = nlohmann::json::parse(login->body)["data"]["token"];
@@ -221,6 +222,7 @@ int main(int argc, char** argv) {
     worst = std::max(worst, http.p99);
     std::printf("%-36s %9lld   %7.2f / %-9.2f %7.2f / %-9.2f\n", s.name.c_str(), static_cast<long long>(total),
                 http.p50, http.p99, floor.p50, floor.p99);
+    std::fflush(stdout);
   }
   std::printf("worst p99 ms: %.2f\n", worst);
   if (service) service->stop();
