@@ -1,16 +1,22 @@
-// Service benchmark: p50 and p99 of list pages, a title-ordered page deep in,
-// full-text search and a smart-folder preview, over HTTP against the in-process service, each beside
-// the same SQL run directly on SQLite (the floor) as a ratio.
+// Service benchmark: p50 and p99 of every list and search of the card, mark and
+// smart-folder families over HTTP against the in-process service, each beside
+// the same query through the store alone (SQLite without HTTP and JSON).
 //
 //   vantu-bench-seed --data DIR --cards 100000
-//   vantu-bench-service --data DIR [--requests 200]
+//   vantu-bench-service --data DIR [--requests 200] [--port P]
+//
+// With --port the requests go to a vantu-service already serving DIR on that
+// port (its resident memory can then be read from /proc); otherwise the
+// service runs inside this program.
+//
+// The last line is "worst p99 ms: X", the largest service p99 of all scenarios.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <iostream>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -19,7 +25,9 @@
 #include <nlohmann/json.hpp>
 
 #include "auth/credentials.h"
-#include "store/card_rows.h"
+#include "store/card_query.h"
+#include "store/database.h"
+#include "store/marks.h"
 #include "vantu/service.h"
 
 namespace {
@@ -42,144 +50,165 @@ Figures measure(int runs, const std::function<void()>& work) {
   return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)]};
 }
 
-// The floor: the count, the page and its tags, as the store runs them.
-struct Floor {
-  std::string from = " FROM cards c WHERE c.user_id = ?1";
-  std::string where = {};  // after "FROM cards c WHERE c.user_id = ?1 AND ..."
-  std::string order = {};
-  std::string cursor = {};  // narrows the page only; the total counts the whole list
-  std::vector<std::variant<std::int64_t, std::string>> values = {};  // bound as ?2, ?3... in order
-  int limit = 30;
-  int offset = 0;
-  std::string hits = {};  // a full-text expression: its hits are counted first, as the store does
+struct Scenario {
+  std::string name;
+  std::string path;
+  httplib::Params params;
+  std::function<std::int64_t()> store;  // the same query through the store; returns its total
 };
-
-void runFloor(SQLite::Database& db, std::int64_t user, const Floor& floor) {
-  auto bindAll = [&](SQLite::Statement& s) {
-    s.bind(1, static_cast<int64_t>(user));
-    int i = 2;
-    for (const auto& value : floor.values) {
-      if (i > s.getBindParameterCount()) break;
-      if (const auto* number = std::get_if<std::int64_t>(&value)) {
-        s.bind(i++, static_cast<int64_t>(*number));
-      } else {
-        s.bind(i++, std::get<std::string>(value));
-      }
-    }
-  };
-  if (!floor.hits.empty()) {
-    SQLite::Statement hits(db, "SELECT COUNT(*) FROM cards_fts WHERE cards_fts MATCH ?");
-    hits.bind(1, floor.hits);
-    hits.executeStep();
-  }
-  SQLite::Statement count(
-      db, "SELECT COUNT(*)" + floor.from + " AND c.deleted_time IS NULL AND c.archiving = 0" + floor.where);
-  bindAll(count);
-  count.executeStep();
-  SQLite::Statement page(db, std::string("SELECT ") + vantu::store::rows::kListColumns + floor.from +
-                                 " AND c.deleted_time IS NULL AND c.archiving = 0" + floor.where + floor.cursor +
-                                 floor.order + " LIMIT " + std::to_string(floor.limit) + " OFFSET " +
-                                 std::to_string(floor.offset));
-  bindAll(page);
-  auto cards = vantu::store::rows::readAll(db, page);
-  if (cards.empty() && floor.values.empty()) throw std::runtime_error("empty floor page");
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string dataDir;
   int runs = 200;
+  int port = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--data")) dataDir = argv[i + 1];
     if (!std::strcmp(argv[i], "--requests")) runs = std::stoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--port")) port = std::stoi(argv[i + 1]);
   }
   if (dataDir.empty()) {
     std::cerr << "usage: vantu-bench-service --data DIR [--requests N]  (seed DIR with vantu-bench-seed)\n";
     return 2;
   }
   spdlog::set_level(spdlog::level::warn);
-  vantu::ServiceOptions options;
-  options.dataDir = dataDir;
-  auto service = vantu::Service::start(options);
-  if (!service) {
-    std::cerr << vantu::describe(service.error()) << "\n";
-    return 1;
+  std::unique_ptr<vantu::Service> service;
+  if (!port) {
+    vantu::ServiceOptions options;
+    options.dataDir = dataDir;
+    auto started = vantu::Service::start(options);
+    if (!started) {
+      std::cerr << vantu::describe(started.error()) << "\n";
+      return 1;
+    }
+    service = std::move(*started);
+    port = service->port();
   }
-  httplib::Client client("127.0.0.1", (*service)->port());
+  httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(true);
+  client.set_read_timeout(120, 0);  // the slowest scenarios take seconds on a busy machine
   auto login = client.Post("/c/api/v2/login", httplib::Params{{"userName", "bench@example.org"},
                                                               {"password", vantu::auth::md5Hex("bench password")}});
   const std::string token = nlohmann::json::parse(login->body)["data"]["token"];
   const httplib::Headers auth{{"Authorization", token}};
 
-  SQLite::Database db(dataDir + "/library.sqlite3", SQLite::OPEN_READONLY);
-  const std::int64_t user = db.execAndGet("SELECT id FROM users WHERE email = 'bench@example.org'").getInt64();
-  const std::int64_t cardCount = db.execAndGet("SELECT COUNT(*) FROM cards").getInt64();
-  const std::string inbox = " AND c.folder_id = (SELECT id FROM folders WHERE user_id = ?1 AND is_inbox = 1)";
-  // A cursor two thirds down the inbox.
-  SQLite::Statement deep(db,
-                         "SELECT c.id, c.create_time FROM cards c WHERE c.user_id = ?1 AND c.deleted_time IS NULL "
-                         "AND c.archiving = 0" +
-                             inbox +
-                             " ORDER BY c.create_time DESC, c.id DESC LIMIT 1 OFFSET "
-                             "(SELECT COUNT(*) * 2 / 3 FROM cards c WHERE c.user_id = ?1" +
-                             inbox + ")");
+  // The store side opens its own connection, as a second process would.
+  auto store = vantu::store::Database::create(std::filesystem::path(dataDir) / "library.sqlite3");
+  if (!store) return 1;
+  auto& db = **store;
+  SQLite::Database raw(dataDir + "/library.sqlite3", SQLite::OPEN_READONLY);
+  const std::int64_t user = raw.execAndGet("SELECT id FROM users WHERE email = 'bench@example.org'").getInt64();
+  const std::int64_t cardCount = raw.execAndGet("SELECT COUNT(*) FROM cards").getInt64();
+  const auto tagId = [&](const char* path) {
+    SQLite::Statement s(raw, "SELECT id FROM tags WHERE user_id = ? AND path = ?");
+    s.bind(1, static_cast<int64_t>(user));
+    s.bind(2, path);
+    s.executeStep();
+    return s.getColumn(0).getInt64();
+  };
+  const std::int64_t tagA = tagId("data"), tagB = tagId("system");
+  // A cursor two thirds down the inbox, for the by-date form.
+  SQLite::Statement deep(raw,
+                         "SELECT c.id FROM cards c WHERE c.user_id = ?1 AND c.deleted_time IS NULL AND c.archiving = 0 "
+                         "AND c.folder_id = (SELECT id FROM folders WHERE user_id = ?1 AND is_inbox = 1) "
+                         "ORDER BY c.create_time DESC, c.id DESC LIMIT 1 OFFSET ?2");
   deep.bind(1, static_cast<int64_t>(user));
+  deep.bind(2, static_cast<int64_t>(cardCount * 2 / 3 * 40 / 100));
   deep.executeStep();
   const std::int64_t cursorId = deep.getColumn(0).getInt64();
-  const std::int64_t cursorTime = deep.getColumn(1).getInt64();
   const int deepPage = static_cast<int>(cardCount * 2 / 3 / 30);
 
-  struct Scenario {
-    std::string name;
-    std::string path;
-    httplib::Params params;
-    Floor floor;
+  using vantu::store::CardOrder;
+  using vantu::store::CardQuery;
+  using vantu::store::CardScope;
+  using vantu::store::FullText;
+  // The store side of a scenario: a default query changed by `set`.
+  const auto cards = [&](const std::function<void(CardQuery&)>& set) {
+    CardQuery q;
+    set(q);
+    return [&db, user, q] { return vantu::store::listCards(db, user, q).value().total; };
   };
-  const std::string byDate = " ORDER BY c.create_time DESC, c.id DESC";
-  // Many hits: walk the list and test each card; few hits: read the hits first.
-  const std::string match = " AND c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH ?2)";
-  const std::string fromHits =
-      " FROM cards_fts CROSS JOIN cards c ON c.id = cards_fts.rowid WHERE cards_fts MATCH ?2 AND c.user_id = ?1";
-  // A smart folder's "any field" keyword: substrings in the fields and tags, words in the index.
-  const std::string anyField =
-      " AND (c.title LIKE ?2 ESCAPE '\\' OR c.description LIKE ?2 ESCAPE '\\' OR c.target_url LIKE ?2 ESCAPE '\\' "
-      "OR EXISTS (SELECT 1 FROM card_tags ct JOIN tags t ON t.id = ct.tag_id WHERE ct.card_id = c.id "
-      "AND t.path LIKE ?2 ESCAPE '\\') OR c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH ?3))";
-  const std::vector<Scenario> scenarios = {
-      {"inbox by date, first page", "/c/api/v2/search_engine/inbox", {}, {.where = inbox, .order = byDate}},
+  std::vector<Scenario> scenarios = {
+      {"inbox by date, first page", "/c/api/v2/search_engine/inbox", {}, cards([&](CardQuery& q) {
+         q.scope = CardScope::Inbox;
+       })},
       {"inbox by date, cursor 2/3 in",
        "/c/api/v2/search_engine/inbox",
        {{"lastBookmarkId", std::to_string(cursorId)}},
-       {.where = inbox,
-        .order = byDate,
-        .cursor = " AND (c.create_time, c.id) < (?2, ?3)",
-        .values = {cursorTime, cursorId}}},
-      {"title order, page " + std::to_string(deepPage),
-       "/c/api/v2/search_engine/query",
-       {{"orderType", "1"}, {"asc", "true"}, {"page", std::to_string(deepPage)}},
-       {.order = " ORDER BY c.title COLLATE NOCASE ASC, c.id ASC", .offset = (deepPage - 1) * 30}},
-      {"full text, common word",
-       "/c/api/search",
-       {{"keyword", "data"}, {"size", "50"}},
-       {.where = match, .order = byDate, .values = {std::string("\"data\"")}, .limit = 50, .hits = "\"data\""}},
-      {"full text, rare word",
-       "/c/api/search",
-       {{"keyword", "quokkapedia"}, {"size", "50"}},
-       {.from = fromHits,
-        .order = byDate,
-        .values = {std::string("\"quokkapedia\"")},
-        .limit = 50,
-        .hits = "\"quokkapedia\""}},
-      {"smart folder preview, any field",
-       "/c/api/search_engine/my/aisearch/preview",
-       {{"keywords", R"([{"keyword":"quokkapedia","filterType":0}])"}},
-       {.where = anyField, .order = byDate, .values = {std::string("%quokkapedia%"), std::string("\"quokkapedia\"")}}},
+       cards([&](CardQuery& q) {
+         q.scope = CardScope::Inbox;
+         q.afterCardId = cursorId;
+       })},
   };
+  struct Order {
+    const char* name;
+    int type;
+    CardOrder order;
+  };
+  for (const Order& o : {Order{"created", 4, CardOrder::Created}, Order{"updated", 3, CardOrder::Updated},
+                         Order{"title", 1, CardOrder::Title}, Order{"address", 2, CardOrder::Url}}) {
+    for (const int page : {1, deepPage}) {
+      scenarios.push_back({std::string("all by ") + o.name + ", page " + std::to_string(page),
+                           "/c/api/v2/search_engine/query",
+                           {{"orderType", std::to_string(o.type)}, {"asc", "true"}, {"page", std::to_string(page)}},
+                           cards([&](CardQuery& q) {
+                             q.order = o.order;
+                             q.ascending = true;
+                             q.page = page;
+                           })});
+    }
+  }
+  struct Word {
+    const char* name;
+    const char* word;
+  };
+  for (const Word& w : {Word{"rare", "quokkapedia"}, Word{"common", "garden"}, Word{"near-universal", "data"}}) {
+    scenarios.push_back({std::string("full text by date, ") + w.name,
+                         "/c/api/search",
+                         {{"keyword", w.word}, {"size", "50"}},
+                         cards([&](CardQuery& q) {
+                           q.fullText = w.word;
+                           q.fullTextMode = FullText::Words;
+                           q.pageSize = 50;
+                         })});
+    scenarios.push_back({std::string("full text best match, ") + w.name,
+                         "/c/api/card/search",
+                         {{"keyword", w.word}, {"pageSize", "30"}},
+                         cards([&](CardQuery& q) {
+                           q.fullText = w.word;
+                           q.fullTextMode = FullText::Words;
+                           q.order = CardOrder::Relevance;
+                         })});
+  }
+  scenarios.push_back({"quick search, prefix \"gard\"",
+                       "/c/api/bookmark/search",
+                       {{"keyword", "gard"}, {"pageSize", "30"}},
+                       cards([&](CardQuery& q) {
+                         q.fullText = "gard";
+                         q.fullTextMode = FullText::Prefix;
+                         q.order = CardOrder::Relevance;
+                       })});
+  scenarios.push_back({"two tags",
+                       "/c/api/v2/search_engine/query",
+                       {{"tagId", std::to_string(tagA) + "," + std::to_string(tagB)}},
+                       cards([&](CardQuery& q) {
+                         q.tagIds = std::vector{tagA, tagB};
+                       })});
+  for (const Word& w : {Word{"rare", "quokkapedia"}, Word{"common", "garden"}}) {
+    scenarios.push_back({std::string("smart folder keyword, ") + w.name,
+                         "/c/api/search_engine/my/aisearch/preview",
+                         {{"keywords", std::string(R"([{"keyword":")") + w.word + R"(","filterType":0}])"}},
+                         cards([&](CardQuery& q) {
+                           q.keywordConditions = {{w.word, 0}};
+                         })});
+  }
+  scenarios.push_back({"marks by date, first page", "/c/api/norm/mark/list", {}, [&db, user] {
+                         return vantu::store::listMarks(db, user, vantu::store::MarkQuery{}).value().total;
+                       }});
 
   std::cout << "cards: " << cardCount << ", requests per row: " << runs << "\n";
-  std::cout << "scenario                          service p50/p99 ms    SQLite p50/p99 ms    ratio p50\n";
+  std::printf("%-36s %9s   %-19s %-19s\n", "scenario", "total", "service p50/p99 ms", "store p50/p99 ms");
   double worst = 0;
   for (const auto& s : scenarios) {
     const auto http = measure(runs, [&] {
@@ -188,14 +217,14 @@ int main(int argc, char** argv) {
         throw std::runtime_error("request failed: " + s.path + " " + (reply ? reply->body.substr(0, 200) : ""));
       }
     });
-    const auto floor = measure(runs, [&] { runFloor(db, user, s.floor); });
-    const double ratio = http.p50 / floor.p50;
-    worst = std::max(worst, ratio);
-    std::printf("%-33s %8.2f / %-8.2f    %8.2f / %-8.2f    %6.2fx\n", s.name.c_str(), http.p50, http.p99, floor.p50,
-                floor.p99, ratio);
+    std::int64_t total = 0;
+    const auto floor = measure(runs, [&] { total = s.store(); });
+    worst = std::max(worst, http.p99);
+    std::printf("%-36s %9lld   %7.2f / %-9.2f %7.2f / %-9.2f\n", s.name.c_str(), static_cast<long long>(total),
+                http.p50, http.p99, floor.p50, floor.p99);
+    std::fflush(stdout);
   }
-  std::printf("summary: %lld cards, worst service/SQLite p50 ratio %.2fx (vantu-bench-service --data %s)\n",
-              static_cast<long long>(cardCount), worst, dataDir.c_str());
-  (*service)->stop();
+  std::printf("worst p99 ms: %.2f\n", worst);
+  if (service) service->stop();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include <SQLiteCpp/Statement.h>
 
@@ -75,16 +76,9 @@ void addKeywordConditions(Sql& sql, const std::vector<KeywordCondition>& conditi
   sql.add(")");
 }
 
-// Below this many index hits a search reads the hits and then their cards;
-// above it, walking the user's cards in list order and checking each is cheaper.
+// Up to this many hits a page of them is read from the hits; past it, walking
+// the user's cards in list order and checking each stops sooner.
 constexpr std::int64_t kFewHits = 2000;
-
-std::int64_t indexHits(SQLite::Database& db, const std::string& match) {
-  SQLite::Statement hits(db, "SELECT COUNT(*) FROM cards_fts WHERE cards_fts MATCH ?");
-  hits.bind(1, match);
-  hits.executeStep();
-  return hits.getColumn(0).getInt64();
-}
 
 // FROM and WHERE shared by the page and the count. `fromIndex` joins the
 // full-text hits first instead of testing each card against them.
@@ -92,8 +86,12 @@ Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& matc
   Sql sql;
   if (fromIndex) {
     // CROSS JOIN keeps the hits as the outer loop; the planner would otherwise
-    // walk every card and run the match once per card.
-    sql.add(" FROM cards_fts CROSS JOIN cards c ON c.id = cards_fts.rowid WHERE cards_fts MATCH ?", match);
+    // walk every card and run the match once per card. It would also read each
+    // hit's whole row by its id, where the index holds what the filters test.
+    sql.add(
+        " FROM cards_fts CROSS JOIN cards c INDEXED BY cards_state_by_id ON c.id = cards_fts.rowid "
+        "WHERE cards_fts MATCH ?",
+        match);
     sql.add(" AND c.user_id = ?", userId);
   } else {
     sql.add(" FROM cards c WHERE c.user_id = ?", userId);
@@ -121,8 +119,9 @@ Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& matc
   }
   if (q.tagIds) {
     for (auto tagId : *q.tagIds) {
+      // As a set of ids, so the tag's few cards can drive the query instead of testing every card.
       sql.add(
-             " AND EXISTS (SELECT 1 FROM card_tags ct WHERE ct.card_id = c.id AND ct.tag_id IN ("
+             " AND c.id IN (SELECT ct.card_id FROM card_tags ct WHERE ct.tag_id IN ("
              "WITH RECURSIVE below(id) AS (SELECT ?",
              tagId)
           .add(" UNION SELECT t.id FROM tags t JOIN below ON t.parent_id = below.id) SELECT id FROM below))");
@@ -146,6 +145,55 @@ Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& matc
     }
   }
   return sql;
+}
+
+// The total of a list filtered by folder or scope alone, from the kept counts;
+// none when other filters apply.
+std::optional<std::int64_t> keptTotal(SQLite::Database& db, std::int64_t userId, const CardQuery& q) {
+  const bool plain = q.fullTextMode == FullText::None && q.scope != CardScope::Today && !q.tagIds && !q.starred &&
+                     !q.marked && !q.viewed && !q.createdSince && q.keywordConditions.empty() && q.types.empty() &&
+                     q.keyword.empty();
+  if (!plain) return std::nullopt;
+  Sql sql;
+  sql.add("SELECT COALESCE(SUM(live), 0) FROM card_counts WHERE user_id = ?", userId);
+  sql.add(" AND archiving = ?", q.archived ? 1 : 0);
+  if (q.scope == CardScope::Inbox) {
+    sql.add(" AND folder_id = (SELECT id FROM folders WHERE user_id = ? AND is_inbox = 1)", userId);
+  }
+  if (q.folderId) sql.add(" AND folder_id = ?", *q.folderId);
+  SQLite::Statement total(db, sql.text);
+  sql.bindTo(total);
+  total.executeStep();
+  return total.getColumn(0).getInt64();
+}
+
+// The list rows of `ids`, in that order; a few hundred to a statement, since
+// a whole library can be asked for at once.
+std::vector<Card> rowsInOrder(SQLite::Database& db, const std::vector<std::int64_t>& ids) {
+  constexpr std::size_t kChunk = 500;
+  std::vector<Card> cards;
+  for (std::size_t from = 0; from < ids.size(); from += kChunk) {
+    const std::size_t count = std::min(kChunk, ids.size() - from);
+    SQLite::Statement rows(db, std::string("SELECT ") + rows::kListColumns + " FROM cards c WHERE c.id IN (" +
+                                   rows::placeholders(count) + ")");
+    for (std::size_t i = 0; i < count; ++i) rows.bind(static_cast<int>(i + 1), static_cast<int64_t>(ids[from + i]));
+    for (auto& card : rows::readAll(db, rows)) cards.push_back(std::move(card));
+  }
+  std::unordered_map<std::int64_t, std::size_t> position;
+  for (std::size_t i = 0; i < ids.size(); ++i) position.emplace(ids[i], i);
+  std::ranges::sort(cards, {}, [&](const Card& card) { return position.at(card.id); });
+  return cards;
+}
+
+// The list's total: kept, or counted from the hits (each checked in an index).
+std::int64_t total(SQLite::Database& db, std::int64_t userId, const CardQuery& q, const std::string& match) {
+  if (auto kept = keptTotal(db, userId, q)) return *kept;
+  Sql count = whereClause(userId, q, match, !match.empty());
+  count.text = "SELECT COUNT(*)" + count.text;
+  SQLite::Statement totals(db, count.text);
+  count.bindTo(totals);
+  totals.executeStep();
+  return totals.getColumn(0).getInt64();
 }
 
 }  // namespace
@@ -184,16 +232,19 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
   return db.locked([&](SQLite::Database& c) -> std::expected<CardPage, QueryError> {
     CardPage page;
     const bool relevance = q.order == CardOrder::Relevance && !match.empty();
-    bool fromIndex = relevance;
+    // The total first; it then chooses how a search's page is read.
     try {
-      fromIndex = fromIndex || (!match.empty() && indexHits(c, match) <= kFewHits);
+      page.total = total(c, userId, q, match);
     } catch (const SQLite::Exception&) {
-      return std::unexpected(QueryError::BadSearch);
+      // A full-text expression the index cannot run (we quote words, so this is rare).
+      if (!match.empty()) return std::unexpected(QueryError::BadSearch);
+      throw;
     }
-    Sql count = whereClause(userId, q, match, fromIndex);
-    count.text = "SELECT COUNT(*)" + count.text;
+    const bool fromIndex = relevance || (!match.empty() && page.total <= kFewHits);
+    // The page's ids first, then their rows: sorting and skipping then move
+    // ids alone instead of whole rows, whose text can run to many pages.
     Sql sql = whereClause(userId, q, match, fromIndex);
-    sql.text = std::string("SELECT ") + rows::kListColumns + sql.text;
+    sql.text = "SELECT c.id" + sql.text;
     const char* direction = q.ascending ? " ASC" : " DESC";
     if (q.afterCardId) {
       // Keyset paging: continue strictly after the cursor card in the same order.
@@ -219,15 +270,12 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
     sql.add(" LIMIT ?", q.pageSize);
     if (!q.afterCardId) sql.add(" OFFSET ?", (q.page - 1) * q.pageSize);
     try {
-      SQLite::Statement totals(c, count.text);
-      count.bindTo(totals);
-      totals.executeStep();
-      page.total = totals.getColumn(0).getInt64();
-      SQLite::Statement rows(c, sql.text);
-      sql.bindTo(rows);
-      page.cards = rows::readAll(c, rows);
-    } catch (const SQLite::Exception& e) {
-      // A full-text expression the index cannot run (we quote words, so this is rare).
+      SQLite::Statement ids(c, sql.text);
+      sql.bindTo(ids);
+      std::vector<std::int64_t> pageIds;
+      while (ids.executeStep()) pageIds.push_back(ids.getColumn(0).getInt64());
+      page.cards = rowsInOrder(c, pageIds);
+    } catch (const SQLite::Exception&) {
       if (!match.empty()) return std::unexpected(QueryError::BadSearch);
       throw;
     }
@@ -238,14 +286,7 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
 std::int64_t countCards(Database& db, std::int64_t userId, const CardQuery& q) {
   const std::string match =
       q.fullTextMode == FullText::None ? "" : fullTextExpression(q.fullText, q.fullTextMode == FullText::Prefix);
-  return db.locked([&](SQLite::Database& c) {
-    Sql count = whereClause(userId, q, match, false);
-    count.text = "SELECT COUNT(*)" + count.text;
-    SQLite::Statement totals(c, count.text);
-    count.bindTo(totals);
-    totals.executeStep();
-    return totals.getColumn(0).getInt64();
-  });
+  return db.locked([&](SQLite::Database& c) { return total(c, userId, q, match); });
 }
 
 }  // namespace vantu::store

@@ -44,10 +44,13 @@ std::expected<std::unique_ptr<Database>, DatabaseError> Database::create(const s
   std::unique_ptr<Database> database;
   try {
     database.reset(new Database(file));
+    // First, so a second connection opening while another writes waits instead of failing.
+    database->db_.exec("PRAGMA busy_timeout = 5000");
     database->db_.exec("PRAGMA journal_mode = WAL");
     database->db_.exec("PRAGMA synchronous = NORMAL");
     database->db_.exec("PRAGMA foreign_keys = ON");
-    database->db_.exec("PRAGMA busy_timeout = 5000");
+    // Room for the indexes and the full-text index's busiest pages of a large library.
+    database->db_.exec("PRAGMA cache_size = -32768");
   } catch (const std::exception& e) {
     spdlog::error("cannot open {}: {}", file.string(), e.what());
     return std::unexpected(DatabaseError::OpenFailed);

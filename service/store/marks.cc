@@ -17,11 +17,13 @@ constexpr const char* kMarkColumns =
     "m.start_parent_index, m.start_parent_tag_name, m.start_text_offset, m.end_parent_index, "
     "m.end_parent_tag_name, m.end_text_offset, m.links, m.url, m.ratio, m.cover, m.is_private, "
     "m.create_time, m.update_time";
+// The card's state comes from an index: its row may hold pages of article text before it.
 constexpr const char* kVisibleMarks =
-    " FROM marks m JOIN cards c ON c.id = m.card_id WHERE m.user_id = ? AND c.deleted_time IS NULL";
+    " FROM marks m JOIN cards c INDEXED BY cards_state_by_id ON c.id = m.card_id WHERE m.user_id = ? "
+    "AND c.deleted_time IS NULL";
 constexpr const char* kOwnMarks =
-    " FROM marks m JOIN cards c ON c.id = m.card_id WHERE m.user_id = ? AND c.deleted_time IS NULL"
-    " AND m.source_type <> 1";
+    " FROM marks m JOIN cards c INDEXED BY cards_state_by_id ON c.id = m.card_id WHERE m.user_id = ? "
+    "AND c.deleted_time IS NULL AND m.source_type <> 1";
 static_assert(kSuggestedMark == 1);
 
 Mark readMark(SQLite::Statement& row) {
