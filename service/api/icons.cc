@@ -23,7 +23,7 @@ struct IconClass {
 };
 
 const std::vector<IconClass>& iconClasses() {
-  static const std::vector<IconClass> classes = {
+  static const std::vector<IconClass> kClasses = {
       {"reading",
        "Reading",
        "阅读",
@@ -91,7 +91,7 @@ const std::vector<IconClass>& iconClasses() {
         {"sparkles", "✨", "new shiny special 新 特别"},
         {"inbox", "📥", "inbox collect incoming 收件箱 收集"}}},
   };
-  return classes;
+  return kClasses;
 }
 
 nlohmann::json iconJson(const Icon& icon) {
