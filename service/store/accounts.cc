@@ -43,7 +43,7 @@ std::expected<std::int64_t, AccountError> createUser(Database& db, const NewUser
         (!user.mobile.empty() && addressTaken(db, user.mobile))) {
       return std::unexpected(AccountError::AddressTaken);
     }
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement insert(c,
                              "INSERT INTO users (user_name, email, mobile, nick_name, password_verifier, create_time) "
                              "VALUES (?, NULLIF(?, ''), NULLIF(?, ''), ?, NULLIF(?, ''), ?)");
@@ -120,7 +120,7 @@ void clearApiKey(Database& db, std::int64_t userId) {
 
 void deleteUser(Database& db, std::int64_t userId) {
   db.locked([&](SQLite::Database& c) {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     // Cards reference folders without cascade, so they go first.
     for (const char* sql : {"DELETE FROM cards WHERE user_id = ?", "DELETE FROM users WHERE id = ?"}) {
       SQLite::Statement remove(c, sql);

@@ -119,7 +119,7 @@ std::expected<Card, CardError> createCard(Database& db, std::int64_t userId, con
   // Derived before taking the lock: converting a large text must not hold up other requests.
   const std::string plainText = fetch::htmlToText(card.content);
   return db.locked([&](SQLite::Database& c) -> std::expected<Card, CardError> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     auto folder = resolveFolder(c, userId, card.folderId);
     if (!folder) return std::unexpected(CardError::FolderNotFound);
     const std::int64_t now = nowMs();
@@ -169,7 +169,7 @@ std::expected<Card, CardError> updateCard(Database& db, std::int64_t userId, std
   const std::optional<std::string> plainText =
       changes.content ? std::optional(fetch::htmlToText(*changes.content)) : std::nullopt;
   return db.locked([&](SQLite::Database& c) -> std::expected<Card, CardError> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     auto card = loadCard(c, userId, cardId);
     if (!card) return std::unexpected(CardError::NotFound);
     if (changes.folderId) {
@@ -265,7 +265,7 @@ std::int64_t visitCards(Database& db, std::int64_t userId, const std::vector<std
 std::int64_t retagCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids,
                         const std::vector<std::int64_t>& removeTagIds, const std::vector<std::string>& addPaths) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     const auto addIds = ensureTags(c, userId, addPaths);
     std::int64_t changed = 0;
     for (const auto& card : cardsByIds(db, userId, ids)) {

@@ -101,7 +101,7 @@ bool deleteCustomAction(Database& db, std::int64_t userId, std::int64_t id) {
 
 bool sortCustomActions(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     // Unlisted actions keep their order after the listed ones.
     SQLite::Statement shift(c, "UPDATE custom_actions SET position = position + ? WHERE user_id = ?");
     shift.bind(1, static_cast<int64_t>(ids.size()));

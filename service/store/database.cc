@@ -19,7 +19,7 @@ bool migrate(SQLite::Database& db) {
     seen.bind(1, std::string(migration.name));
     if (seen.executeStep()) continue;
     try {
-      SQLite::Transaction tx(db);
+      SQLite::Transaction tx(db, SQLite::TransactionBehavior::IMMEDIATE);
       db.exec(std::string(migration.sql));
       SQLite::Statement mark(db, "INSERT INTO schema_migrations (name, applied) VALUES (?, ?)");
       mark.bind(1, std::string(migration.name));

@@ -81,7 +81,7 @@ FolderEntry libraryTree(Database& db, std::int64_t userId) {
 std::optional<std::int64_t> claimExportMail(Database& db, std::int64_t userId, const std::string& email,
                                             std::int64_t sinceMs, std::int64_t limit) {
   return db.locked([&](SQLite::Database& c) -> std::optional<std::int64_t> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     if (exportMailsSince(db, userId, sinceMs) >= limit) return std::nullopt;
     SQLite::Statement insert(c, "INSERT INTO export_mails (user_id, email, create_time) VALUES (?, ?, ?)");
     insert.bind(1, static_cast<int64_t>(userId));

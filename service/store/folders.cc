@@ -108,7 +108,7 @@ std::optional<Folder> findFolder(Database& db, std::int64_t userId, std::int64_t
 std::expected<Folder, FolderError> createFolder(Database& db, std::int64_t userId, const std::string& name,
                                                 std::optional<std::int64_t> parentId) {
   return db.locked([&](SQLite::Database& c) -> std::expected<Folder, FolderError> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     if (!validParent(c, userId, parentId)) return std::unexpected(FolderError::BadParent);
     if (nameTaken(c, userId, parentId, name, 0)) return std::unexpected(FolderError::NameTaken);
     SQLite::Statement insert(
@@ -130,7 +130,7 @@ std::expected<Folder, FolderError> createFolder(Database& db, std::int64_t userI
 std::expected<void, FolderError> updateFolder(Database& db, std::int64_t userId, std::int64_t folderId,
                                               const FolderChanges& changes) {
   return db.locked([&](SQLite::Database& c) -> std::expected<void, FolderError> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     auto folder = loadFolder(c, userId, folderId);
     if (!folder) return std::unexpected(FolderError::NotFound);
     if (folder->isInbox && (changes.name || changes.archiving)) return std::unexpected(FolderError::IsInbox);
@@ -175,7 +175,7 @@ std::expected<void, FolderError> updateFolder(Database& db, std::int64_t userId,
 std::expected<void, FolderError> deleteFolder(Database& db, std::int64_t userId, std::int64_t folderId,
                                               bool withCards) {
   return db.locked([&](SQLite::Database& c) -> std::expected<void, FolderError> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     auto folder = loadFolder(c, userId, folderId);
     if (!folder) return std::unexpected(FolderError::NotFound);
     if (folder->isInbox) return std::unexpected(FolderError::IsInbox);
@@ -211,7 +211,7 @@ std::expected<void, FolderError> deleteFolder(Database& db, std::int64_t userId,
 std::expected<void, FolderError> placeFolders(Database& db, std::int64_t userId, const std::vector<Placement>& to,
                                               const std::vector<Placement>& from) {
   return db.locked([&](SQLite::Database& c) -> std::expected<void, FolderError> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     for (const auto* list : {&from, &to}) {
       std::int64_t position = 0;
       for (const auto& placement : *list) {

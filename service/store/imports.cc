@@ -124,7 +124,7 @@ class Writer {
       if (!keepGoing_(counts_)) return false;
       const std::size_t end = std::min(folder.links.size(), start + kLinksPerTransaction);
       db_.locked([&](SQLite::Database& c) {
-        SQLite::Transaction tx(c);
+        SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
         for (std::size_t i = start; i < end; ++i) {
           const LinkEntry& link = folder.links[i];
           if (!transfer::isWebAddress(link.url) || link.url.size() > kUrlBytes ||
@@ -143,7 +143,7 @@ class Writer {
       std::string name = tidy(child.name, kFolderNameChars);
       if (name.empty()) name = "Untitled";
       const std::int64_t childId = db_.locked([&](SQLite::Database& c) {
-        SQLite::Transaction tx(c);
+        SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
         const std::int64_t id = folderFor(c, userId_, folderId, name);
         touchLibrary(c, userId_);
         tx.commit();
@@ -172,7 +172,7 @@ ImportTask readTask(SQLite::Statement& row) {
 
 std::optional<std::int64_t> startImportTask(Database& db, std::int64_t userId, std::int64_t found) {
   return db.locked([&](SQLite::Database& c) -> std::optional<std::int64_t> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement running(c, "SELECT 1 FROM import_tasks WHERE user_id = ? AND over = 0");
     running.bind(1, static_cast<int64_t>(userId));
     if (running.executeStep()) return std::nullopt;

@@ -131,7 +131,7 @@ void touchCard(SQLite::Database& c, std::int64_t cardId) {
 
 std::expected<Mark, MarkError> createMark(Database& db, std::int64_t userId, const Mark& mark) {
   return db.locked([&](SQLite::Database& c) -> std::expected<Mark, MarkError> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement card(c, "SELECT 1 FROM cards WHERE id = ? AND user_id = ? AND deleted_time IS NULL");
     card.bind(1, static_cast<int64_t>(mark.cardId));
     card.bind(2, static_cast<int64_t>(userId));
@@ -190,7 +190,7 @@ std::expected<Mark, MarkError> getMark(Database& db, std::int64_t userId, std::i
 std::expected<void, MarkError> updateMark(Database& db, std::int64_t userId, std::int64_t markId,
                                           const MarkChanges& changes) {
   return db.locked([&](SQLite::Database& c) -> std::expected<void, MarkError> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     auto mark = loadMark(c, userId, markId);
     if (!mark) return std::unexpected(MarkError::NotFound);
     SQLite::Statement update(
@@ -217,7 +217,7 @@ std::expected<void, MarkError> updateMark(Database& db, std::int64_t userId, std
 
 std::int64_t recolorMarks(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids, int colorType) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement update(c,
                              "UPDATE marks SET color_type = ?, update_time = ? WHERE id = ? AND user_id = ? "
                              "AND card_id IN (SELECT id FROM cards WHERE deleted_time IS NULL)");
@@ -238,7 +238,7 @@ std::int64_t recolorMarks(Database& db, std::int64_t userId, const std::vector<s
 
 std::int64_t deleteMarks(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement remove(c, "DELETE FROM marks WHERE id = ? AND user_id = ? RETURNING card_id, source_type");
     std::int64_t deleted = 0;
     for (auto id : ids) {

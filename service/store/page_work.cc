@@ -31,7 +31,7 @@ std::vector<std::int64_t> unfinishedCards(Database& db, std::int64_t afterId, in
 
 void finishPage(Database& db, const PageJob& job, const PageOutcome& outcome) {
   db.locked([&](SQLite::Database& c) {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement update(
         c,
         "UPDATE cards SET content = ?, plain_text = ?, archive_name = ?, finished = 1, refresh_title = 0 "

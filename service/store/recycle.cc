@@ -43,7 +43,7 @@ RecyclePage recycledCards(Database& db, std::int64_t userId, std::int64_t page, 
 
 std::int64_t recoverCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     const auto changed = onRecycled(c, userId, "UPDATE cards SET deleted_time = NULL", ids);
     if (changed) touchLibrary(c, userId);
     tx.commit();

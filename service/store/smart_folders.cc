@@ -158,7 +158,7 @@ std::optional<SmartFolder> findSmartFolder(Database& db, std::int64_t userId, st
 
 SmartFolder createSmartFolder(Database& db, std::int64_t userId, const SmartFolderEdit& edit) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement insert(c,
                              "INSERT INTO smart_folders (user_id, name, position, create_time) VALUES (?1, '', "
                              "(SELECT IFNULL(MAX(position) + 1, 0) FROM smart_folders WHERE user_id = ?1), ?2)");
@@ -177,7 +177,7 @@ SmartFolder createSmartFolder(Database& db, std::int64_t userId, const SmartFold
 std::expected<void, SmartFolderError> updateSmartFolder(Database& db, std::int64_t userId, std::int64_t id,
                                                         const SmartFolderEdit& edit) {
   return db.locked([&](SQLite::Database& c) -> std::expected<void, SmartFolderError> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     auto folder = load(c, userId, id);
     if (!folder) return std::unexpected(SmartFolderError::NotFound);
     applyEdit(*folder, edit);
@@ -202,7 +202,7 @@ std::expected<void, SmartFolderError> deleteSmartFolder(Database& db, std::int64
 std::expected<void, SmartFolderError> sortSmartFolders(Database& db, std::int64_t userId,
                                                        const std::vector<std::int64_t>& ids) {
   return db.locked([&](SQLite::Database& c) -> std::expected<void, SmartFolderError> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement place(c, "UPDATE smart_folders SET position = ? WHERE id = ? AND user_id = ?");
     for (std::size_t i = 0; i < ids.size(); ++i) {
       place.reset();

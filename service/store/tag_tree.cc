@@ -178,7 +178,7 @@ std::vector<Tag> recentTags(Database& db, std::int64_t userId, int limit) {
 std::expected<std::vector<Tag>, TagError> createTagPath(Database& db, std::int64_t userId, const std::string& path,
                                                         std::optional<std::int64_t> parentId) {
   return db.locked([&](SQLite::Database& c) -> std::expected<std::vector<Tag>, TagError> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     std::optional<Tag> parent;
     if (parentId) {
       parent = loadTag(c, userId, *parentId);
@@ -202,7 +202,7 @@ std::expected<std::vector<Tag>, TagError> createTagPath(Database& db, std::int64
 std::expected<void, TagError> renameTag(Database& db, std::int64_t userId, std::int64_t tagId,
                                         const std::string& name) {
   return db.locked([&](SQLite::Database& c) -> std::expected<void, TagError> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     auto tag = loadTag(c, userId, tagId);
     if (!tag) return std::unexpected(TagError::NotFound);
     std::optional<Tag> parent = tag->parentId ? loadTag(c, userId, *tag->parentId) : std::nullopt;
@@ -216,7 +216,7 @@ std::expected<void, TagError> renameTag(Database& db, std::int64_t userId, std::
 
 std::int64_t deleteTags(Database& db, std::int64_t userId, const std::vector<std::int64_t>& tagIds) {
   return db.locked([&](SQLite::Database& c) {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     std::int64_t deleted = 0;
     // Subtags and the cards' links to them go with the tag (ON DELETE CASCADE).
     SQLite::Statement remove(c, "DELETE FROM tags WHERE id = ? AND user_id = ?");
@@ -235,7 +235,7 @@ std::int64_t deleteTags(Database& db, std::int64_t userId, const std::vector<std
 std::expected<void, TagError> mergeTags(Database& db, std::int64_t userId, std::int64_t targetId,
                                         const std::vector<std::int64_t>& mergedIds) {
   return db.locked([&](SQLite::Database& c) -> std::expected<void, TagError> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     auto target = loadTag(c, userId, targetId);
     if (!target) return std::unexpected(TagError::NotFound);
     for (auto id : mergedIds) {
@@ -262,7 +262,7 @@ std::expected<void, TagError> mergeTags(Database& db, std::int64_t userId, std::
 std::expected<void, TagError> moveTags(Database& db, std::int64_t userId, const std::vector<std::int64_t>& tagIds,
                                        std::optional<std::int64_t> parentId) {
   return db.locked([&](SQLite::Database& c) -> std::expected<void, TagError> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     for (auto id : tagIds) {
       auto tag = loadTag(c, userId, id);
       if (!tag) return std::unexpected(TagError::NotFound);
@@ -284,7 +284,7 @@ std::expected<void, TagError> moveTags(Database& db, std::int64_t userId, const 
 std::expected<void, TagError> sortTag(Database& db, std::int64_t userId, std::int64_t tagId,
                                       std::optional<std::int64_t> parentId, std::optional<std::int64_t> priorId) {
   return db.locked([&](SQLite::Database& c) -> std::expected<void, TagError> {
-    SQLite::Transaction tx(c);
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     auto tag = loadTag(c, userId, tagId);
     if (!tag) return std::unexpected(TagError::NotFound);
     std::optional<Tag> parent;

@@ -93,6 +93,8 @@ TEST_F(AccountTest, DeleteAccountRemovesEverything) {
   EXPECT_EQ(get("/userInfo", {}, token_).code(), -1004);
 
   SQLite::Database db((dataDir_ / "library.sqlite3").string());
+  db.setBusyTimeout(5000);
+
   for (const char* table : {"users", "cards", "folders", "sessions", "tags"}) {
     EXPECT_EQ(db.execAndGet(std::string("SELECT COUNT(*) FROM ") + table).getInt(), 0) << table;
   }

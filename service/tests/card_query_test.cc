@@ -74,6 +74,7 @@ class CardQueryTest : public ::testing::Test {
 
   [[nodiscard]] std::int64_t tagId(const std::string& path) const {
     SQLite::Database raw((dir_ / "library.sqlite3").string());
+    raw.setBusyTimeout(5000);
     SQLite::Statement s(raw, "SELECT id FROM tags WHERE user_id = ? AND path = ?");
     s.bind(1, static_cast<int64_t>(user_));
     s.bind(2, path);
@@ -83,6 +84,7 @@ class CardQueryTest : public ::testing::Test {
   // The plain reading: every condition as written, nothing chosen for speed.
   std::vector<std::int64_t> expected(const std::string& from, const std::string& where, const std::string& order) {
     SQLite::Database raw((dir_ / "library.sqlite3").string());
+    raw.setBusyTimeout(5000);
     SQLite::Statement s(raw, "SELECT c.id " + from +
                                  " WHERE c.user_id = ?1 AND c.deleted_time IS NULL AND c.archiving = 0" + where +
                                  " ORDER BY " + order);
@@ -219,6 +221,7 @@ TEST_F(CardQueryTest, ListsAndSearchesMatchThePlainReading) {
 TEST_F(CardQueryTest, KeptTotalsFollowEveryChange) {
   const auto check = [&](const std::string& when) {
     SQLite::Database raw((dir_ / "library.sqlite3").string());
+    raw.setBusyTimeout(5000);
     for (const bool archived : {false, true}) {
       for (const std::optional<std::int64_t> folder : {std::optional<std::int64_t>{}, std::optional(folders_[0])}) {
         CardQuery q;

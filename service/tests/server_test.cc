@@ -52,6 +52,7 @@ TEST_F(ServerTest, ExpiredTokenIsMinus1005) {
   {
     // Age every session past its end, as time would.
     SQLite::Database db((dataDir_ / "library.sqlite3").string(), SQLite::OPEN_READWRITE);
+    db.setBusyTimeout(5000);
     db.exec("UPDATE sessions SET expire_time = 1");
   }
   EXPECT_EQ(get("/userInfo", {}, token_).code(), -1005);

@@ -93,6 +93,7 @@ TEST_F(SignInTest, CodesAreSingleUseLimitedAndExpire) {
   ASSERT_EQ(post("/quickLogin/code", {{"email", late}}).code(), 200);
   {
     SQLite::Database db((dataDir_ / "library.sqlite3").string(), SQLite::OPEN_READWRITE);
+    db.setBusyTimeout(5000);
     db.exec("UPDATE codes SET expire_time = 1 WHERE target = 'late@example.org'");
   }
   EXPECT_EQ(post("/quickLogin", {{"email", late}, {"code", lastCode(late)}}).code(), -1003);

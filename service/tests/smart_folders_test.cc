@@ -41,6 +41,7 @@ class SmartFoldersTest : public ServiceTest {
               200);
     // The plain page is ten days old, the article forty.
     SQLite::Database db((dataDir_ / "library.sqlite3").string(), SQLite::OPEN_READWRITE);
+    db.setBusyTimeout(5000);
     SQLite::Statement age(db, "UPDATE cards SET create_time = create_time - ? WHERE id = ?");
     for (const auto& [id, days] : {std::pair{plain_, 10}, std::pair{article_, 40}}) {
       age.reset();
