@@ -139,6 +139,22 @@ export const ICONS: Record<string, ReactElement> = {
     </>
   ),
 
+  // The reader's toolbar and panels.
+  icon_reader_bolt: <path d="M13 3 5 13.5h6L10 21l8-10.5h-6L13 3Z" />,
+  icon_reader_style: (
+    <path d="M4 19 9.5 5h1L16 19M6.3 14h7.4M17 11.5c1.8 0 3 .8 3 2.5v5M20 16.5c-.5 1.5-1.7 2.5-3 2.5-1.2 0-2-.7-2-1.7 0-1.6 2-2 5-2" />
+  ),
+  icon_reader_settings: <path d="M4 7h10M18 7h2M4 17h2M10 17h10M16 5v4M8 15v4" />,
+  icon_reader_more: <path d="M5.5 12h.01M12 12h.01M18.5 12h.01" strokeWidth={3} />,
+  icon_reader_close: <path d="M6 6l12 12M18 6 6 18" />,
+  icon_reader_download: <path d="M12 4v11M7.5 10.5 12 15l4.5-4.5M5 19.5h14" />,
+  icon_reader_marks: <path d="M5 19h14M7 15l8.5-8.5 2 2L9 17H7v-2Z" />,
+  icon_reader_insight: (
+    <path d="M12 3.5 13.8 9l5.7 1.5-5.7 1.5L12 17.5 10.2 12 4.5 10.5 10.2 9 12 3.5ZM18 16l.7 2 2 .7-2 .7-.7 2-.7-2-2-.7 2-.7.7-2Z" />
+  ),
+  icon_reader_minus: <path d="M6 12h12" />,
+  icon_reader_plus: <path d="M6 12h12M12 6v12" />,
+
   // A circular arrow around a download: a new version is ready.
   icon_windows_update: (
     <>
