@@ -35,6 +35,7 @@ import {
   sortFolderList,
 } from './folderActions';
 import { InlineName } from './InlineName';
+import { useDragState } from '../useDragState';
 import './folders.css';
 
 interface DragState {
@@ -65,13 +66,7 @@ export function FolderSection() {
   const [renaming, setRenaming] = useState<string | null>(null);
   const [focused, setFocused] = useState<string | null>(null);
   const [menuFor, setMenuFor] = useState<string | null>(null);
-  const [drag, setDragState] = useState<DragState | null>(null);
-  // Drag events can come before the re-render that follows drag start: they read the ref.
-  const dragRef = useRef<DragState | null>(null);
-  const setDrag = (next: DragState | null) => {
-    dragRef.current = next;
-    setDragState(next);
-  };
+  const [drag, setDrag, dragRef] = useDragState<DragState>();
   const [hover, setHover] = useState<{ id: string; zone: DropZone } | null>(null);
   const [moving, setMoving] = useState(false);
   const treeRef = useRef<HTMLDivElement>(null);

@@ -35,6 +35,7 @@ import { DropTarget } from '../cardList/DropTarget';
 import { InlineName } from '../folders/InlineName';
 import { addTag, deleteTags, renameTag, sortTagTo, tagView } from './tagActions';
 import { TagTargetDialog } from './TagTargetDialog';
+import { useDragState } from '../useDragState';
 import './tags.css';
 
 const UNTAGGED = 'untagged';
@@ -63,13 +64,7 @@ export function TagSidebar() {
   const [menuFor, setMenuFor] = useState<string | null>(null);
   const [deleting, setDeleting] = useState<string[] | null>(null);
   const [target, setTarget] = useState<{ mode: 'merge' | 'move'; ids: string[] } | null>(null);
-  const [dragged, setDraggedState] = useState<string | null>(null);
-  // Drag events can come before the re-render that follows drag start: they read the ref.
-  const draggedRef = useRef<string | null>(null);
-  const setDragged = (id: string | null) => {
-    draggedRef.current = id;
-    setDraggedState(id);
-  };
+  const [dragged, setDragged, draggedRef] = useDragState<string>();
   const [hover, setHover] = useState<{ id: string; zone: DropZone } | null>(null);
   const [focused, setFocused] = useState<string>(UNTAGGED);
   const treeRef = useRef<HTMLDivElement>(null);
