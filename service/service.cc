@@ -13,6 +13,7 @@
 #include "api/file_services.h"
 #include "api/routes.h"
 #include "store/accounts.h"
+#include "work/recycle_purge.h"
 
 namespace vantu {
 namespace {
@@ -74,6 +75,7 @@ struct Service::State {
         imports(*db, importQueue, pages),
         insight(*db, insightQueue),
         exportMail(options.dataDir / kOutboxDir, options.smtp),
+        recyclePurge(*db, files.blobs, store::nowMs),
         backend{*db, passwords, codes, sealer, pages, imports, insight, exportMail, fetchScope()},
         router(server, "/c/api", api::authenticator(backend)) {}
 
@@ -82,6 +84,7 @@ struct Service::State {
     pageQueue.stop();
     importQueue.stop();
     insightQueue.stop();
+    recyclePurge.stop();
   }
 
   [[nodiscard]] fetch::AddressScope fetchScope() const {
@@ -101,6 +104,7 @@ struct Service::State {
   transfer::ImportWorker imports;
   ai::InsightWorker insight;
   mail::ExportMailer exportMail;
+  work::RecyclePurge recyclePurge;
   api::Backend backend;
   httplib::Server server;
   http::Router router;
@@ -128,6 +132,7 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
   state->port = static_cast<std::uint16_t>(port);
   // Links saved before the last stop and still unfinished.
   state->pages.resume();
+  state->recyclePurge.start();
   State* raw = state.get();
   state->thread = std::thread([raw] { raw->server.listen_after_bind(); });
   spdlog::info("serving {} on {}:{}", options.dataDir.string(), options.host, port);

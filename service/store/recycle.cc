@@ -1,5 +1,9 @@
 #include "store/recycle.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
@@ -66,6 +70,85 @@ std::int64_t purgeAllRecycled(Database& db, std::int64_t userId) {
     const auto changed = purge.exec();
     if (changed) touchLibrary(c, userId);
     return static_cast<std::int64_t>(changed);
+  });
+}
+
+namespace {
+
+// The card columns that may name one of the owner's stored files.
+constexpr const char* kFileColumns = "archive_name, cover, cover_original, resource_url";
+constexpr int kFileColumnCount = 4;
+constexpr std::size_t kIdsPerStatement = 500;
+
+using KeysByUser = std::map<std::int64_t, std::set<std::string>>;
+
+void addKeys(SQLite::Statement& row, int firstColumn, std::set<std::string>& keys) {
+  for (int i = 0; i < kFileColumnCount; ++i) {
+    auto key = row.getColumn(firstColumn + i).getString();
+    if (!key.empty()) keys.insert(std::move(key));
+  }
+}
+
+void deleteCardRows(SQLite::Database& c, const std::vector<std::int64_t>& ids) {
+  for (std::size_t start = 0; start < ids.size(); start += kIdsPerStatement) {
+    const auto count = std::min(kIdsPerStatement, ids.size() - start);
+    SQLite::Statement purge(c, "DELETE FROM cards WHERE id IN (" + rows::placeholders(count) + ")");
+    for (std::size_t i = 0; i < count; ++i) purge.bind(static_cast<int>(i) + 1, static_cast<int64_t>(ids[start + i]));
+    purge.exec();
+  }
+}
+
+// Drops the user's file rows among `keys` that none of the user's remaining cards names;
+// returns the blob hashes they pointed to.
+std::set<std::string> dropUnnamedFiles(SQLite::Database& c, std::int64_t userId, std::set<std::string> keys) {
+  SQLite::Statement named(c, std::string("SELECT ") + kFileColumns + " FROM cards WHERE user_id = ?");
+  named.bind(1, static_cast<int64_t>(userId));
+  while (named.executeStep() && !keys.empty()) {
+    for (int i = 0; i < kFileColumnCount; ++i) keys.erase(named.getColumn(i).getString());
+  }
+  std::set<std::string> hashes;
+  SQLite::Statement drop(c, "DELETE FROM files WHERE user_id = ? AND storage_key = ? RETURNING blob_hash");
+  for (const auto& key : keys) {
+    drop.bind(1, static_cast<int64_t>(userId));
+    drop.bind(2, key);
+    while (drop.executeStep()) hashes.insert(drop.getColumn(0).getString());
+    drop.reset();
+  }
+  return hashes;
+}
+
+}  // namespace
+
+ExpiredPurge purgeRecycledBefore(Database& db, std::int64_t cutoffMs) {
+  return db.locked([&](SQLite::Database& c) {
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
+    std::vector<std::int64_t> ids;
+    KeysByUser keys;
+    SQLite::Statement expired(c, std::string("SELECT id, user_id, ") + kFileColumns +
+                                     " FROM cards WHERE deleted_time IS NOT NULL AND deleted_time < ?");
+    expired.bind(1, static_cast<int64_t>(cutoffMs));
+    while (expired.executeStep()) {
+      ids.push_back(expired.getColumn(0).getInt64());
+      addKeys(expired, 2, keys[expired.getColumn(1).getInt64()]);
+    }
+    ExpiredPurge result;
+    if (ids.empty()) return result;
+    deleteCardRows(c, ids);
+    std::set<std::string> hashes;
+    for (auto& [userId, userKeys] : keys) {
+      hashes.merge(dropUnnamedFiles(c, userId, std::move(userKeys)));
+      touchLibrary(c, userId);
+    }
+    // A blob stays while another file row (any user's) still points at it.
+    SQLite::Statement used(c, "SELECT 1 FROM files WHERE blob_hash = ? LIMIT 1");
+    for (const auto& hash : hashes) {
+      used.bind(1, hash);
+      if (!used.executeStep()) result.unusedBlobs.push_back(hash);
+      used.reset();
+    }
+    tx.commit();
+    result.cards = static_cast<std::int64_t>(ids.size());
+    return result;
   });
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "store/cards.h"
@@ -19,5 +20,13 @@ struct RecyclePage {
 std::int64_t recoverCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids);
 std::int64_t purgeCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids);
 std::int64_t purgeAllRecycled(Database& db, std::int64_t userId);
+
+struct ExpiredPurge {
+  std::int64_t cards = 0;
+  std::vector<std::string> unusedBlobs;  // hashes no file row names any more
+};
+// Every user's cards that went to the bin before `cutoffMs` go for good: their marks with them
+// (foreign keys), and the file rows that no card of the owner still names.
+[[nodiscard]] ExpiredPurge purgeRecycledBefore(Database& db, std::int64_t cutoffMs);
 
 }  // namespace vantu::store
