@@ -71,7 +71,7 @@ describe('marks survive a reload', () => {
     ]) {
       const again = article();
       const highlighter = createVantuHighlighter({ container: again });
-      expect(highlighter.restoreMark(record)).toBe(true);
+      expect(highlighter.restoreMark(record)).not.toBeNull();
       expect(again.innerHTML).toBe(drawn);
       highlighter.removeMark('m1');
       expect(again.innerHTML).toBe(article().innerHTML);
@@ -100,7 +100,7 @@ describe('marks survive a reload', () => {
 
     const again = article();
     const restorer = createVantuHighlighter({ container: again });
-    records.forEach((record) => expect(restorer.restoreMark(record)).toBe(true));
+    records.forEach((record) => expect(restorer.restoreMark(record)).not.toBeNull());
     expect(again.innerHTML).toBe(drawn);
     ['b', 'a', 'c'].forEach((id) => restorer.removeMark(id));
     expect(again.innerHTML).toBe(article().innerHTML);
@@ -115,12 +115,12 @@ describe('marks survive a reload', () => {
 
     // A sentence put in front moves the words: found by text, drawn over the same words.
     const moved = article(ARTICLE.replace('<p>The sea', '<p>Intro. The sea'));
-    expect(createVantuHighlighter({ container: moved }).restoreMark(stored)).toBe(true);
+    expect(createVantuHighlighter({ container: moved }).restoreMark(stored)).not.toBeNull();
     expect(markedText(moved, 'm1')).toBe('moon| pulls the |water');
 
     // The words are gone: nothing is drawn anywhere.
     const changed = article(ARTICLE.replace('pulls the', 'lifts the'));
-    expect(createVantuHighlighter({ container: changed }).restoreMark(stored)).toBe(false);
+    expect(createVantuHighlighter({ container: changed }).restoreMark(stored)).toBeNull();
     expect(changed.querySelector('[data-mark-id]')).toBeNull();
   });
 });
@@ -141,7 +141,7 @@ describe('note icons, pictures and visibility', () => {
     expect(markedText(root, 'b')).toBe('rises');
 
     const again = article();
-    expect(createVantuHighlighter({ container: again }).restoreMark(later)).toBe(true);
+    expect(createVantuHighlighter({ container: again }).restoreMark(later)).not.toBeNull();
     expect(markedText(again, 'b')).toBe('rises');
     highlighter._removeMarkNoteIcon('a');
     expect(root.querySelector('.markNote')).toBeNull();
@@ -166,12 +166,124 @@ describe('note icons, pictures and visibility', () => {
 
     const highlighter = createVantuHighlighter({ container: root });
     const id = images[2].getAttribute('data-vantu-image-id')!;
-    expect(highlighter.markImage(id, mark('img'))).toBe(true);
-    expect(highlighter.markImage(id, mark('again'))).toBe(false);
+    expect(highlighter.markImage(id, mark('img'))).toMatchObject({
+      type: 1,
+      startParentTagName: id,
+    });
+    expect(highlighter.markImage(id, mark('again'))).toBeNull();
     expect(highlighter.getMarkNodes('img')[0].getAttribute('data-mark-type')).toBe('image');
     highlighter.hideAllMarks();
     expect(highlighter.getMarkNodes('img')[0].getAttribute('data-mark-visibility')).toBe('hidden');
     highlighter.updateMark('img', { colorType: 3 });
     expect(highlighter.getMarkNodes('img')[0].getAttribute('data-mark-color-type')).toBe('3');
+  });
+});
+
+describe('records the reader keeps and sends', () => {
+  it('a mark as the service returns it (its id as markID, the shown text only) is drawn back', () => {
+    const root = article();
+    const stored = createVantuHighlighter({ container: root }).markRange(
+      rangeIn(root, 'p:nth-of-type(1)', 50, 'p:nth-of-type(2)', 7),
+      mark('m1'),
+    ) as MarkPlace;
+    expect(stored.text).toBe('toward it.\nThe sea');
+    const drawn = root.innerHTML;
+
+    const { markId, matchText, matchIndex, ...fromService } = stored;
+    void [matchText, matchIndex];
+    const again = article();
+    const highlighter = createVantuHighlighter({ container: again });
+    expect(highlighter.restoreMarks([{ ...fromService, markID: markId }])).toHaveLength(1);
+    expect(again.innerHTML).toBe(drawn);
+    expect(highlighter.getMark(markId)).toMatchObject({ markId, text: 'toward it.\nThe sea' });
+  });
+
+  it('lists drawn marks in reading order, then the lost ones oldest first', () => {
+    const root = article();
+    const highlighter = createVantuHighlighter({ container: root });
+    const later = highlighter.markRange(rangeIn(root, 'li', 0, 'li', 6), mark('later'));
+    const earlier = highlighter.markRange(rangeIn(root, 'h2', 0, 'h2', 5), mark('earlier'));
+    expect([earlier?.seq, later?.seq]).toEqual([0, 1]);
+
+    const lost = (id: string, createTime: string) => ({
+      ...(later as MarkPlace),
+      markId: id,
+      text: 'Words no longer here',
+      matchText: 'Words no longer here',
+      createTime,
+    });
+    const again = article();
+    const restorer = createVantuHighlighter({ container: again });
+    const drawnNow = restorer.restoreMarks([
+      lost('new', '2026-02-01T00:00:00:000Z'),
+      later as MarkPlace,
+      lost('old', '2025-01-01T00:00:00:000Z'),
+      earlier as MarkPlace,
+    ]);
+    expect(drawnNow.map((m) => m.markId)).toEqual(['later', 'earlier']);
+    const byTime = (a: MarkPlace, b: MarkPlace) =>
+      (a.createTime ?? '').localeCompare(b.createTime ?? '');
+    expect(restorer.getMarks({ compareInvalidMarks: byTime }).map((m) => m.markId)).toEqual([
+      'earlier',
+      'later',
+      'old',
+      'new',
+    ]);
+    expect(again.querySelectorAll('[data-mark-id="new"], [data-mark-id="old"]')).toHaveLength(0);
+  });
+
+  it('the service id replaces the client id on the spans, the note icon and the record', () => {
+    const root = article();
+    const highlighter = createVantuHighlighter({ container: root });
+    highlighter.markRange(rangeIn(root, 'p', 4, 'p', 7), mark('client'));
+    highlighter.updateMark('client', { noteText: 'why' });
+    const merged = highlighter.updateMark('client', {
+      markId: '1234567890123456789',
+      colorType: 4,
+    });
+    expect(merged).toMatchObject({ markId: '1234567890123456789', noteText: 'why', colorType: 4 });
+    expect(highlighter.getMark('client')).toBeUndefined();
+    expect(root.querySelector('[data-mark-id="client"]')).toBeNull();
+    const span = highlighter.getMarkNodes('1234567890123456789')[0];
+    expect(span.getAttribute('data-mark-color-type')).toBe('4');
+    expect(span.querySelector('.markNote')?.getAttribute('data-note-mark-id')).toBe(
+      '1234567890123456789',
+    );
+    highlighter.updateMark('1234567890123456789', { noteText: '' });
+    expect(root.querySelector('.markNote')).toBeNull();
+  });
+
+  it('two marks ending on the same character share one note icon, which outlives either', () => {
+    const root = article();
+    const highlighter = createVantuHighlighter({ container: root });
+    highlighter.markRange(rangeIn(root, 'p', 4, 'p', 24), mark('long'));
+    highlighter.markRange(rangeIn(root, 'p', 18, 'p', 24), mark('short'));
+    highlighter.updateMark('long', { noteText: 'one' });
+    highlighter.updateMark('short', { noteText: 'two' });
+    const icons = root.querySelectorAll('.markNote');
+    expect(icons).toHaveLength(1);
+    expect(icons[0].getAttribute('data-note-mark-id')).toBe('long,short');
+
+    highlighter.removeMark('long');
+    expect(root.querySelectorAll('.markNote')).toHaveLength(1);
+    expect(root.querySelector('.markNote')?.getAttribute('data-note-mark-id')).toBe('short');
+    expect(
+      root.querySelector('.markNote')?.closest('[data-mark-id]')?.getAttribute('data-mark-id'),
+    ).toBe('short');
+    highlighter.removeMark('short');
+    expect(root.innerHTML).toBe(article().innerHTML);
+  });
+
+  it('a blank selection or one inside ignored elements marks nothing', () => {
+    const root = article('<p>One  <span class="reader-mark-ignore">skip</span> two</p>');
+    const highlighter = createVantuHighlighter({ container: root });
+    const range = document.createRange();
+    const first = root.querySelector('p')!.firstChild as Text;
+    range.setStart(first, 3);
+    range.setEnd(first, 5);
+    expect(highlighter.markRange(range, mark('blank'))).toBeNull();
+    range.selectNodeContents(root.querySelector('.reader-mark-ignore')!);
+    expect(highlighter.markRange(range, mark('ignored'))).toBeNull();
+    expect(root.querySelector('[data-mark-id]')).toBeNull();
   });
 });
