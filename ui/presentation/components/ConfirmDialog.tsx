@@ -14,6 +14,7 @@ export function ConfirmDialog({
   title,
   children,
   confirmText,
+  cancelText,
   danger,
   onConfirm,
   onCancel,
@@ -22,6 +23,7 @@ export function ConfirmDialog({
   title: string;
   children?: ReactNode;
   confirmText?: string;
+  cancelText?: string;
   danger?: boolean;
   onConfirm: () => Promise<boolean> | boolean;
   onCancel: () => void;
@@ -48,7 +50,7 @@ export function ConfirmDialog({
       centered
       destroyOnHidden
       okText={confirmText ?? tc('qd确定')}
-      cancelText={tc('qx取消')}
+      cancelText={cancelText ?? tc('qx取消')}
       okButtonProps={{ danger, loading: busy }}
       onOk={() => void confirm()}
       onCancel={onCancel}
