@@ -224,7 +224,7 @@ describe('duplicates after a batch delete', () => {
 });
 
 describe('batch operations', () => {
-  it('keeps only cards that still carry the open tag, with their new tags, and ends selection', async () => {
+  it('keeps only cards that still carry the open tag, with their new tags, and empties the selection', async () => {
     const tagged = (id: string, ...tagIDs: string[]) =>
       card(id, { tags: tagIDs.map((tagID) => ({ tagID, name: tagID })), markCount: 2 });
     BookmarkList.getState().setBookmarkList([tagged('c1', 't1'), tagged('c2', 't1'), card('c3')]);
@@ -238,7 +238,7 @@ describe('batch operations', () => {
     });
     expect(listIds()).toEqual(['c1', 'c3']);
     expect(BookmarkList.getState().dataSource[0].tags.map((t) => t.tagID)).toEqual(['t1', 't2']);
-    expect(Bookmark.getState()).toMatchObject({ batchMode: false, batchBookmarks: [] });
+    expect(Bookmark.getState()).toMatchObject({ batchMode: true, batchBookmarks: [] });
   });
 
   it.each([
@@ -249,7 +249,7 @@ describe('batch operations', () => {
   ])('moving to a folder on %j', async (route, groupId, left) => {
     BookmarkList.getState().setBookmarkList([card('c1'), card('c2'), card('c3')]);
     service();
-    await Bookmark.getState().batchMove({ cardIds: ['c1', 'c2'], groupId, route });
+    await Bookmark.getState().batchMove({ cardIds: ['c1', 'c2'], groupId, groupName: 'B', route });
     expect(listIds()).toEqual(left);
   });
 });

@@ -14,6 +14,7 @@ import {
   type Envelope,
   type NewBookmark,
 } from '../client';
+import { inChunks, type BatchOutcome, type BatchProgress } from './batchChunks';
 import { reloadArchiveCounts, reloadDuplicates, replaceDuplicate } from './cacheRules';
 import {
   currentPath,
@@ -29,7 +30,14 @@ import {
 import { BookmarkType, type BookmarkType as CardType } from './enums';
 import { handCardToReader, readCardLayout } from './keys';
 import { Archive, Folder, Save, Tag } from './libraryStores';
-import { isCardRoute, isDuplicatesRoute, isSaveRoute, isTagRoute, routePath } from './listQuery';
+import {
+  isArchiveRoute,
+  isCardRoute,
+  isDuplicatesRoute,
+  isSaveRoute,
+  isTagRoute,
+  routePath,
+} from './listQuery';
 import { ArchiveList, BookmarkList } from './listStores';
 import type { CardLayout } from './options';
 import { changer } from './storeChange';
@@ -135,8 +143,24 @@ async function updateCard(args: CardChangeArgs<BookmarkChange>, tagEdit: boolean
   return reply;
 }
 
-/** Selection ends after every batch operation. */
+/** Selection ends when the list is left. */
 const endSelection = { batchMode: false, batchBookmarks: [], batchAll: false };
+
+/** Options every batch operation takes: the list's route and a progress callback. */
+interface BatchArgs {
+  cardIds: readonly string[];
+  route: ListRoute;
+  onProgress?: BatchProgress;
+}
+
+/** The archive list's counts and folders, or the library's, after cards came or went. */
+function refreshAfterBatch(route: ListRoute, folderChanged: boolean): void {
+  if (isArchiveRoute(route.pathname)) {
+    void Archive.getState().getCountDetails();
+    void Archive.getState().getFolderList();
+  }
+  refreshSidebar(route.pathname, folderChanged);
+}
 
 export const Bookmark = create<
   BookmarkFields & {
@@ -156,30 +180,42 @@ export const Bookmark = create<
     updateV3: (args: CardChangeArgs<BookmarkChange>) => Promise<Reply>;
     delete: (args: CardChangeArgs<string>) => Promise<Reply>;
     star: (args: { card: Card; starTarget: boolean; route: ListRoute }) => Promise<Reply>;
-    batchDelete: (args: { cardIds: readonly string[]; route: ListRoute }) => Promise<Reply>;
-    batchArchive: (args: {
-      cardIds: readonly string[];
-      archiving: boolean;
-      route: ListRoute;
-    }) => Promise<Reply>;
-    batchMove: (args: {
-      cardIds: readonly string[];
-      groupId: string;
-      route: ListRoute;
-    }) => Promise<Reply>;
-    batchUpdateTags: (args: {
-      cardIds: readonly string[];
-      deleteTagIds: readonly string[];
-      addLinkedTagNames: readonly LinkedName[];
-      route: ListRoute;
-    }) => Promise<Reply>;
+    batchStar: (args: BatchArgs & { starTarget: boolean }) => Promise<BatchOutcome>;
+    batchDelete: (args: BatchArgs) => Promise<BatchOutcome>;
+    batchArchive: (args: BatchArgs & { archiving: boolean }) => Promise<BatchOutcome>;
+    /** Moves cards into a folder; archived cards are restored there. */
+    batchMove: (
+      args: BatchArgs & { groupId: string; groupName: string; restore?: boolean },
+    ) => Promise<BatchOutcome>;
+    batchUpdateTags: (
+      args: BatchArgs & {
+        deleteTagIds: readonly string[];
+        addLinkedTagNames: readonly LinkedName[];
+      },
+    ) => Promise<BatchOutcome>;
   }
 >()((set, get) => {
   const change = changer<BookmarkFields>(set);
-  /** Removes the cards a batch operation took out of the view and ends the selection. */
-  const afterBatch = (route: ListRoute, removedIds: readonly string[]) => {
-    removeCards(listOf(route), removedIds);
-    change(endSelection);
+  /** The cards a batch operation is done with leave the selection; batch mode stays on. */
+  const unselect = (doneIds: readonly string[]) => {
+    const done = new Set(doneIds);
+    change({
+      batchBookmarks: get().batchBookmarks.filter((card) => !done.has(card.userSearchEngineID)),
+      batchAll: false,
+    });
+  };
+  /** Puts changed fields over the done cards in the list and in the selection. */
+  const patchDone = (route: ListRoute, doneIds: readonly string[], fields: Partial<Card>) => {
+    const done = new Set(doneIds);
+    const patch = (card: Card) =>
+      done.has(card.userSearchEngineID) ? { ...card, ...fields } : card;
+    listOf(route).setState((state) => ({ dataSource: state.dataSource.map(patch) }));
+    change({ batchBookmarks: get().batchBookmarks.map(patch) });
+  };
+  /** Removes the cards a batch operation took out of the view from the list and the selection. */
+  const removeDone = (route: ListRoute, doneIds: readonly string[]) => {
+    removeCards(listOf(route), doneIds);
+    unselect(doneIds);
   };
   return {
     batchMode: false,
@@ -255,41 +291,79 @@ export const Bookmark = create<
       }
       return reply;
     },
-    batchDelete: async ({ cardIds, route }) => {
-      const reply = await DeleteBookmarks(cardIds);
-      if (!isSuccess(reply)) return reply;
-      refreshSidebar(route.pathname, true);
-      afterBatch(route, cardIds);
-      return reply;
+    batchStar: async ({ cardIds, starTarget, route, onProgress }) => {
+      const outcome = await inChunks(
+        cardIds,
+        (chunk) => StarBookmark(chunk, starTarget),
+        onProgress,
+      );
+      if (outcome.doneIds.length === 0) return outcome;
+      if (!starTarget && routePath(route.pathname).startsWith('/starred')) {
+        removeDone(route, outcome.doneIds);
+      } else {
+        patchDone(route, outcome.doneIds, { starTarget });
+      }
+      refreshAfterBatch(route, false);
+      return outcome;
     },
-    batchArchive: async ({ cardIds, archiving, route }) => {
-      const reply = await ArchiveBookmarkToAll(cardIds, archiving);
-      if (!isSuccess(reply)) return reply;
-      refreshSidebar(route.pathname, false);
-      afterBatch(route, cardIds);
+    batchDelete: async ({ cardIds, route, onProgress }) => {
+      const outcome = await inChunks(cardIds, DeleteBookmarks, onProgress);
+      if (outcome.doneIds.length === 0) return outcome;
+      removeDone(route, outcome.doneIds);
+      refreshAfterBatch(route, true);
+      return outcome;
+    },
+    batchArchive: async ({ cardIds, archiving, route, onProgress }) => {
+      const outcome = await inChunks(
+        cardIds,
+        (chunk) => ArchiveBookmarkToAll(chunk, archiving),
+        onProgress,
+      );
+      if (outcome.doneIds.length === 0) return outcome;
+      removeDone(route, outcome.doneIds);
+      refreshAfterBatch(route, true);
       void reloadArchiveCounts();
-      return reply;
+      return outcome;
     },
-    batchMove: async ({ cardIds, groupId, route }) => {
-      const reply = await MoveBookmarks(groupId, cardIds);
-      if (!isSuccess(reply)) return reply;
-      refreshSidebar(route.pathname, true);
+    batchMove: async ({ cardIds, groupId, groupName, restore, route, onProgress }) => {
+      const outcome = await inChunks(
+        cardIds,
+        async (chunk) => {
+          const moved = await MoveBookmarks(groupId, chunk);
+          return restore && isSuccess(moved) ? ArchiveBookmarkToAll(chunk, false) : moved;
+        },
+        onProgress,
+      );
+      if (outcome.doneIds.length === 0) return outcome;
       const path = routePath(route.pathname);
-      const outOfScope =
+      const leaves =
+        restore ||
+        isArchiveRoute(route.pathname) ||
         (path.startsWith('/inbox') && groupId !== Save.getState().inbox?.groupId) ||
         (path.includes('/folder') && groupId !== route.query.id);
-      afterBatch(route, outOfScope ? cardIds : []);
-      return reply;
+      if (leaves) removeDone(route, outcome.doneIds);
+      else patchDone(route, outcome.doneIds, { groupId, groupName });
+      refreshAfterBatch(route, true);
+      if (restore) void reloadArchiveCounts();
+      return outcome;
     },
-    batchUpdateTags: async ({ cardIds, deleteTagIds, addLinkedTagNames, route }) => {
-      const reply = await updateTagsForNameV2({
-        searchEngineIds: cardIds,
-        deleteTagIds,
-        addLinkedTagNames,
-      });
-      if (!isSuccess(reply)) return reply;
+    batchUpdateTags: async ({ cardIds, deleteTagIds, addLinkedTagNames, route, onProgress }) => {
       const list = listOf(route);
-      const changed = reply.data.data?.searchEngines ?? [];
+      const changed: Card[] = [];
+      const outcome = await inChunks(
+        cardIds,
+        async (chunk) => {
+          const reply = await updateTagsForNameV2({
+            searchEngineIds: chunk,
+            deleteTagIds,
+            addLinkedTagNames,
+          });
+          if (isSuccess(reply)) changed.push(...(reply.data.data?.searchEngines ?? []));
+          return reply;
+        },
+        onProgress,
+      );
+      if (outcome.doneIds.length === 0) return outcome;
       const byId = new Map(
         list.getState().dataSource.map((card) => [card.userSearchEngineID, card]),
       );
@@ -298,13 +372,12 @@ export const Bookmark = create<
         if (before) replaceCard(list, keptCard(before, card));
       }
       refreshSidebar(route.pathname, false);
-      afterBatch(
-        route,
-        changed
-          .filter((card) => leavesTagRoute(route, card))
-          .map((card) => card.userSearchEngineID),
-      );
-      return reply;
+      const leaving = changed
+        .filter((card) => leavesTagRoute(route, card))
+        .map((card) => card.userSearchEngineID);
+      removeCards(list, leaving);
+      unselect(outcome.doneIds);
+      return outcome;
     },
   };
 });

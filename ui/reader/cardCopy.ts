@@ -52,17 +52,20 @@ async function toClipboard(text: string): Promise<boolean> {
 }
 
 /** Copies one form of a card; content forms go through the service's export first. */
-export async function copyCard(card: Card, form: CopyForm): Promise<void> {
-  const link = linkText([card], form);
+export const copyCard = (card: Card, form: CopyForm) => copyCards([card], form);
+
+/** Copies one form of several cards at once (batch mode), one after another in the text. */
+export async function copyCards(cards: readonly Card[], form: CopyForm): Promise<void> {
+  const link = linkText(cards, form);
   if (link !== undefined) {
     if (await toClipboard(link)) showToast('success', t('yfz已复制'), { duration: 1 });
     return;
   }
   const type = CONTENT_TYPE[form as keyof typeof CONTENT_TYPE];
-  const key = `copy-${card.userSearchEngineID}`;
+  const key = `copy-${cards[0]?.userSearchEngineID ?? ''}`;
   showToast('loading', t('zzfz正在复制'), { key });
   const reply = await ExportBookmarkContentText({
-    engineIds: [card.userSearchEngineID],
+    engineIds: cards.map((card) => card.userSearchEngineID),
     type,
     snap: form === 'snapshot-html',
   }).catch(() => undefined);
@@ -89,20 +92,29 @@ const EXPORT = {
   'snapshot-html': { type: 'html', extension: '.html' },
 } as const;
 
-/** Exports a card to a file; false when the service refused (the caller shows the error dialog). */
-export async function exportCard(card: Card, form: ExportForm): Promise<boolean> {
+/**
+ * Exports cards to a file (one card: named after its title; several: one zip of them); false
+ * when the service refused (the caller reports it).
+ */
+export const exportCard = (card: Card, form: ExportForm) => exportCards([card], form);
+
+export async function exportCards(cards: readonly Card[], form: ExportForm): Promise<boolean> {
   const { type, extension } = EXPORT[form];
+  const several = cards.length > 1;
   try {
     const reply = await ExportBookmarkContentFile({
-      engineIds: [card.userSearchEngineID],
+      engineIds: cards.map((card) => card.userSearchEngineID),
       type,
       snap: form === 'snapshot-html',
-      compressed: false,
+      compressed: several,
     });
     const blob = reply.data;
     // A JSON envelope in place of the file is the service saying no.
     if (!(blob instanceof Blob) || blob.type.includes('json')) return false;
-    saveBlob(blob, exportFileName(card.title, extension));
+    saveBlob(
+      blob,
+      several ? `Vantu-${cards.length}.zip` : exportFileName(cards[0].title, extension),
+    );
     return true;
   } catch (error) {
     console.error('export failed', error);

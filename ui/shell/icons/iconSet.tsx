@@ -291,6 +291,20 @@ export const ICONS: Record<string, ReactElement> = {
   icon_menu_copy: <path d="M8.5 8.5h10v11h-10zM5.5 15.5V4.5h10" />,
   icon_menu_export: <path d="M12 15V4.5M7.5 9 12 4.5 16.5 9M4.5 14v5.5h15V14" />,
   icon_menu_share: <path d="M12 15V4.5M8 8.5l4-4 4 4M6 11H4.5v8.5h15V11H18" />,
+  // Batch operations: stacked ticked boxes.
+  icon_batch: (
+    <>
+      <rect x="7.5" y="7.5" width="12" height="12" rx="2.5" />
+      <path d="M4.5 15V6.5a2 2 0 0 1 2-2H15M10.5 13.5l2 2 3.5-4" />
+    </>
+  ),
+  // Visit history: a clock with the hand turning back.
+  icon_history: (
+    <>
+      <path d="M4.5 12a7.5 7.5 0 1 0 2.2-5.3M4.5 4.5v3.5H8" />
+      <path d="M12 8v4.5l3 2" />
+    </>
+  ),
   icon_menu_select: (
     <>
       <rect x="4.5" y="4.5" width="15" height="15" rx="3" />

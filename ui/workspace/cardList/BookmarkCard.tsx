@@ -117,7 +117,8 @@ export interface BookmarkCardProps {
   selected?: boolean;
   batchMode?: boolean;
   onEditTag?: () => void;
-  onOpen: () => void;
+  /** A click (with its modifier keys) or Enter. */
+  onOpen: (event: { ctrlKey: boolean; metaKey: boolean }) => void;
   onMenu: (event: MouseEvent) => void;
   onToggleSelect: () => void;
   onDragStart?: (event: DragEvent<HTMLElement>) => void;
@@ -178,7 +179,7 @@ export function BookmarkCard(props: BookmarkCardProps) {
       tabIndex={0}
       onClick={props.onOpen}
       onKeyDown={(event) => {
-        if (event.key === 'Enter' && event.target === event.currentTarget) props.onOpen();
+        if (event.key === 'Enter' && event.target === event.currentTarget) props.onOpen(event);
       }}
       onContextMenu={props.onMenu}
       onDragStart={props.onDragStart}

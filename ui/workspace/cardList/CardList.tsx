@@ -32,6 +32,8 @@ import { ColumnHeader } from './ColumnHeader';
 import { endCardDrag, openedOver, startCardDrag } from './dragCard';
 import { ListDialogs } from './ListDialogs';
 import { TagEditor } from '../tags/TagEditor';
+import { BatchDialogs } from '../batch/BatchDialogs';
+import { clickSelects, exitBatch, toggleCard } from '../batch/selection';
 import { MoveCardDialog } from '../folders/MoveCardDialog';
 import { onListReload, reloadList, useCardListState } from './listControls';
 import './CardList.css';
@@ -160,22 +162,12 @@ function ListBody({
     (to: string) => navigate(to, { state: { background: location } }),
     [navigate, location],
   );
-  const toggleSelect = useCallback((card: Card) => {
-    const state = Bookmark.getState();
-    if (!state.batchMode) state.setBatchMode(true);
-    const chosen = state.batchBookmarks;
-    const has = chosen.some((item) => item.userSearchEngineID === card.userSearchEngineID);
-    state.setBatchBookmarks(
-      has
-        ? chosen.filter((item) => item.userSearchEngineID !== card.userSearchEngineID)
-        : [...chosen, card],
-    );
-  }, []);
+  const toggleSelect = toggleCard;
 
-  const open = (card: Card) => {
+  const open = (card: Card, event: { ctrlKey: boolean; metaKey: boolean }) => {
     if (menu) return;
-    if (batchMode) {
-      toggleSelect(card);
+    if (clickSelects(batchMode, event)) {
+      toggleCard(card);
       return;
     }
     if (hasContent(card)) openOver(`/card?id=${encodeURIComponent(card.userSearchEngineID)}`);
@@ -284,7 +276,7 @@ function ListBody({
                           selected={selected.has(card.userSearchEngineID)}
                           batchMode={batchMode}
                           onEditTag={dialogs.editTags && (() => dialogs.editTags?.(card))}
-                          onOpen={() => open(card)}
+                          onOpen={(event) => open(card, event)}
                           onMenu={(event) => showMenu(card, event)}
                           onToggleSelect={() => toggleSelect(card)}
                           onDragStart={(event) => startCardDrag(event, card, layout)}
@@ -303,6 +295,7 @@ function ListBody({
         </div>
       </Dropdown>
       <ListDialogs />
+      <BatchDialogs />
       <TagEditor />
       <MoveCardDialog />
     </div>
@@ -327,7 +320,7 @@ export function CardList() {
   const location = useLocation();
   const route = routeOf(location);
   // Leaving the list ends any selection made on it.
-  useEffect(() => () => void Bookmark.getState().setBatchMode(false), []);
+  useEffect(() => exitBatch, []);
   return isArchiveRoute(location.pathname) ? (
     <ArchivedCards key={location.key} route={route} />
   ) : (

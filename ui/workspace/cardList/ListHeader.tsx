@@ -2,6 +2,7 @@ import { useQuery } from '@tanstack/react-query';
 import { Checkbox, Dropdown, Radio, Spin } from 'antd';
 import { useState } from 'react';
 import { useLocation } from 'react-router-dom';
+import { Bookmark } from '../../model/bookmarkStore';
 import { archiveCountQuery } from '../../model/libraryQueries';
 import { Save, Tag } from '../../model/libraryStores';
 import { isSearchRoute, routePath, type CardListFilter } from '../../model/listQuery';
@@ -10,6 +11,7 @@ import { CARD_LAYOUTS, CARD_SORTS, TYPE_FILTERS } from '../../model/options';
 import type { ArchiveCountSlug } from '../../model/queryCache';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { Icon } from '../../shell/icons/Icon';
+import { BatchToolbar } from '../batch/BatchToolbar';
 import { FolderBreadcrumb } from '../folders/FolderBreadcrumb';
 import {
   chooseFilter,
@@ -270,10 +272,31 @@ function LayoutMenu({ pathname }: { pathname: string }) {
 
 /** The lower header row over a card list: the title, then archive switch, filter, sort, layout. */
 export function ListHeader() {
+  const { t } = useTranslation('card');
   const { pathname, search } = useLocation();
   const id = new URLSearchParams(search).get('id') ?? undefined;
   const title = useRouteTitle();
   const loading = useCardListState(onArchive(pathname), (state) => state.loading);
+  const batchMode = Bookmark((state) => state.batchMode);
+  const archiveEnabled = BookmarkList((state) => state.archiveEnabled);
+  const total = useCardListState(onArchive(pathname), (state) => state.totalCount);
+  const breadcrumb = /folder$/.test(routePath(pathname)) && id;
+  if (batchMode) {
+    const batchTitle = isSearchRoute(pathname) ? (
+      t('gppjg个匹配结果', { count: total })
+    ) : breadcrumb ? (
+      <FolderBreadcrumb id={id} />
+    ) : (
+      title
+    );
+    return (
+      <BatchToolbar
+        title={batchTitle}
+        archiveList={onArchive(pathname)}
+        archivedCards={onArchive(pathname) || archiveEnabled}
+      />
+    );
+  }
   const archiveToggle =
     ARCHIVE_TOGGLE_ON.includes(scopeOf(pathname)) &&
     !isSearchRoute(pathname) &&
@@ -281,7 +304,7 @@ export function ListHeader() {
   return (
     <div className="list-header">
       <h2 className="list-header__title">
-        {/folder$/.test(routePath(pathname)) && id ? <FolderBreadcrumb id={id} /> : title}
+        {breadcrumb ? <FolderBreadcrumb id={id} /> : title}
         {loading && <Spin size="small" className="list-header__spinner" />}
       </h2>
       <div className="list-header__controls">

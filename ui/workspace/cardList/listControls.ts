@@ -45,7 +45,7 @@ export function toggleArchived(): void {
 /** What the library and the archive list have in common for drawing them. */
 export type SharedListFields = Pick<
   BookmarkListFields,
-  'dataSource' | 'layout' | 'sorter' | 'filter' | 'loading' | 'forceReload'
+  'dataSource' | 'totalCount' | 'layout' | 'sorter' | 'filter' | 'loading' | 'forceReload'
 >;
 
 /** Reads the archive list on archive views and the library list elsewhere. */

@@ -244,4 +244,179 @@ export const card: Texts = {
   yhgl幽灵高亮: ['幽灵高亮', 'Ghost Highlights'],
   bxh不喜欢: ['不喜欢', 'Dislike'],
   yhglyyc幽灵高亮已移除: ['幽灵高亮已移除', 'The Ghost Highlight Removed'],
+  // Batch mode: the toolbar, the batch menu and its confirmations.
+  gxzx个选中项_one: ['已选择 {{ count }} 项', '{{ count }} item selected'],
+  gxzx个选中项_other: ['已选择 {{ count }} 项', '{{ count }} items selected'],
+  gppjg个匹配结果_one: ['{{ count }} 个匹配结果', '{{ count }} matching result'],
+  gppjg个匹配结果_other: ['{{ count }} 个匹配结果', '{{ count }} matching results'],
+  tcplbj退出批量编辑: ['退出批量编辑', 'Exit Batch Edit'],
+  plcz批量操作: ['批量操作', 'Batch Operation'],
+  dksylj打开所有链接: ['打开所有链接', 'Open All Links'],
+  zxbqyyd在新标签页阅读: ['在新标签页阅读', 'Read in New Tab'],
+  fzgywlj复制个原文链接_one: ['复制 {{ count }} 个原文链接', 'Copy {{ count }} original link'],
+  fzgywlj复制个原文链接_other: ['复制 {{ count }} 个原文链接', 'Copy {{ count }} original links'],
+  fzgMarkdownlj复制个Markdown链接_one: [
+    '复制 {{ count }} 个 Markdown 链接',
+    'Copy {{ count }} Markdown link',
+  ],
+  fzgMarkdownlj复制个Markdown链接_other: [
+    '复制 {{ count }} 个 Markdown 链接',
+    'Copy {{ count }} Markdown links',
+  ],
+  fzgVantulj复制个Vantu链接_one: ['复制 {{ count }} 个 Vantu 链接', 'Copy {{ count }} Vantu link'],
+  fzgVantulj复制个Vantu链接_other: [
+    '复制 {{ count }} 个 Vantu 链接',
+    'Copy {{ count }} Vantu links',
+  ],
+  fzgVantuMarkdownlj复制个VantuMarkdown链接_one: [
+    '复制 {{ count }} 个 Vantu Markdown 链接',
+    'Copy {{ count }} Vantu Markdown link',
+  ],
+  fzgVantuMarkdownlj复制个VantuMarkdown链接_other: [
+    '复制 {{ count }} 个 Vantu Markdown 链接',
+    'Copy {{ count }} Vantu Markdown links',
+  ],
+  fzgnrwcwb复制个内容为纯文本_one: [
+    '复制 {{ count }} 个内容为纯文本',
+    'Copy {{ count }} content as plain text',
+  ],
+  fzgnrwcwb复制个内容为纯文本_other: [
+    '复制 {{ count }} 个内容为纯文本',
+    'Copy {{ count }} contents as plain text',
+  ],
+  fzgxmwMarkdown复制个项目为Markdown_one: [
+    '复制 {{ count }} 个项目为 Markdown',
+    'Copy {{ count }} item as Markdown',
+  ],
+  fzgxmwMarkdown复制个项目为Markdown_other: [
+    '复制 {{ count }} 个项目为 Markdown',
+    'Copy {{ count }} items as Markdown',
+  ],
+  fzgsswHTML复制个收藏为HTML_one: [
+    '复制 {{ count }} 个收藏为 HTML',
+    'Copy {{ count }} collection as HTML',
+  ],
+  fzgsswHTML复制个收藏为HTML_other: [
+    '复制 {{ count }} 个收藏为 HTML',
+    'Copy {{ count }} collections as HTML',
+  ],
+  fzgkzwHTML复制个快照为HTML_one: [
+    '复制 {{ count }} 个快照为 HTML',
+    'Copy {{ count }} snapshot to HTML',
+  ],
+  fzgkzwHTML复制个快照为HTML_other: [
+    '复制 {{ count }} 个快照为 HTML',
+    'Copy {{ count }} snapshots to HTML',
+  ],
+  dcgsswTXT导出个收藏为TXT_one: [
+    '导出 {{ count }} 个收藏为 TXT',
+    'Export {{ count }} collection to TXT',
+  ],
+  dcgsswTXT导出个收藏为TXT_other: [
+    '导出 {{ count }} 个收藏为 TXT',
+    'Export {{ count }} collections to TXT',
+  ],
+  dcgxmwMarkdown导出个项目为Markdown_one: [
+    '导出 {{ count }} 个项目为 Markdown',
+    'Export {{ count }} item to Markdown',
+  ],
+  dcgxmwMarkdown导出个项目为Markdown_other: [
+    '导出 {{ count }} 个项目为 Markdown',
+    'Export {{ count }} items to Markdown',
+  ],
+  dcgsswHTML导出个收藏为HTML_one: [
+    '导出 {{ count }} 个收藏为 HTML',
+    'Export {{ count }} collection to HTML',
+  ],
+  dcgsswHTML导出个收藏为HTML_other: [
+    '导出 {{ count }} 个收藏为 HTML',
+    'Export {{ count }} collections to HTML',
+  ],
+  dcgkzwHTML导出个快照为HTML_one: [
+    '导出 {{ count }} 个快照为 HTML',
+    'Export {{ count }} snapshot to HTML',
+  ],
+  dcgkzwHTML导出个快照为HTML_other: [
+    '导出 {{ count }} 个快照为 HTML',
+    'Export {{ count }} snapshots to HTML',
+  ],
+  gdkp归档卡片: ['归档卡片', 'Archive Cards'],
+  qdygdsyxzdkp确定要归档所有选中的卡片: [
+    '确定要归档所有选中的卡片吗？',
+    'Are you sure you want to archive all the selected cards?',
+  ],
+  gdqr归档确认: ['确认', 'Yes'],
+  qdyscgkp确定要删除个卡片_one: [
+    '确定要删除 {{ count }} 张卡片吗？',
+    'Are you sure you want to delete {{ count }} card?',
+  ],
+  qdyscgkp确定要删除个卡片_other: [
+    '确定要删除 {{ count }} 张卡片吗？',
+    'Are you sure you want to delete {{ count }} cards?',
+  ],
+  ydd移动到: ['移动到...', 'Move to...'],
+  yhfd已恢复到: ['已恢复到 {{ folder }}', 'Restored to {{ folder }}'],
+  yxzgkp已选择个卡片_one: [
+    '已选择 {{ count }} 张卡片<br></br>滚动列表将自动加载并选择更多。',
+    '{{ count }} card has been selected<br></br>Scrolling list to automatically load and select more.',
+  ],
+  yxzgkp已选择个卡片_other: [
+    '已选择 {{ count }} 张卡片<br></br>滚动列表将自动加载并选择更多。',
+    '{{ count }} cards have been selected<br></br>Scrolling list to automatically load and select more.',
+  ],
+  zzcl正在处理: ['正在处理 {{ done }}/{{ total }}…', 'Working… {{ done }} of {{ total }}'],
+  bfwc部分完成: [
+    '已完成 {{ done }}/{{ total }} 张卡片，其余保持不变。',
+    'Done for {{ done }} of {{ total }} cards; the rest were left as they were.',
+  ],
+  // The archive sidebar.
+  gdwjj归档文件夹: ['归档文件夹', 'Archived Folders'],
+  hf恢复: ['恢复', 'Restore'],
+  scqbzwjj删除全部子文件夹: [
+    '如何处理此文件夹及其子文件夹中的所有书签？',
+    'What to do with this folder and all bookmarks in subfolders?',
+  ],
+  scqbwjj删除全部文件夹: [
+    '如何处理此文件夹中的所有书签？',
+    'What to do with all bookmarks in this folder?',
+  ],
+  scqb删除全部: ['全部删除', 'Delete ALL'],
+  ycwjj移出文件夹: ['移出文件夹', 'Move out from the folder'],
+  // The recycle bin.
+  hszcg30tdkpjbzdsc回收站超过30天的卡片将被自动删除: [
+    '回收站中超过 30 天的卡片将被自动删除。',
+    'Cards that have been in trash more than 30 days will be automatically deleted.',
+  ],
+  myzjscdnr没有最近删除的内容: ['没有最近删除的内容', 'No recently deleted content'],
+  qkqb清空全部: ['清空全部', 'Clear All'],
+  hfdwfl恢复到未分类: ['恢复到未分类', 'Restore to Inbox'],
+  yhfdwfl已恢复到未分类: ['已恢复到未分类', 'Restored to Inbox'],
+  ljck立即查看: ['立即查看', 'View Now'],
+  yjsc永久删除: ['永久删除', 'Delele'],
+  yjscbt永久删除标题: ['永久删除「{{ title }}」？', 'Delete {{ title }} permanently?'],
+  yjscgkp永久删除个卡片_one: [
+    '永久删除 {{ count }} 张卡片？',
+    'Delete {{ count }} card permanently?',
+  ],
+  yjscgkp永久删除个卡片_other: [
+    '永久删除 {{ count }} 张卡片？',
+    'Delete {{ count }} cards permanently?',
+  ],
+  yjscsykpcczbkcx永久删除所有卡片此操作不可撤销: [
+    '永久删除所有卡片？此操作不可撤销。',
+    'Permanently delete all cards? This action cannot be reversed.',
+  ],
+  // The visit history popover.
+  fwls访问历史: ['访问历史', 'History'],
+  VantulsVantu历史: ['Vantu 历史', 'Vantu History'],
+  llqyls浏览器云历史: ['浏览器云端历史', 'Browser Cloud History'],
+  ljgd了解更多: ['了解更多', 'Know More'],
+  qc清除: ['清除', 'Clear'],
+  qdqcsyjl确定清除所有记录: [
+    '确定要清除所有{{ type }}记录吗？',
+    'Are you sure to clear all {{ type }} records?',
+  ],
+  ss搜索: ['搜索', 'Search'],
+  zwls暂无历史: ['暂无记录', 'No history yet'],
+  bcdVantu保存到Vantu: ['保存到 Vantu', 'Save to Vantu'],
 };
