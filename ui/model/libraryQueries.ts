@@ -112,6 +112,8 @@ export const trashedBookmarksQuery = () =>
 interface TrashPage {
   list: Card[];
   pageCount: number;
+  /** Cards in the bin, on every page. */
+  total: number;
 }
 
 /** The recycle bin page by page: page n+1 while fewer than `pageCount` pages are loaded. */
@@ -122,7 +124,11 @@ export const trashedBookmarksInfiniteQuery = () =>
     queryFn: async ({ pageParam }): Promise<TrashPage> => {
       const reply = await getRecycleBin(pageParam);
       if (!isSuccess(reply)) throw new Error(reply.data?.message ?? 'Unknown Error');
-      return { list: reply.data.data ?? [], pageCount: reply.data.pageCount ?? 0 };
+      return {
+        list: reply.data.data ?? [],
+        pageCount: reply.data.pageCount ?? 0,
+        total: reply.data.totalCounts ?? 0,
+      };
     },
     getNextPageParam: (last: TrashPage, pages: TrashPage[]) =>
       pages.length < last.pageCount ? pages.length + 1 : undefined,

@@ -4,7 +4,7 @@ import { startChangePoll } from '../../model/changePoll';
 import { environment } from '../../client';
 import { NavBar } from '../navbar/NavBar';
 import { CardList } from '../../workspace/cardList/CardList';
-import { ScreenPlaceholder } from '../ScreenPlaceholder';
+import { ContentScreen } from './ContentScreen';
 import { Header } from './Header';
 import { ResizablePanel } from './ResizablePanel';
 import { SideMenu } from './SideMenu';
@@ -30,7 +30,7 @@ export function WorkspaceLayout({ menu, content }: { menu?: ReactNode; content?:
     (isCardListScreen(sections.content) ? (
       <CardList />
     ) : (
-      sections.content && <ScreenPlaceholder screen={sections.content} />
+      sections.content && <ContentScreen screen={sections.content} />
     ));
   return (
     <section className="workspace">

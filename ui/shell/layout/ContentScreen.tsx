@@ -1,0 +1,14 @@
+import type { ComponentType } from 'react';
+import { RecycleBin } from '../../workspace/recycle/RecycleBin';
+import { ScreenPlaceholder } from '../ScreenPlaceholder';
+
+/** Content screens that their feature draws, by the key naming the screen. */
+const SCREENS: Record<string, ComponentType> = {
+  zjsc最近删除: RecycleBin,
+};
+
+/** The main column's content for a screen key: its view, or the placeholder until it has one. */
+export function ContentScreen({ screen }: { screen: string }) {
+  const View = SCREENS[screen];
+  return View ? <View /> : <ScreenPlaceholder screen={screen} />;
+}
