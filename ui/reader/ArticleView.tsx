@@ -1,11 +1,16 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
 import { useTranslation } from '../presentation/i18n/useTranslation';
 import { openOutside } from '../workspace/cardList/cardActions';
+import type { Mark } from '../model/wire';
 import { canExpand, prepareMedia, reserveHeights, whenImagesSettle } from './articleMedia';
+import { ArticleContent } from './marks/ArticleContent';
 import { sanitizeArticle } from './sanitize';
 
 interface Props {
   html: string;
+  cardId: string;
+  /** The card's stored marks, drawn over the article. */
+  marks: readonly Mark[];
   /** Changes whenever the column's size or type changes, so images are laid out again. */
   layoutKey: string;
   /** The parsed text under a media block starts folded unless the card has text marks. */
@@ -30,6 +35,7 @@ export function ArticleView(props: Props) {
   const { t } = useTranslation('card');
   const root = useRef<HTMLDivElement>(null);
   const [expand, setExpand] = useState<ExpandButton | null>(null);
+  const [page, setPage] = useState<HTMLDivElement | null>(null);
   const safe = useMemo(() => sanitizeArticle(html), [html]);
   const settledRef = useRef(onImagesSettled);
   const shownRef = useRef(onContentShown);
@@ -46,6 +52,7 @@ export function ArticleView(props: Props) {
       block.classList.toggle('is-folded', !mediaTextOpen);
     });
     shownRef.current(page);
+    setPage(page);
     let live = true;
     void whenImagesSettle(page).then(() => live && settledRef.current());
     return () => {
@@ -103,6 +110,8 @@ export function ArticleView(props: Props) {
     if (!link) return;
     // Links leave through the system browser; the reader window never navigates away.
     event.preventDefault();
+    // Releasing a selection made inside a link marks words, it does not follow the link.
+    if (!(window.getSelection()?.isCollapsed ?? true)) return;
     const href = link.getAttribute('href') ?? '';
     if (href.startsWith('#')) {
       const id = decodeURIComponent(href.slice(1));
@@ -125,6 +134,9 @@ export function ArticleView(props: Props) {
         onSubmit={(event) => event.preventDefault()}
         dangerouslySetInnerHTML={{ __html: safe }}
       />
+      {page && (
+        <ArticleContent root={page} contentKey={safe} cardId={props.cardId} marks={props.marks} />
+      )}
       {expand && (
         <button
           type="button"

@@ -25,6 +25,9 @@ const NAMES: Record<string, string> = {
   insight: 'icon_reader_insight',
   minus: 'icon_reader_minus',
   plus: 'icon_reader_plus',
+  highlight: 'icon_mark',
+  note: 'icon_type_note',
+  zoom: 'icon_reader_plus',
 };
 
 /** One reader icon by name (16 px unless given). */

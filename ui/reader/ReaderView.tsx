@@ -1,3 +1,4 @@
+import { useQuery } from '@tanstack/react-query';
 import { Segmented } from 'antd';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
@@ -11,6 +12,8 @@ import {
 } from '../client';
 import { BookmarkType } from '../model/enums';
 import { hasContent } from '../model/cardRules';
+import { hasSnapshot } from '../model/conversions';
+import { fileReadAddressQuery } from '../model/serviceQueries';
 import { Reader } from '../model/viewStores';
 import type { Card, LinkedName } from '../model/wire';
 import { IconButton } from '../presentation/components/IconButton';
@@ -20,6 +23,7 @@ import { showToast } from '../presentation/toast/toast';
 import { backgroundOf } from '../shell/routes/background';
 import { appEvents } from '../shell/appEvents';
 import { ArticleView } from './ArticleView';
+import { pulseMark } from './highlighter/highlighter';
 import { ImageViewer } from './ImageViewer';
 import { MemoEditor } from './MemoEditor';
 import { Outline } from './Outline';
@@ -176,10 +180,7 @@ export default function ReaderView() {
           behavior: 'smooth',
         });
       } else if (ghost) {
-        root.querySelectorAll(`[data-mark-id="${CSS.escape(ghost)}"]`).forEach((span) => {
-          span.classList.add('reader-mark-pulse');
-          setTimeout(() => span.classList.remove('reader-mark-pulse'), 2000);
-        });
+        pulseMark(root, ghost);
       }
     }, JUMP_AFTER_MS);
     return () => clearTimeout(timer);
@@ -303,7 +304,17 @@ export default function ReaderView() {
   const tabs = card ? readerTabs(card) : [];
   const isMemo = card?.type === BookmarkType.Note;
   const overList = Boolean(background) || internal;
-  const snapshotUrl = card && card.archiveName ? getFileUrl({ key: card.archiveName }) : '';
+  const snapshotKey = card?.archiveName ?? '';
+  // The frame's request carries no session in the desktop app, so it asks with a presigned query;
+  // without one (none stored yet, or the ask failed) the plain address still works in a browser.
+  const snapshotAccess = useQuery({
+    ...fileReadAddressQuery(snapshotKey),
+    enabled: tab === 'snapshot' && card !== null && hasSnapshot(card),
+  });
+  const snapshotUrl =
+    !snapshotKey || snapshotAccess.fetchStatus === 'fetching'
+      ? ''
+      : getFileUrl({ key: snapshotKey, access: snapshotAccess.data?.query });
   const typeName = card ? t(TYPE_NAMES[card.type] ?? 'wz文章') : '';
   const showContent = tab === 'content';
 
@@ -419,6 +430,8 @@ export default function ReaderView() {
           >
             <ArticleView
               html={content}
+              cardId={card.userSearchEngineID}
+              marks={marks}
               layoutKey={`${width}-${style.fontSize}-${style.linHeight}-${style.fontFamily}`}
               mediaTextOpen={marks.some((mark) => mark.type === 0)}
               onContentShown={onContentShown}

@@ -1,0 +1,111 @@
+import { Input } from 'antd';
+import type { TextAreaRef } from 'antd/es/input/TextArea';
+import { useEffect, useRef, useState } from 'react';
+import { IconButton } from '../../presentation/components/IconButton';
+import { useTranslation } from '../../presentation/i18n/useTranslation';
+import { openOutside } from '../../workspace/cardList/cardActions';
+import { ReaderIcon } from '../ReaderIcon';
+
+const FOCUS_AFTER_MS = 260;
+const ADDRESS = /(https?:\/\/[^\s<>"]+)/g;
+
+export interface NotePlace {
+  top: number;
+  left: number;
+}
+
+interface Props {
+  text: string;
+  editing: boolean;
+  place: NotePlace;
+  onEdit: () => void;
+  /** Leaving the text area: the text as it stands. */
+  onSave: (text: string) => void;
+  onDelete: () => void;
+}
+
+/** A note's text with its web addresses as links. */
+function NoteText({ text }: { text: string }) {
+  return (
+    <>
+      {text.split(ADDRESS).map((part, index) =>
+        index % 2 === 1 ? (
+          <a
+            key={index}
+            href={part}
+            onClick={(event) => {
+              event.preventDefault();
+              event.stopPropagation();
+              openOutside(part);
+            }}
+          >
+            {part}
+          </a>
+        ) : (
+          part
+        ),
+      )}
+    </>
+  );
+}
+
+/** The note of one mark: shown, or edited in place. */
+export function NoteForm(props: Props) {
+  const { t } = useTranslation('card');
+  const [text, setText] = useState(props.text);
+  const area = useRef<TextAreaRef>(null);
+  const deleting = useRef(false);
+
+  useEffect(() => setText(props.text), [props.text]);
+
+  useEffect(() => {
+    if (!props.editing) return;
+    const timer = setTimeout(() => {
+      const element = area.current?.resizableTextArea?.textArea;
+      if (!element) return;
+      element.focus();
+      element.setSelectionRange(element.value.length, element.value.length);
+    }, FOCUS_AFTER_MS);
+    return () => clearTimeout(timer);
+  }, [props.editing]);
+
+  return (
+    <div
+      className="mark-note-form"
+      role="dialog"
+      aria-label={t('bj笔记')}
+      style={{ top: props.place.top, left: props.place.left }}
+    >
+      {props.editing ? (
+        <Input.TextArea
+          ref={area}
+          aria-label={t('bj笔记')}
+          value={text}
+          placeholder={t('tjbj添加笔记')}
+          autoSize={{ minRows: 5, maxRows: 20 }}
+          onChange={(event) => setText(event.target.value)}
+          onBlur={() => {
+            if (!deleting.current) props.onSave(text);
+          }}
+        />
+      ) : (
+        <div className="mark-note-form__text" onClick={props.onEdit}>
+          <NoteText text={props.text} />
+        </div>
+      )}
+      <div className="mark-note-form__side">
+        <IconButton
+          label={t('scbj删除笔记')}
+          icon={<ReaderIcon name="delete" />}
+          onMouseDown={() => {
+            deleting.current = true;
+          }}
+          onClick={() => {
+            props.onDelete();
+            deleting.current = false;
+          }}
+        />
+      </div>
+    </div>
+  );
+}
