@@ -25,6 +25,7 @@ export function TreeRow({
   icon,
   label,
   count,
+  showZero = false,
   actions,
   className,
   onToggle,
@@ -47,6 +48,8 @@ export function TreeRow({
   icon: ReactNode;
   label: ReactNode;
   count?: number;
+  /** A count of 0 is shown too (archived folders). */
+  showZero?: boolean;
   actions?: ReactNode;
   className?: string;
   onToggle?: () => void;
@@ -111,7 +114,9 @@ export function TreeRow({
       <span id={labelId} className="tree-row__label">
         {label}
       </span>
-      {count !== undefined && count > 0 && <span className="tree-row__count">{count}</span>}
+      {count !== undefined && (count > 0 || showZero) && (
+        <span className="tree-row__count">{count}</span>
+      )}
       {actions}
     </div>
   );

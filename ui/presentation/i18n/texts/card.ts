@@ -372,6 +372,7 @@ export const card: Texts = {
   // The archive sidebar.
   gdwjj归档文件夹: ['归档文件夹', 'Archived Folders'],
   hf恢复: ['恢复', 'Restore'],
+  yhf已恢复: ['已恢复', 'Restored'],
   scqbzwjj删除全部子文件夹: [
     '如何处理此文件夹及其子文件夹中的所有书签？',
     'What to do with this folder and all bookmarks in subfolders?',
