@@ -170,6 +170,25 @@ describe('marking an article', () => {
     expect(markState.getState().markList).toEqual([]);
   });
 
+  it('a selection made with the keyboard gets the tooltip too; Escape closes it', async () => {
+    service();
+    const root = openArticle();
+    const text = root.querySelector('p')!.firstChild as Text;
+    const range = document.createRange();
+    range.setStart(text, 4);
+    range.setEnd(text, 7);
+    document.getSelection()!.addRange(range);
+    fireEvent.keyUp(root, { key: 'ArrowRight', shiftKey: true });
+    expect(await screen.findByRole('toolbar')).toBeTruthy();
+    const closed = vi.fn();
+    window.addEventListener('keydown', closed);
+    fireEvent.keyDown(window, { key: 'Escape' });
+    await waitFor(() => expect(screen.queryByRole('toolbar')).toBeNull());
+    // The reader's own Escape (closing the reader) does not fire as well.
+    expect(closed).not.toHaveBeenCalled();
+    window.removeEventListener('keydown', closed);
+  });
+
   it('a blank selection offers nothing to mark', () => {
     service();
     const root = openArticle('<p>The sea.</p><p>   </p>');

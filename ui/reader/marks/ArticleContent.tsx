@@ -138,7 +138,7 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
   // Stored marks are drawn once each, also when they arrive after the article.
   useEffect(() => {
     if (!session) return;
-    session.highlighter.restoreMarks(marks as never);
+    session.highlighter.restoreMarks(marks);
     publishMarks(session);
   }, [session, marks]);
 
@@ -439,6 +439,16 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
       closeNote();
     };
 
+    // Escape closes the tooltip or a shown note before it may close the reader.
+    const onEscape = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape') return;
+      if (noteRef.current && !noteRef.current.editing) closeNote();
+      else if (tooltipRef.current) closeTooltip();
+      else return;
+      event.stopImmediatePropagation();
+    };
+
+    window.addEventListener('keydown', onEscape, true);
     scroller.addEventListener('mouseup', onRelease);
     scroller.addEventListener('keyup', onKeyUp);
     scroller.addEventListener('scroll', onScroll);
@@ -449,6 +459,7 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
     root.addEventListener('mouseover', onOver);
     root.addEventListener('mouseout', onOut);
     return () => {
+      window.removeEventListener('keydown', onEscape, true);
       scroller.removeEventListener('mouseup', onRelease);
       scroller.removeEventListener('keyup', onKeyUp);
       scroller.removeEventListener('scroll', onScroll);
@@ -515,7 +526,7 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
     };
     const onRemove = (markId: string) => void removeMark(session, markId);
     const onRestore = (stored: Mark[]) => {
-      if (highlighter.restoreMarks(stored as never).length > 0) publishMarks(session);
+      if (highlighter.restoreMarks(stored).length > 0) publishMarks(session);
     };
     appEvents.on('UpdateMarkColor', onColor);
     appEvents.on('CreateMark', onCreate);
