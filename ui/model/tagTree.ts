@@ -112,7 +112,7 @@ export interface PathPiece {
 }
 
 /** Splits `text` into plain pieces and hits of `needle` (ignoring case). */
-function marked(text: string, needle: string): PathPiece[] {
+export function marked(text: string, needle: string): PathPiece[] {
   if (needle === '') return text ? [{ text, tone: 'plain' }] : [];
   const pieces: PathPiece[] = [];
   const lower = text.toLowerCase();

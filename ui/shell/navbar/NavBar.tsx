@@ -3,6 +3,7 @@ import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { Icon } from '../icons/Icon';
 import { backgroundOf } from '../routes/background';
 import { WindowDragRegion } from '../layout/WindowDragRegion';
+import { HistoryButton } from '../../workspace/history/HistoryButton';
 import { ChangelogBadge } from './ChangelogBadge';
 import { NAV_ITEMS, activeNavItem, type NavItem } from './navItems';
 import { SettingsButton } from './SettingsButton';
@@ -67,8 +68,7 @@ export function NavBar() {
       </nav>
       <div className="nav-bar__footer">
         <UpdateButton />
-        {/* Slot of the visit-history button, which comes with its own feature. */}
-        <div className="nav-bar__slot" data-slot="history" />
+        <HistoryButton />
         <ChangelogBadge />
         <SettingsButton />
       </div>
