@@ -15,7 +15,12 @@ import {
   type NewBookmark,
 } from '../client';
 import { inChunks, type BatchOutcome, type BatchProgress } from './batchChunks';
-import { reloadArchiveCounts, reloadDuplicates, replaceDuplicate } from './cacheRules';
+import {
+  reloadArchiveCounts,
+  reloadDuplicates,
+  reloadRecycleBin,
+  replaceDuplicate,
+} from './cacheRules';
 import {
   currentPath,
   keptCard,
@@ -267,6 +272,7 @@ export const Bookmark = create<
     delete: async ({ payload: cardId, location, queryParams, callback }) => {
       const reply = await DeleteBookmark(cardId);
       callback?.(reply.data);
+      if (isSuccess(reply)) void reloadRecycleBin();
       if (!isSuccess(reply) || !location || !queryParams) return reply;
       if (isCardRoute(location.pathname) || isCardRoute(currentPath())) return reply;
       const route = { pathname: location.pathname, query: queryParams };
@@ -311,6 +317,7 @@ export const Bookmark = create<
       if (outcome.doneIds.length === 0) return outcome;
       removeDone(route, outcome.doneIds);
       refreshAfterBatch(route, true);
+      void reloadRecycleBin();
       return outcome;
     },
     batchArchive: async ({ cardIds, archiving, route, onProgress }) => {

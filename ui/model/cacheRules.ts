@@ -37,6 +37,14 @@ export function reloadInsight(engineId: string): Promise<void> {
   return queryClient.invalidateQueries({ queryKey: queryKeys.insight(engineId) });
 }
 
+/** Both recycle-bin queries, after cards went to the bin or left it. */
+export function reloadRecycleBin(): Promise<unknown> {
+  return Promise.all([
+    reloadQueries('useTrashedBookmarks'),
+    reloadQueries('useTrashedBookmarksInfinite'),
+  ]);
+}
+
 /** The archived counts of the views on screen, after archiving or restoring. */
 export function reloadArchiveCounts(): Promise<void> {
   return queryClient.refetchQueries({ queryKey: ['getArchiveCount'], type: 'active' });

@@ -6,7 +6,7 @@ import {
   recoverBookmarks,
   VisitBookmark,
 } from '../../client';
-import { reloadQueries } from '../../model/cacheRules';
+import { reloadRecycleBin } from '../../model/cacheRules';
 import { opensInReader } from '../../model/conversions';
 import type { Card } from '../../model/wire';
 import { tn } from '../../presentation/i18n/translate';
@@ -17,9 +17,6 @@ import { clearRecycleSelection } from './recycleSelection';
 /* Restoring and deleting for good from the recycle bin; every change reloads the bin's queries. */
 
 const t = (key: string, values?: Record<string, unknown>) => tn('card', key, values);
-
-const reloadBin = () =>
-  Promise.all([reloadQueries('useTrashedBookmarks'), reloadQueries('useTrashedBookmarksInfinite')]);
 
 /** "View Now": the reader when the card has content, else its link. */
 function viewNow(card: Card, openReader: (card: Card) => void): void {
@@ -38,7 +35,7 @@ export async function restoreToInbox(
       : await recoverBookmarks(cards.map((card) => card.userSearchEngineID));
   clearRecycleSelection();
   if (!isSuccess(reply)) return false;
-  await reloadBin();
+  await reloadRecycleBin();
   const [only] = cards;
   showToast('success', t('yhfdwfl已恢复到未分类'), {
     duration: cards.length === 1 ? 3 : 1,
@@ -54,7 +51,7 @@ export async function deleteForGood(cards: readonly Card[]): Promise<boolean> {
   const reply = await cleanBookmarks(cards.map((card) => card.userSearchEngineID));
   if (!isSuccess(reply)) return false;
   clearRecycleSelection();
-  await reloadBin();
+  await reloadRecycleBin();
   return true;
 }
 
@@ -62,6 +59,6 @@ export async function emptyBin(): Promise<boolean> {
   const reply = await cleanRecycleBin();
   if (!isSuccess(reply)) return false;
   clearRecycleSelection();
-  await reloadBin();
+  await reloadRecycleBin();
   return true;
 }
