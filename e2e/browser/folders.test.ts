@@ -138,4 +138,41 @@ test.describe('folder tree', () => {
     await expect(row(page, 'Old')).toHaveCount(0);
     await expect(page.getByRole('article', { name: 'Old card' })).toBeVisible();
   });
+
+  test('a card moved through the folder picker, to a found folder and to a new one', async ({
+    page,
+    appOrigin,
+    serviceOrigin,
+    freshToken,
+  }) => {
+    const shelf = await api<FolderReply>(serviceOrigin, freshToken, '/group/new', {
+      groupName: 'Shelf',
+    });
+    await api(serviceOrigin, freshToken, '/group/new', {
+      groupName: 'Top shelf',
+      parentGroupId: shelf.groupId,
+    });
+    await addCard(serviceOrigin, freshToken, { title: 'Picked card', targetURL: 'https://p.example/' });
+    await signIn(page, appOrigin, freshToken);
+
+    const moveThroughPicker = async (search: string, choice: RegExp) => {
+      await page.getByRole('article', { name: 'Picked card' }).click({ button: 'right' });
+      await page.getByRole('menuitem', { name: '移动到文件夹', exact: true }).click();
+      const dialog = page.getByRole('dialog', { name: '移动到文件夹' });
+      await dialog.getByRole('textbox', { name: '搜索或创建' }).fill(search);
+      await dialog.getByRole('option', { name: choice }).click();
+      await expect(dialog).toHaveCount(0);
+    };
+
+    // A search finds the nested folder by its name, shown under its parent's path.
+    await moveThroughPicker('top', /Shelf.*Top shelf/);
+    await expect(page.getByRole('article', { name: 'Picked card' })).toHaveCount(0);
+    await expect(row(page, 'Top shelf')).toContainText('1');
+
+    // From inside that folder, a name no folder has creates one and moves the card there.
+    await row(page, 'Top shelf').click();
+    await moveThroughPicker('Fresh box', /Fresh box/);
+    await expect(row(page, 'Fresh box')).toContainText('1');
+    await expect(row(page, 'Top shelf')).not.toContainText('1');
+  });
 });

@@ -251,8 +251,8 @@ test.describe("reader", () => {
     const id = await saveArticle(serviceOrigin, freshToken);
     await api(serviceOrigin, freshToken, "/userDefineAPI/new", {
       name: "Search title",
-      // The service fills {title} with the card's title, percent-encoded.
-      url: "https://search.example.org/?q={title}",
+      // The service fills [card_title] with the card's title, percent-encoded.
+      url: "https://search.example.org/?q=[card_title]",
       type: "1",
     });
     await signIn(page, appOrigin, freshToken);

@@ -160,22 +160,14 @@ test("an article reads in light, dark and grey, and its snapshot opens in a fram
     () => session.execute(`const f = document.querySelector("iframe.reader-snapshot"); return f ? { src: f.src, sandbox: f.getAttribute("sandbox") } : null;`),
     "the snapshot frame",
   );
-  assert.match(frame.src, new RegExp(`${card.archiveName.replace(/[.]/g, "\\.")}$`));
+  // A frame carries no session to the service, so the address is presigned for this one file.
+  assert.match(frame.src, new RegExp(`${card.archiveName.replace(/[.]/g, "\\.")}\\?expires=\\d+&signature=[\\w-]+$`));
+  const served = await fetch(frame.src);
+  assert.equal(served.status, 200);
+  assert.match(await served.text(), /Reading the tides/);
   assert.equal(frame.sandbox, "allow-scripts allow-same-origin allow-popups allow-popups-to-escape-sandbox");
   // Loading ends when the frame has loaded: the bar goes and no connection notice comes.
   await waitFor(() => session.execute(`return !document.querySelector(".reader-progress") && !document.querySelector(".reader-connection-notice")`), "the frame loaded");
   await new Promise((resolve) => setTimeout(resolve, 1000));
   writeFileSync(new URL("desktop-reader-snapshot.png", artifacts), await session.screenshot());
-});
-
-// A frame can only send cookies, and the app's session cookie belongs to the app's own origin, so
-// the file host answers the private snapshot with "Not found" inside the desktop app for now.
-test("the snapshot frame's address answers for a frame of the app", { todo: "the file host needs a session a frame can carry" }, async () => {
-  const card = await saveLink("/article");
-  const status = await session.executeAsync(
-    `const [key, done] = arguments;
-     fetch(window.__VANTU_RUNTIME__.serviceOrigin + "/files/file/" + key, { credentials: "include" }).then((r) => done(r.status), (e) => done(String(e)));`,
-    [card.archiveName],
-  );
-  assert.equal(status, 200);
 });

@@ -54,7 +54,6 @@ void registerSearch(http::Router& router, Backend& backend);
 void registerLibraryInfo(http::Router& router, Backend& backend);
 void registerSharing(http::Router& router, Backend& backend);
 void registerInsight(http::Router& router, Backend& backend);
-void registerCustomActions(http::Router& router, Backend& backend);
 void registerOnboarding(http::Router& router, Backend& backend);
 void registerMailSaving(http::Router& router, Backend& backend);
 void registerArticleSites(http::Router& router, Backend& backend);

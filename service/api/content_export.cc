@@ -1,16 +1,11 @@
 // Cards' content and marks as text to copy, or as files (text, Markdown, HTML,
 // PDF), zipped one file per card when asked.
-#include <fstream>
-#include <iterator>
 #include <map>
-
-#include <spdlog/spdlog.h>
 
 #include "api/backend.h"
 #include "api/file_services.h"
 #include "api/mark_export.h"
 #include "store/cards.h"
-#include "store/files.h"
 #include "store/marks.h"
 #include "transfer/export_documents.h"
 #include "transfer/file_names.h"
@@ -65,11 +60,6 @@ struct Snapshot {
   std::string html;
 };
 
-bool hasSnapshot(const store::Card& card) {
-  return !card.archiveName.empty() && card.archiveName != store::kSnapshotLoading &&
-         card.archiveName != store::kSnapshotFailed;
-}
-
 // The stored snapshots of the request's cards that have one, in the order asked for.
 std::expected<std::vector<Snapshot>, http::Failure> cardSnapshots(Backend& backend, FileServices& files, Call& call,
                                                                   const CardRequest& request) {
@@ -77,16 +67,9 @@ std::expected<std::vector<Snapshot>, http::Failure> cardSnapshots(Backend& backe
     return std::unexpected(http::Failure{Code::BadRequest, "a snapshot exports as html"});
   std::vector<Snapshot> snapshots;
   for (const auto& card : cardsInOrder(backend, call.session.userId, request.ids)) {
-    if (!hasSnapshot(card)) continue;
-    const auto file = store::findFile(backend.db, card.archiveName);
-    if (!file || file->userId != call.session.userId) continue;
-    std::ifstream in(files.blobs.pathOf(file->blobHash), std::ios::binary);
-    std::string html(std::istreambuf_iterator<char>(in), {});
-    if (!in && !in.eof()) {
-      spdlog::error("the blob of card {}'s snapshot cannot be read", card.id);
-      continue;
+    if (auto html = readSnapshot(backend, files, call.session.userId, card)) {
+      snapshots.push_back({card.title.empty() ? card.targetUrl : card.title, std::move(*html)});
     }
-    snapshots.push_back({card.title.empty() ? card.targetUrl : card.title, std::move(html)});
   }
   if (snapshots.empty()) return std::unexpected(http::Failure{Code::NotFound, "No snapshot is stored for these cards"});
   return snapshots;

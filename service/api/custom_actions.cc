@@ -2,11 +2,16 @@
 // of an action run on a card, with the card's values filled in.
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 
 #include "api/backend.h"
+#include "api/file_services.h"
+#include "api/mark_export.h"
 #include "store/cards.h"
 #include "store/custom_actions.h"
+#include "store/marks.h"
+#include "transfer/html_render.h"
 
 namespace vantu::api {
 namespace {
@@ -53,29 +58,36 @@ std::string percentEncoded(std::string_view value) {
   return out;
 }
 
-std::string hostOf(const std::string& url) {
-  const auto at = url.find("://");
-  if (at == std::string::npos) return "";
-  const auto start = at + 3;
-  auto host = url.substr(start, url.find_first_of("/?#", start) - start);
-  if (auto userInfo = host.rfind('@'); userInfo != std::string::npos) host.erase(0, userInfo + 1);
-  return host;
+// The values the action editor offers as "[name]", each made only when the address asks for it.
+using Filler = std::function<std::string()>;
+
+std::map<std::string, Filler, std::less<>> placeholderValues(Backend& backend, FileServices& files,
+                                                             std::int64_t userId, const store::Card& card) {
+  return {
+      {"card_title", [&card] { return card.title; }},
+      {"card_des", [&card] { return card.description; }},
+      {"web_url", [&card] { return card.targetUrl; }},
+      {"vantu_url", [&card] { return "vantu://card?id=" + std::to_string(card.id); }},
+      {"cover_url", [&card] { return card.cover; }},
+      {"content_html", [&card] { return transfer::renderHtml(card.content, transfer::TextForm::SafeHtml); }},
+      {"content_markdown", [&card] { return transfer::renderHtml(card.content, transfer::TextForm::Markdown); }},
+      {"snapshot_html", [&, userId] { return readSnapshot(backend, files, userId, card).value_or(""); }},
+      {"annote_markdown",
+       [&, userId] {
+         return exportMarks(store::cardMarks(backend.db, userId, card.id, store::Suggestions::Leave),
+                            ExportFormat::Markdown);
+       }},
+  };
 }
 
-// Fills {url}, {title}, {description}, {id}, {tags} and {host} with the card's
-// values, percent-encoded; any other {...} stays as written.
-std::string fillPlaceholders(const std::string& url, const store::Card& card) {
-  std::string tags;
-  for (const auto& tag : card.tags) tags += (tags.empty() ? "" : ",") + tag.path;
-  const std::map<std::string, std::string, std::less<>> values = {
-      {"url", card.targetUrl},         {"title", card.title}, {"description", card.description},
-      {"id", std::to_string(card.id)}, {"tags", tags},        {"host", hostOf(card.targetUrl)}};
+// Replaces every known "[name]" with its value, percent-encoded; anything else stays as written.
+std::string fillPlaceholders(const std::string& url, const std::map<std::string, Filler, std::less<>>& values) {
   std::string out;
   for (std::size_t i = 0; i < url.size();) {
-    const auto close = url[i] == '{' ? url.find('}', i) : std::string::npos;
+    const auto close = url[i] == '[' ? url.find(']', i) : std::string::npos;
     if (close != std::string::npos) {
       if (auto value = values.find(std::string_view(url).substr(i + 1, close - i - 1)); value != values.end()) {
-        out += percentEncoded(value->second);
+        out += percentEncoded(value->second());
         i = close + 1;
         continue;
       }
@@ -105,7 +117,7 @@ std::optional<std::string> trimmed(std::optional<std::string> text) {
 
 }  // namespace
 
-void registerCustomActions(http::Router& router, Backend& backend) {
+void registerCustomActions(http::Router& router, Backend& backend, FileServices& files) {
   router.get("/userDefineAPI/list", Access::Session, [&backend](Call& call) -> Outcome {
     json list = json::array();
     for (const auto& a : store::listCustomActions(backend.db, call.session.userId)) list.push_back(actionJson(a));
@@ -167,14 +179,14 @@ void registerCustomActions(http::Router& router, Backend& backend) {
     return ok();
   });
 
-  router.post("/userDefineAPI/action/value", Access::Session, [&backend](Call& call) -> Outcome {
+  router.post("/userDefineAPI/action/value", Access::Session, [&backend, &files](Call& call) -> Outcome {
     const auto url = call.params.required("url", kUrlLimit);
     const auto cardId = call.params.requiredId("userSearchEngineID");
     if (auto f = call.params.failure()) return std::unexpected(*f);
     if (!acceptableUrl(url)) return fail(Code::MalformedUrl, "Malformed URL Scheme");
     auto card = store::getCard(backend.db, call.session.userId, cardId);
     if (!card) return fail(Code::NotFound, "Card not found");
-    return ok(fillPlaceholders(url, *card));
+    return ok(fillPlaceholders(url, placeholderValues(backend, files, call.session.userId, *card)));
   });
 }
 

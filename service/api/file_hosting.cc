@@ -1,5 +1,6 @@
 // Serves stored files by key: public-bucket files to anyone, private ones only
-// to their owner (session from the Authorization header or the "token" cookie).
+// to their owner (session from the Authorization header or the "token" cookie,
+// or a short-lived presigned address the owner asked for).
 // Keys are looked up in the file table; no path is ever built from one.
 // Thumbnail and resize requests get the original image.
 #include <algorithm>
@@ -75,10 +76,15 @@ void serve(const httplib::Request& req, httplib::Response& res, Backend& backend
   if (key.empty() || key.size() > kMaxKeyBytes) return notFound(res);
   auto file = store::findFile(backend.db, key);
   const bool isPublic = file && file->bucket == "public";
-  if (!file || (!isPublic && !ownerAsks(req, backend, file->userId))) return notFound(res);
+  const bool presigned = file && !isPublic &&
+                         files::presignedGetAllows(files.signer, key, req.get_param_value("expires"),
+                                                   req.get_param_value("signature"), nowSeconds());
+  if (!file || (!isPublic && !presigned && !ownerAsks(req, backend, file->userId))) return notFound(res);
   const std::string etag = "\"" + file->blobHash + "\"";
-  // Keys are written once, so their bytes never change.
-  res.set_header("Cache-Control", isPublic ? "public, max-age=31536000, immutable" : "private, max-age=86400");
+  // Keys are written once, so their bytes never change; a presigned address is kept no longer than it works.
+  res.set_header("Cache-Control", isPublic    ? "public, max-age=31536000, immutable"
+                                  : presigned ? "private, max-age=" + std::to_string(files::kReadLifetimeS)
+                                              : "private, max-age=86400");
   res.set_header("ETag", etag);
   res.set_header("X-Content-Type-Options", "nosniff");
   // An uploaded page or SVG must not run as the service's own origin. A snapshot

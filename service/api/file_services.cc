@@ -4,7 +4,11 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <utility>
+
+#include <spdlog/spdlog.h>
 
 #include "store/files.h"
 
@@ -98,6 +102,23 @@ std::expected<nlohmann::json, RecordError> recordUpload(Backend& backend, const 
 
 std::int64_t nowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::optional<std::string> readSnapshot(Backend& backend, FileServices& files, std::int64_t userId,
+                                        const store::Card& card) {
+  if (card.archiveName.empty() || card.archiveName == store::kSnapshotLoading ||
+      card.archiveName == store::kSnapshotFailed) {
+    return std::nullopt;
+  }
+  const auto file = store::findFile(backend.db, card.archiveName);
+  if (!file || file->userId != userId) return std::nullopt;
+  std::ifstream in(files.blobs.pathOf(file->blobHash), std::ios::binary);
+  std::string html(std::istreambuf_iterator<char>(in), {});
+  if (!in && !in.eof()) {
+    spdlog::error("the blob of card {}'s snapshot cannot be read", card.id);
+    return std::nullopt;
+  }
+  return html;
 }
 
 }  // namespace vantu::api

@@ -14,6 +14,7 @@
 #include "files/blob_store.h"
 #include "files/grants.h"
 #include "files/signer.h"
+#include "store/cards.h"
 
 namespace httplib {
 class Server;
@@ -45,6 +46,11 @@ enum class RecordError { KeyTaken, NoUser };
 
 [[nodiscard]] std::int64_t nowSeconds();
 
+// The stored snapshot page of one of the user's cards; nothing while it is being made,
+// when it failed, or when its file cannot be read.
+[[nodiscard]] std::optional<std::string> readSnapshot(Backend& backend, FileServices& files, std::int64_t userId,
+                                                      const store::Card& card);
+
 // The storage key of an address on this service's own file host ("/files/image|resource|file/<key>"),
 // reached as `ownHost` (the request's Host); nothing for any other address. Never fetches anything.
 [[nodiscard]] std::optional<std::string> hostedFileKey(const std::string& address, std::string_view ownHost);
@@ -58,6 +64,8 @@ void registerFileHosting(httplib::Server& server, Backend& backend, FileServices
 // Bookmark-file import: "/import/ready", "/v2/bookmark/import" (a file in the form, or the address
 // of one on the file host) and "/importTask/progress".
 void registerImport(http::Router& router, Backend& backend, FileServices& files);
+// Reader custom actions, whose addresses may ask for a card's snapshot.
+void registerCustomActions(http::Router& router, Backend& backend, FileServices& files);
 // Cards' content (or their snapshots) copied as text or exported as files.
 void registerContentExport(http::Router& router, Backend& backend, FileServices& files);
 

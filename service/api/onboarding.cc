@@ -90,10 +90,12 @@ void registerOnboarding(http::Router& router, Backend& backend) {
 
   router.get("/guide/list", Access::Session, [](Call& call) -> Outcome {
     const auto type = call.params.required("type", 20);
+    // The interface's language: "zh" for Chinese, anything else English.
+    const auto language = call.params.text("lang", 10).value_or("");
     if (auto f = call.params.failure()) return std::unexpected(*f);
     // Only the web interface's guides are bundled; other platforms have none.
     if (type != "Web") return ok({{"guide", json::array()}});
-    return ok(webGuides());
+    return ok(webGuides(language == "zh" ? GuideLanguage::Chinese : GuideLanguage::English));
   });
 }
 

@@ -88,52 +88,96 @@ constexpr std::array kArticles = {
 
 std::span<const RecommendedArticle> recommendedArticles() { return kArticles; }
 
-nlohmann::json webGuides() {
+namespace {
+
+// One text in both languages of the interface.
+struct Both {
+  const char* en;
+  const char* zh;
+  [[nodiscard]] const char* in(GuideLanguage language) const { return language == GuideLanguage::Chinese ? zh : en; }
+};
+
+struct GuideEntry {
+  Both title, description;
+};
+
+struct Guide {
+  Both title, subTitle;
+  std::array<GuideEntry, 3> entries;
+};
+
+struct Catalogue {
+  Both name;
+  std::array<Guide, 2> guides;
+};
+
+constexpr std::array<Catalogue, 2> kGuides{{
+    {{"Getting started", "快速上手"},
+     {{{{"Save anything", "收藏一切"},
+        {"Links, memos, images and files in one place.", "链接、便签、图片和文件，都在一处。"},
+        {{{{"Save a link", "保存链接"},
+           {"Press the add button and paste an address; the title is fetched for you.",
+            "点击添加按钮并粘贴网址，标题会自动获取。"}},
+          {{"Write a memo", "写便签"},
+           {"Memos keep a thought of up to 3000 characters beside your saved pages.",
+            "便签可以记下最多 3000 字的想法，和收藏的网页放在一起。"}},
+          {{"Drop a file", "拖入文件"},
+           {"Drag images, audio, video or documents into the window to keep them.",
+            "把图片、音频、视频或文档拖进窗口即可保存。"}}}}},
+       {{"Organise", "整理"},
+        {"Folders, tags and smart folders.", "文件夹、标签和智能文件夹。"},
+        {{{{"Folders", "文件夹"},
+           {"Nest folders as deep as you like and drag cards between them.",
+            "文件夹可以层层嵌套，卡片可以在它们之间拖动。"}},
+          {{"Tags", "标签"},
+           {"Tags are paths such as Reading/Books; a card can carry many.",
+            "标签是像“阅读/书籍”这样的路径，一张卡片可以有多个标签。"}},
+          {{"Smart folders", "智能文件夹"},
+           {"Save a search as a folder that fills itself.", "把一次搜索保存为会自动填充的文件夹。"}}}}}}}},
+    {{"Reading", "阅读"},
+     {{{{"Highlight and annotate", "划线与批注"},
+        {"Mark passages in five colours and add notes.", "用五种颜色划线，并添加批注。"},
+        {{{{"Highlight", "划线"},
+           {"Select text in the reader and choose a colour.", "在阅读器中选中文字，再选择一种颜色。"}},
+          {{"Annotate", "批注"},
+           {"Add a note of up to 8000 characters to any highlight.", "可以给任意划线添加最多 8000 字的批注。"}},
+          {{"Review", "回顾"},
+           {"All highlights are listed on the highlights page.", "所有划线都列在划线页面中。"}}}}},
+       {{"Insight", "AI 洞察"},
+        {"A quick read, key questions and suggested highlights.", "速读、关键问题和推荐划线。"},
+        {{{{"Quick Read", "速读"},
+           {"A summary made of the article's own most telling sentences.", "由文章中最有代表性的句子组成的摘要。"}},
+          {{"Key Questions", "关键问题"},
+           {"Questions drawn from the article's headings, answered from its text.",
+            "从文章标题中提炼的问题，并用正文作答。"}},
+          {{"Ghost Highlights", "推荐划线"},
+           {"Suggested passages; mark one to keep it as your own.", "推荐的段落，划线后即成为你自己的划线。"}}}}}}}},
+}};
+
+}  // namespace
+
+nlohmann::json webGuides(GuideLanguage language) {
   using nlohmann::json;
-  auto entry = [](const char* title, const char* description) {
-    return json{{"image", ""}, {"title", title}, {"description", description}, {"link", ""}, {"linkTitle", ""}};
-  };
-  return {
-      {"guide",
-       json::array(
-           {{{"catalog", "Getting started"},
-             {"data",
-              json::array(
-                  {{{"title", "Save anything"},
-                    {"subTitle", "Links, memos, images and files in one place."},
-                    {"image", ""},
-                    {"content",
-                     json::array({entry("Save a link",
-                                        "Press the add button and paste an address; the title is fetched for you."),
-                                  entry("Write a memo",
-                                        "Memos keep a thought of up to 3000 characters beside your saved pages."),
-                                  entry("Drop a file",
-                                        "Drag images, audio, video or documents into the window to keep them.")})}},
-                   {{"title", "Organise"},
-                    {"subTitle", "Folders, tags and smart folders."},
-                    {"image", ""},
-                    {"content",
-                     json::array({entry("Folders", "Nest folders as deep as you like and drag cards between them."),
-                                  entry("Tags", "Tags are paths such as Reading/Books; a card can carry many."),
-                                  entry("Smart folders", "Save a search as a folder that fills itself.")})}}})}},
-            {{"catalog", "Reading"},
-             {"data",
-              json::array(
-                  {{{"title", "Highlight and annotate"},
-                    {"subTitle", "Mark passages in five colours and add notes."},
-                    {"image", ""},
-                    {"content", json::array({entry("Highlight", "Select text in the reader and choose a colour."),
-                                             entry("Annotate", "Add a note of up to 8000 characters to any highlight."),
-                                             entry("Review", "All highlights are listed on the highlights page.")})}},
-                   {{"title", "Insight"},
-                    {"subTitle", "A quick read, key questions and suggested highlights."},
-                    {"image", ""},
-                    {"content",
-                     json::array(
-                         {entry("Quick Read", "A summary made of the article's own most telling sentences."),
-                          entry("Key Questions",
-                                "Questions drawn from the article's headings, answered from its text."),
-                          entry("Ghost Highlights", "Suggested passages; mark one to keep it as your own.")})}}})}}})}};
+  json catalogues = json::array();
+  for (const auto& catalogue : kGuides) {
+    json guides = json::array();
+    for (const auto& guide : catalogue.guides) {
+      json entries = json::array();
+      for (const auto& entry : guide.entries) {
+        entries.push_back({{"image", ""},
+                           {"title", entry.title.in(language)},
+                           {"description", entry.description.in(language)},
+                           {"link", ""},
+                           {"linkTitle", ""}});
+      }
+      guides.push_back({{"title", guide.title.in(language)},
+                        {"subTitle", guide.subTitle.in(language)},
+                        {"image", ""},
+                        {"content", std::move(entries)}});
+    }
+    catalogues.push_back({{"catalog", catalogue.name.in(language)}, {"data", std::move(guides)}});
+  }
+  return {{"guide", std::move(catalogues)}};
 }
 
 }  // namespace vantu::api

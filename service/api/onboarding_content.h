@@ -17,7 +17,8 @@ struct RecommendedArticle {
 };
 
 [[nodiscard]] std::span<const RecommendedArticle> recommendedArticles();
+enum class GuideLanguage { English, Chinese };
 // {guide: [{catalog, data: [{title, subTitle, image, content: [...]}]}]}
-[[nodiscard]] nlohmann::json webGuides();
+[[nodiscard]] nlohmann::json webGuides(GuideLanguage language);
 
 }  // namespace vantu::api

@@ -23,7 +23,6 @@ void registerRoutes(http::Router& router, httplib::Server& server, Backend& back
   registerLibraryInfo(router, backend);
   registerSharing(router, backend);
   registerInsight(router, backend);
-  registerCustomActions(router, backend);
   registerOnboarding(router, backend);
   registerMailSaving(router, backend);
   registerArticleSites(router, backend);
@@ -41,6 +40,7 @@ void registerRoutes(http::Router& router, httplib::Server& server, Backend& back
   registerFileHosting(server, backend, files);
   registerImport(router, backend, files);
   registerContentExport(router, backend, files);
+  registerCustomActions(router, backend, files);
 }
 
 }  // namespace vantu::api

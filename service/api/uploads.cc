@@ -6,6 +6,7 @@
 #include "api/file_services.h"
 #include "fetch/remote_image.h"
 #include "http/url_text.h"
+#include "store/files.h"
 
 namespace vantu::api {
 namespace {
@@ -84,6 +85,17 @@ Outcome remoteImageKey(Call& call, Backend& backend, FileServices& files) {
   return ok({{"key", grant.key}});
 }
 
+// A short-lived address for one of the user's private files, for requests that carry no session
+// (the reader's snapshot frame inside the desktop app).
+Outcome readAddress(Call& call, Backend& backend, FileServices& files) {
+  const std::string key = call.params.required("key", kAddressLimit);
+  if (auto failure = call.params.failure()) return std::unexpected(*failure);
+  const auto file = store::findFile(backend.db, key);
+  if (!file || file->userId != call.session.userId) return fail(Code::NotFound, "File not found");
+  const auto deadline = nowSeconds() + files::kReadLifetimeS;
+  return ok({{"query", files::presignGet(files.signer, key, deadline)}, {"expires", deadline}});
+}
+
 }  // namespace
 
 void registerUploads(http::Router& router, Backend& backend, FileServices& files) {
@@ -91,6 +103,8 @@ void registerUploads(http::Router& router, Backend& backend, FileServices& files
   router.get("/s3/generatePresignedUrl", Access::Session, [&files](Call& call) { return presignedUrl(call, files); });
   router.get("/search_engine/qiniu/key", Access::Session,
              [&backend, &files](Call& call) { return remoteImageKey(call, backend, files); });
+  router.get("/file/readAddress", Access::Session,
+             [&backend, &files](Call& call) { return readAddress(call, backend, files); });
 }
 
 }  // namespace vantu::api

@@ -29,6 +29,10 @@ std::string presignedMessage(std::string_view key, std::string_view contentType,
   return message;
 }
 
+std::string getMessage(std::string_view key, std::string_view expires) {
+  return "GET\n" + std::string(key) + "\n" + std::string(expires) + "\n";
+}
+
 }  // namespace
 
 std::string_view bucketName(Bucket bucket) { return bucket == Bucket::Private ? "private" : "public"; }
@@ -98,6 +102,17 @@ std::expected<UploadGrant, GrantError> readPresignedPut(const Signer& signer, st
   if (!expires || !uid || !kind) return std::unexpected(GrantError::Malformed);
   if (*expires < nowS) return std::unexpected(GrantError::Expired);
   return UploadGrant{*uid, std::string(key), Bucket::Private, static_cast<int>(*kind), *expires};
+}
+
+std::string presignGet(const Signer& signer, std::string_view key, std::int64_t deadline) {
+  const std::string expires = std::to_string(deadline);
+  return "expires=" + expires + "&signature=" + signer.sign(getMessage(key, expires));
+}
+
+bool presignedGetAllows(const Signer& signer, std::string_view key, std::string_view expires,
+                        std::string_view signature, std::int64_t nowS) {
+  const auto deadline = number(expires);
+  return deadline && *deadline >= nowS && signer.verify(getMessage(key, expires), signature);
 }
 
 std::string plainExtension(std::string_view fileName) {

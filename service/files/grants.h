@@ -43,6 +43,13 @@ struct PresignedQuery {
 [[nodiscard]] std::expected<UploadGrant, GrantError> readPresignedPut(const Signer& signer, std::string_view key,
                                                                       const PresignedQuery& query, std::int64_t nowS);
 
+// A private file read without a session (a frame or image request that carries none):
+// "expires=<s>&signature=<mac>" for one key, short-lived.
+inline constexpr std::int64_t kReadLifetimeS = 600;
+[[nodiscard]] std::string presignGet(const Signer& signer, std::string_view key, std::int64_t deadline);
+[[nodiscard]] bool presignedGetAllows(const Signer& signer, std::string_view key, std::string_view expires,
+                                      std::string_view signature, std::int64_t nowS);
+
 // 128 random bits in hex plus the file name's extension (lower-cased, when it is short and plain).
 [[nodiscard]] std::string newStorageKey(std::string_view fileName);
 // The extension newStorageKey would keep, without the dot; empty when none.

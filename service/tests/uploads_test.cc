@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include "api/file_services.h"
 #include "fetch/remote_image.h"
 #include "files/grants.h"
 #include "files/signer.h"
@@ -158,6 +159,41 @@ TEST_F(UploadsTest, FormUploadIsServedBackToItsOwnerOnly) {
   auto again = formUpload(g, "other bytes");
   ASSERT_TRUE(again);
   EXPECT_EQ(again->status, 614);
+}
+
+TEST_F(UploadsTest, ReadAddressOpensOnePrivateFileForAShortTime) {
+  const std::string key = uploaded("snapshot bytes", "page.html");
+  const std::string other = signIn("other@example.org");
+  EXPECT_EQ(get("/file/readAddress", {{"key", key}}, other).code(), 404) << "only the owner may ask";
+  EXPECT_EQ(get("/file/readAddress", {{"key", "no-such-key"}}, token_).code(), 404);
+  auto reply = get("/file/readAddress", {{"key", key}}, token_);
+  ASSERT_EQ(reply.code(), 200) << reply.body;
+  const std::string query = reply.data().value("query", "");
+
+  auto served = file("/files/file/" + key + "?" + query);
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->status, 200);
+  EXPECT_EQ(served->body, "snapshot bytes");
+  EXPECT_EQ(served->get_header_value("Cache-Control"), "private, max-age=600");
+
+  const std::string otherKey = uploaded("other bytes", "other.html");
+  const auto signer = serviceSigner();
+  const auto past = std::to_string(api::nowSeconds() - 1);
+  const struct {
+    std::string path;
+    const char* why;
+  } refused[] = {
+      {"/files/file/" + otherKey + "?" + query, "signed for another key"},
+      {"/files/file/" + key + "?" + files::presignGet(signer, key, api::nowSeconds() - 1), "expired"},
+      {"/files/file/" + key + "?expires=" + past + "&" + query.substr(query.find("signature=")),
+       "a signature made for another deadline"},
+      {"/files/file/" + key + "?expires=99999999999&signature=", "no signature"},
+  };
+  for (const auto& c : refused) {
+    auto res = file(c.path);
+    ASSERT_TRUE(res) << c.why;
+    EXPECT_EQ(res->status, 404) << c.why;
+  }
 }
 
 TEST_F(UploadsTest, ServingHonoursRangesThumbnailsAndDownloadNames) {

@@ -23,6 +23,8 @@ export interface Environment {
   uploadHost: string;
   updateManifestURL: string;
   helpURL: string;
+  /** Store pages of the browser extension. */
+  extensionStores: DeploymentSettings['extensions'];
   analyticsId: string;
   changelogAppId: string;
   captchaAppId: string;
@@ -96,6 +98,7 @@ export function resolveEnvironment(
     ...(localOrigin ? localFileHosts(localOrigin, region) : fileHosts(service)),
     updateManifestURL: settings.update.manifestUrl,
     helpURL: settings.help[region],
+    extensionStores: settings.extensions,
     analyticsId: settings.analytics.measurementId,
     changelogAppId: settings.changelog.appId,
     captchaAppId: settings.captcha.appId,

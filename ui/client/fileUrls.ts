@@ -12,6 +12,8 @@ export interface FileAddress {
   isResource?: boolean;
   /** China-region builds: the file name a download is saved under. */
   attname?: string;
+  /** A presigned read query from `getFileReadAddress`, for a private file read without a session. */
+  access?: string;
 }
 
 // Keys may hold "/" as folders; every other character stays inside its path segment.
@@ -19,6 +21,12 @@ const keyPath = (key: string) => key.split('/').map(encodeURIComponent).join('/'
 
 /** The address a stored file is read from, in the build's storage flavour. */
 export function getFileUrl(address: FileAddress, env: Environment = environment): string {
+  const url = fileAddress(address, env);
+  if (!address.access) return url;
+  return `${url}${url.includes('?') ? '&' : '?'}${address.access}`;
+}
+
+function fileAddress(address: FileAddress, env: Environment): string {
   const { key, type, isResource, attname } = address;
   if (env.region === 'global') {
     // The global image host is the resizing service; it takes the edit as Base64 JSON.

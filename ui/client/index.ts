@@ -1,6 +1,11 @@
 export { apiClient, streamClient } from './http/apiClient';
 export { httpClient } from './http/httpClient';
-export { setupRequestClient } from './http/setup';
+export {
+  onboardingConfig,
+  setupOnboarding,
+  setupRequestClient,
+  type OnboardingConfig,
+} from './http/setup';
 export { isSuccess, codeOf, unwrapData, envelopeOf } from './http/envelope';
 export type { ApiReply, Envelope } from './http/envelope';
 export { isLegacyId, mapLegacyId, downloadBlob } from './http/helpers';

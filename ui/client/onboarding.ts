@@ -2,6 +2,14 @@ import { joined } from './fields';
 import { apiClient } from './http/apiClient';
 import { httpClient } from './http/httpClient';
 
+/** One of the articles the first-run dialog offers to save. */
+export interface SuggestedArticle {
+  userSearchEngineID: string;
+  title: string;
+  targetURL: string;
+  cover?: string;
+}
+
 /**
  * The shared package's onboarding namespace (`httpClient`: replies are the envelope's `data`,
  * other codes throw `RequestError`).
@@ -16,7 +24,7 @@ export const onboarding = {
 
   /** Recommended articles (query ["onboardingArticles"]). */
   getOnboardingArticles() {
-    return httpClient.get<Record<string, unknown>[]>('/card/article/recommend');
+    return httpClient.get<SuggestedArticle[]>('/card/article/recommend');
   },
 
   /** Saves the chosen recommended articles, with the other fields of the save event. */
@@ -43,7 +51,7 @@ export interface UserGuides {
   }[];
 }
 
-/** The guide catalogues of the web interface (query "useUserGuides"). */
-export function getUserGuides() {
-  return apiClient.get<UserGuides>('/guide/list', { params: { type: 'Web' } });
+/** The guide catalogues of the web interface in the page's language (query "useUserGuides"). */
+export function getUserGuides(lang: 'zh' | 'en') {
+  return apiClient.get<UserGuides>('/guide/list', { params: { type: 'Web', lang } });
 }

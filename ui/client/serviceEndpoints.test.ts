@@ -150,7 +150,7 @@ describe('share, insight, integration and upload-address requests', () => {
       'POST /card/article/recommend/save',
       { groupId: 'g1', cardIds: 'c1,c2' },
     ],
-    ['guides', () => api.getUserGuides(), 'GET /guide/list', { type: 'Web' }],
+    ['guides', () => api.getUserGuides('zh'), 'GET /guide/list', { type: 'Web', lang: 'zh' }],
     // e-mail saving
     [
       'mail settings',

@@ -111,6 +111,18 @@ describe('file addresses', () => {
       `https://img.cn.vantu.example/${btoa('{"key":"k1.png","bucket":"vantu","edits":{"width":300,"fit":"cover"}}')}`,
     ],
     ['a global file', { key: 'f/k2.pdf' }, global, 'https://file.cn.vantu.example/f/k2.pdf'],
+    [
+      'a private file read with a presigned query',
+      { key: 'archive/a.html', access: 'expires=9&signature=s-1' },
+      cn,
+      'https://img.cn.vantu.example/archive/a.html?expires=9&signature=s-1',
+    ],
+    [
+      'a presigned query after a saving name',
+      { key: 'f/k2.pdf', isResource: true, attname: 'k.pdf', access: 'expires=9&signature=s' },
+      cn,
+      'https://res.cn.vantu.example/f/k2.pdf?attname=k.pdf&expires=9&signature=s',
+    ],
   ])('%s', (_, address, env, url) => {
     expect(api.getFileUrl(address, env)).toBe(url);
   });

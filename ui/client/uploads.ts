@@ -28,6 +28,16 @@ export function getS3UploadAddress(fileName: string, type: UploadFileType) {
   );
 }
 
+/**
+ * A query ("expires=…&signature=…") that opens one of the user's private files for a few minutes
+ * without a session: frames inside the desktop app carry none to the service.
+ */
+export function getFileReadAddress(key: string) {
+  return apiClient.get<{ query: string; expires: number }>('/file/readAddress', {
+    params: { key },
+  });
+}
+
 /** The storage key of a web image, when the service can take it over as a cover. */
 export function getRemoteImageKey(url: string) {
   // The service decodes this parameter once more than the query encoding does.

@@ -19,9 +19,9 @@ describe('reader custom actions', () => {
 
   it('creates, reorders and runs an action with the card values encoded', async () => {
     await dataOf(
-      createCustomAction({ name: ' Search ', url: 'https://search.example/?q={title}' }),
+      createCustomAction({ name: ' Search ', url: 'https://search.example/?q=[card_title]' }),
     );
-    await dataOf(createCustomAction({ name: 'Archive', url: 'https://archive.example/{url}' }));
+    await dataOf(createCustomAction({ name: 'Archive', url: 'https://archive.example/[web_url]' }));
     const [search, archive] = await dataOf(getCustomActions());
     expect(search).toMatchObject({ name: 'Search' });
     expect(await sortCustomActions([archive!.id, search!.id])).toBe(true);
@@ -88,8 +88,11 @@ describe('onboarding and guides', () => {
     });
   });
 
-  it('lists the web guides', async () => {
-    const { guide } = await dataOf(getUserGuides());
-    expect(guide[0]).toMatchObject({ catalog: expect.any(String), data: expect.any(Array) });
+  it('lists the web guides in the language asked for', async () => {
+    const english = await dataOf(getUserGuides('en'));
+    const chinese = await dataOf(getUserGuides('zh'));
+    expect(english.guide[0]).toMatchObject({ catalog: 'Getting started', data: expect.any(Array) });
+    expect(chinese.guide[0]).toMatchObject({ catalog: '快速上手', data: expect.any(Array) });
+    expect(chinese.guide.length).toBe(english.guide.length);
   });
 });

@@ -86,10 +86,16 @@ export async function pollOnce(path: string = window.location.pathname): Promise
   if (isCardRoute(path) || userIsBusy()) return false;
   if (!(await checkForRemoteChange())) return false;
   // A reload would lose the user's selection: skip it, and compare afresh next time.
-  if (Bookmark.getState().batchMode || Mark.getState().batchMode) {
+  if (!reloadUnlessSelecting(path)) {
     remembered = undefined;
     return false;
   }
+  return true;
+}
+
+/** Reloads what the route shows as after a change elsewhere, unless a batch selection is open. */
+export function reloadUnlessSelecting(path: string): boolean {
+  if (Bookmark.getState().batchMode || Mark.getState().batchMode) return false;
   reloadForRoute(path);
   return true;
 }

@@ -24,7 +24,7 @@ export {
   isSearchRoute,
 } from './listQuery';
 export type { CardListFilter, MarkListFilter, RouteQuery } from './listQuery';
-export { startChangePoll } from './changePoll';
+export { reloadUnlessSelecting, startChangePoll } from './changePoll';
 export * from './queryCache';
 export * from './libraryQueries';
 export * from './serviceQueries';

@@ -33,7 +33,8 @@ export const queryKeys = {
   mailSettings: ['mailSettings'],
   domainBlackList: ['domainBlackList'],
   domainWhiteList: ['domainWhiteList'],
-  userGuides: ['useUserGuides'],
+  userGuides: (lang: 'zh' | 'en') => ['useUserGuides', lang],
+  onboardingArticles: ['onboardingArticles'],
   notionSyncInfo: ['useNotionSyncInfo'],
   notionSyncDatabase: ['useNotionSyncDatabase'],
   readwiseSyncInfo: ['useReadwiseSyncInfo'],
@@ -46,6 +47,7 @@ export const queryKeys = {
   ],
   sharePage: (name: string) => ['sharePage', name],
   defineAPIList: ['defineAPIList'],
+  fileReadAddress: (key: string) => ['fileReadAddress', key],
 } as const;
 
 /** The views whose archived count the "Archived" switch shows. */

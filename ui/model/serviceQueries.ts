@@ -3,6 +3,7 @@ import {
   ReadAPIKey,
   getArticleSites,
   getCustomActions,
+  getFileReadAddress,
   getInsight,
   getMailSettings,
   getMoreQas,
@@ -71,10 +72,20 @@ export const domainListQuery = (list: 'black' | 'white') =>
     queryFn: () => unwrapData(getArticleSites(list === 'white')),
   });
 
-export const userGuidesQuery = () =>
+/** A private file's presigned read query; the service's lasts ten minutes, so it is renewed after five. */
+export const fileReadAddressQuery = (key: string) =>
   queryOptions({
-    queryKey: queryKeys.userGuides,
-    queryFn: () => unwrapData(getUserGuides()),
+    queryKey: queryKeys.fileReadAddress(key),
+    queryFn: () => unwrapData(getFileReadAddress(key)),
+    staleTime: 5 * 60_000,
+    gcTime: 5 * 60_000,
+    refetchOnWindowFocus: false,
+  });
+
+export const userGuidesQuery = (lang: 'zh' | 'en') =>
+  queryOptions({
+    queryKey: queryKeys.userGuides(lang),
+    queryFn: () => unwrapData(getUserGuides(lang)),
     refetchInterval: false,
     refetchOnWindowFocus: false,
   });

@@ -6,13 +6,20 @@ export interface SharedPackageConfig {
   onError: (error: { code: number }) => void;
   /** Tells the desktop host the user signed out (the host then stops handing over its session). */
   onSignedOut: () => Promise<void>;
-  onboarding: {
-    baseURL: string;
-    ossURL: string;
-    region: 'cn';
-    platform: 'windows';
-    interceptLink: (url: string) => void;
-  };
+  onboarding: OnboardingConfig;
+}
+
+/** The onboarding dialog's settings; `setupOnboarding` changes them. */
+export interface OnboardingConfig {
+  /** Prefix of the onboarding media; empty: the interface's own files. */
+  baseURL: string;
+  /** Where stored card covers are read from. */
+  ossURL: string;
+  region: 'cn' | 'gb';
+  /** Whether the suggested-articles step is offered. */
+  showRecommend: boolean;
+  platform: 'windows' | 'web';
+  interceptLink: (url: string) => void;
 }
 
 let shared: SharedPackageConfig | undefined;
@@ -34,16 +41,22 @@ export function setupRequestClient(options: {
     onboarding: {
       baseURL: '',
       ossURL: environment.imageHost,
-      region: 'cn',
+      region: environment.region === 'global' ? 'gb' : 'cn',
+      showRecommend: true,
       platform: 'windows',
       interceptLink: options.interceptLink,
     },
   };
 }
 
-/** The shared package's configuration, once `setupRequestClient` has run. */
-export function sharedPackageConfig(): SharedPackageConfig | undefined {
-  return shared;
+/** The onboarding settings, once `setupRequestClient` has run. */
+export function onboardingConfig(): OnboardingConfig | undefined {
+  return shared?.onboarding;
+}
+
+/** Merges the given fields into the onboarding settings. */
+export function setupOnboarding(config: Partial<OnboardingConfig>): void {
+  if (shared) shared.onboarding = { ...shared.onboarding, ...config };
 }
 
 /** Lets the host know of a sign-out; a host that cannot be told does not stop the sign-out. */

@@ -211,6 +211,7 @@ export const ICONS: Record<string, ReactElement> = {
   icon_archive: <path d="M4 5h16v4H4zM5.5 9v10h13V9M10 13h4" />,
   icon_chevron_down: <path d="m7 10 5 5 5-5" />,
   icon_chevron_right: <path d="m10 7 5 5-5 5" />,
+  icon_chevron_left: <path d="m14 7-5 5 5 5" />,
   icon_star: <path d="m12 4.5 2.3 4.7 5.2.8-3.8 3.6.9 5.1-4.6-2.4-4.6 2.4.9-5.1L4.5 10l5.2-.8z" />,
   icon_star_filled: (
     <path

@@ -4,6 +4,8 @@ import { startChangePoll } from '../../model/changePoll';
 import { environment } from '../../client';
 import { NavBar } from '../navbar/NavBar';
 import { CardList } from '../../workspace/cardList/CardList';
+import { OnboardingDialog } from '../../onboarding/OnboardingDialog';
+import { useOnboardingStart } from '../../onboarding/useOnboardingStart';
 import { ContentScreen } from './ContentScreen';
 import { Header } from './Header';
 import { ResizablePanel } from './ResizablePanel';
@@ -22,6 +24,7 @@ export function WorkspaceLayout({ menu, content }: { menu?: ReactNode; content?:
   const sections = workspaceSections(pathname, query.get('navi'));
 
   useEffect(() => startChangePoll().stop, []);
+  useOnboardingStart();
 
   if (pathname === '/settings') return <Navigate to="/settings/account" replace />;
   const sideMenu = menu ?? (sections.menu && <SideMenu menu={sections.menu} />);
@@ -43,6 +46,7 @@ export function WorkspaceLayout({ menu, content }: { menu?: ReactNode; content?:
         )}
         <main className="cb-layout-basic--main">{main}</main>
       </div>
+      <OnboardingDialog />
     </section>
   );
 }

@@ -7,7 +7,7 @@ import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { setTheme, useThemePreference, type ThemePreference } from '../../presentation/theme/theme';
 import { Icon } from '../icons/Icon';
 import { SignOutConfirm } from './SignOutConfirm';
-import { UserGuideDialog } from './UserGuideDialog';
+import { UserGuideDialog } from '../../onboarding/UserGuideDialog';
 
 /** Menu entries that open a page. */
 const PAGES: Record<string, string> = {

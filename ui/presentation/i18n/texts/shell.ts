@@ -44,7 +44,31 @@ export const inbox: Texts = {
   tjan添加按钮: ['添加按钮', 'Add button'],
   lbbt列表标题: ['列表标题', 'List title'],
   fxkpljy分享卡片落地页: ['分享卡片落地页', 'Shared card landing page'],
-  yhzn用户指南: ['用户指南', 'User guide'],
+  yhzn用户指南: ['用户指南', 'User Guide'],
+  // The first-run dialog and the user guide.
+  rhbc如何保存: ['如何保存？', 'How to Save?'],
+  yjbcwy一键保存网页: [
+    '使用 Vantu 浏览器扩展和应用，一键保存网页。',
+    'Save web pages with Vantu extensions and apps in one click.',
+  ],
+  hqkz获取扩展: ['获取{{browser}}扩展', 'Get{{browser}}Extension'],
+  gdxz更多下载: ['更多下载', 'More Downloads'],
+  hqkzjgd获取扩展及更多: ['获取扩展及更多', 'Get Extension & More'],
+  yazjx已安装继续: ['已安装，继续', 'Installed, continue'],
+  tg跳过: ['跳过', 'Skip'],
+  ksyd开始阅读: ['开始阅读', 'Start Reading'],
+  sjwz随机文章: ['为你随机挑选了 10 篇文章，从这里开始吧。', '10 random articles for you to get started.'],
+  qbjx全部就绪: ['🎉 全部就绪！', '🎉 All Set!'],
+  zbhl准备好了: ['AI 洞察、解析和快照都已准备好。', 'AI Insight, Parse, and Snapshot are all ready.'],
+  qbbcdVantu全部保存到Vantu: ['全部保存到 Vantu', 'Save All to Vantu'],
+  ljgdgn了解更多功能: ['了解更多 Vantu 功能 👉', 'Know More Vantu Features 👉'],
+  sygdgn试用更多功能: ['✨ 试试更多 Vantu 功能', '✨ Try More Vantu Features'],
+  wxzfsc微信转发收藏: ['微信转发收藏', '微信转发收藏'],
+  bz标注: ['标注', 'Annotation'],
+  AIdcywAI洞察与问AI: ['AI 洞察与问 AI', 'AI Insight & Ask AI'],
+  mshyd马上阅读: ['马上阅读', 'Read Now'],
+  bzyzc帮助与支持: ['帮助与支持', 'Help & Support'],
+  fh返回: ['返回', 'Back'],
 };
 
 /** The settings menu of the side column and the settings button of the navigation bar. */
