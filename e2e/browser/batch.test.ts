@@ -22,12 +22,13 @@ async function scrollToEnd(page: Page) {
   await expect(end).toBeVisible();
 }
 
-/** Enters batch mode from the first card's menu and ticks select-all over the whole view. */
+/** Ticks select-all (entering batch mode first if needed) and loads every page of the view. */
 async function selectEverything(page: Page, title: string, count: number) {
-  await list(page).getByRole('article').first().click({ button: 'right' });
-  await page.getByRole('menuitem', { name: '选择', exact: true }).click();
+  if (!(await toolbar(page).isVisible())) {
+    await list(page).getByRole('article').first().click({ button: 'right' });
+    await page.getByRole('menuitem', { name: '选择', exact: true }).click();
+  }
   await toolbar(page).getByRole('checkbox').check();
-  await expect(page.getByText('滚动列表将自动加载并选择更多', { exact: false })).toBeVisible();
   await expect(toolbar(page).getByText(title, { exact: true })).toBeVisible();
   await scrollToEnd(page);
   await expect(toolbar(page).getByText(`已选择 ${count} 项`, { exact: true })).toBeVisible();
@@ -65,6 +66,11 @@ test.describe('batch operations', () => {
     await openList(page, appOrigin, '/all');
     await expect(list(page).getByRole('article').first()).toBeVisible();
 
+    // Select-all before the view is loaded says the rest join while scrolling.
+    await list(page).getByRole('article').first().click({ button: 'right' });
+    await page.getByRole('menuitem', { name: '选择', exact: true }).click();
+    await toolbar(page).getByRole('checkbox').check();
+    await expect(page.getByText('滚动列表将自动加载并选择更多', { exact: false })).toBeVisible();
     await selectEverything(page, '全部', 500);
     await snapshot('batch-toolbar-light');
 
@@ -107,13 +113,13 @@ test.describe('batch operations', () => {
     // Restore from the archive into the folder.
     await page.goto(`${appOrigin}/archive/all`);
     const allArchived = page.getByRole('link', { name: /全部归档/ });
-    await expect(allArchived).toContainText('500');
+    await expect(allArchived).toHaveText(/全部归档\s*500$/);
     await selectEverything(page, '全部归档', 500);
     await batchMenu(page, '恢复到...');
     await pickFolder(page, '恢复到...', 'Cleanup');
     await expect(page.getByText('已恢复到 Cleanup', { exact: true })).toBeVisible();
     await expect(page.getByText('暂无内容', { exact: true })).toBeVisible();
-    await expect(allArchived).toContainText('0');
+    await expect(allArchived).toHaveText(/全部归档\s*0$/);
     await expect.poll(folderSize).toBe(500);
   });
 
