@@ -26,7 +26,7 @@ const NAMES: Record<string, string> = {
   minus: 'icon_reader_minus',
   plus: 'icon_reader_plus',
   highlight: 'icon_mark',
-  note: 'icon_type_note',
+  note: 'icon_menu_edit',
   zoom: 'icon_reader_plus',
 };
 
