@@ -286,4 +286,30 @@ describe('records the reader keeps and sends', () => {
     expect(highlighter.markRange(range, mark('ignored'))).toBeNull();
     expect(root.querySelector('[data-mark-id]')).toBeNull();
   });
+
+  it('of two pictures with one source, the one marked is the one drawn again', () => {
+    const html =
+      '<p><img src="https://a.example/tide.png" data-index="0"></p><p>Between.</p>' +
+      '<p><img src="https://a.example/tide.png" data-index="1"></p>';
+    const root = article(html);
+    const highlighter = createVantuHighlighter({ container: root });
+    const second = root.querySelectorAll('img')[1];
+    const stored = highlighter.markImage(second.getAttribute('data-vantu-image-id')!, {
+      ...mark('pic'),
+      imageIndex: 1,
+    }) as MarkPlace;
+    expect(stored).toMatchObject({
+      type: 1,
+      startParentIndex: 1,
+      url: 'https://a.example/tide.png',
+    });
+    expect(second.parentElement?.getAttribute('data-mark-id')).toBe('pic');
+
+    const again = article(html);
+    createVantuHighlighter({ container: again }).restoreMarks([stored]);
+    expect(again.querySelectorAll('img')[1].parentElement?.getAttribute('data-mark-id')).toBe(
+      'pic',
+    );
+    expect(again.querySelectorAll('img')[0].parentElement?.tagName).toBe('P');
+  });
 });

@@ -320,8 +320,11 @@ export function createVantuHighlighter(options: { container: Element }) {
 
   const findImage = (imageId: string, imageIndex?: number) => {
     const images = [...root.querySelectorAll('img')];
+    const same = images.filter((image) => image.getAttribute('data-vantu-image-id') === imageId);
+    // Pictures of one source share an id: the one at the stored place wins, else the first.
     return (
-      images.find((image) => image.getAttribute('data-vantu-image-id') === imageId) ??
+      same.find((image) => image.getAttribute('data-index') === String(imageIndex)) ??
+      same[0] ??
       images.find(
         (image) =>
           imageIndex !== undefined &&

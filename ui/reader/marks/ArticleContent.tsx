@@ -208,7 +208,10 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
       let drawn: MarkPlace | null = null;
       if (target?.kind === 'image') {
         drawn = highlighter.markImage(target.image.getAttribute('data-vantu-image-id') ?? '', {
-          imageIndex: Number(target.image.getAttribute('data-vantu-image-index')),
+          imageIndex: Number(
+            target.image.getAttribute('data-index') ??
+              target.image.getAttribute('data-vantu-image-index'),
+          ),
         });
       } else if (target?.kind === 'text') {
         drawn = highlighter.markRange(target.range);
