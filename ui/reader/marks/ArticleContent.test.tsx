@@ -170,6 +170,27 @@ describe('marking an article', () => {
     expect(markState.getState().markList).toEqual([]);
   });
 
+  it('a picture is marked whole and saved with its address', async () => {
+    const sent = service();
+    const root = openArticle(
+      '<p>Before.</p><p><img src="https://a.example/tide.png" alt="tide"></p>',
+    );
+    const image = root.querySelector('img')!;
+    fireEvent.mouseUp(image);
+    fireEvent.click(
+      within(await screen.findByRole('toolbar')).getByRole('button', { name: 'Highlight' }),
+    );
+    await waitFor(() => expect(sentTo(sent, '/articleMark/new')).toHaveLength(1));
+    expect(formOf(sentTo(sent, '/articleMark/new')[0])).toMatchObject({
+      type: '1',
+      url: 'https://a.example/tide.png',
+      startParentTagName: image.getAttribute('data-vantu-image-id'),
+      text: '',
+    });
+    await waitFor(() => expect(image.parentElement?.getAttribute('data-mark-id')).toBe(STORED_ID));
+    expect(image.parentElement?.getAttribute('data-mark-type')).toBe('image');
+  });
+
   it('a selection made with the keyboard gets the tooltip too; Escape closes it', async () => {
     service();
     const root = openArticle();
