@@ -18,6 +18,7 @@
 #include "store/files.h"
 #include "store/marks.h"
 #include "store/recycle.h"
+#include "tests/harness.h"
 #include "vantu/service.h"
 #include "work/recycle_purge.h"
 
@@ -130,6 +131,31 @@ TEST_F(RecyclePurgeTest, RunsOnStartWithItsClockAndStops) {
   EXPECT_EQ(store::recycledCards(*db_, user_, 1, 30).total, 0);
   // Stopping does not wait out the day until the next pass.
   purge.stop();
+}
+
+using RecyclePurgeServiceTest = ServiceTest;
+
+// The running service purges on its own when it starts, with the real clock.
+TEST_F(RecyclePurgeServiceTest, AStartingServicePurgesExpiredCards) {
+  const auto old = addCard(token_, {{"targetURL", "https://old.example/"}});
+  const auto fresh = addCard(token_, {{"targetURL", "https://fresh.example/"}});
+  ASSERT_EQ(post("/search_engines/delete", {{"searchEngines", cardRefs({old, fresh})}}, token_).code(), 200);
+  {
+    SQLite::Database db((dataDir_ / "library.sqlite3").string(), SQLite::OPEN_READWRITE);
+    db.setBusyTimeout(5000);
+    SQLite::Statement age(db, "UPDATE cards SET deleted_time = deleted_time - ? WHERE id = ?");
+    age.bind(1, static_cast<int64_t>(31 * kDayMs));
+    age.bind(2, static_cast<int64_t>(std::stoll(old)));
+    age.exec();
+  }
+  restartService();
+  int total = 2;
+  for (int i = 0; i < 200 && total != 1; ++i) {
+    total = get("/search_engine/recycle/list", {}, token_).body["totalCounts"];
+    if (total != 1) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(total, 1);
+  EXPECT_EQ(get("/search_engine/recycle/list", {}, token_).data()[0]["userSearchEngineID"], fresh);
 }
 
 }  // namespace
