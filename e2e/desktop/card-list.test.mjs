@@ -58,6 +58,7 @@ async function show(layout, theme) {
 before(async () => {
   session = await DesktopSession.start({ binary: process.env.VANTU_DESKTOP, args: ["--automation"], env });
   await waitFor(() => session.execute("return !!localStorage.getItem('token') && location.pathname === '/inbox'"), "the workspace");
+  await session.passOnboarding();
   await seed();
 });
 

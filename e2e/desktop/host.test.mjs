@@ -43,6 +43,7 @@ test("the start page is shown in a window of at least 1024 x 768", async () => {
   await waitFor(async () => (await session.execute("return location.pathname")) === "/inbox", "the inbox");
   // The route changes before the workspace has painted; a loaded machine shows the gap.
   await waitFor(() => session.execute("return !!document.querySelector('nav') && document.fonts.status === 'loaded'"), "the workspace");
+  await session.passOnboarding();
   const png = await session.screenshot();
   mkdirSync(artifacts, { recursive: true });
   writeFileSync(new URL("desktop-start.png", artifacts), png);

@@ -49,6 +49,7 @@ before(async () => {
   session = await DesktopSession.start({ binary: process.env.VANTU_DESKTOP, args: ["--automation"], env });
   main = await session.command("GET", "/window");
   await waitFor(async () => (await session.execute("return location.pathname")) === "/inbox", "the workspace");
+  await session.passOnboarding();
 });
 
 after(() => session?.close());

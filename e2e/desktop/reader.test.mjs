@@ -99,6 +99,7 @@ before(async () => {
   pagesOrigin = `http://127.0.0.1:${pages.address().port}`;
   session = await DesktopSession.start({ binary: process.env.VANTU_DESKTOP, args: ["--automation"], env });
   await waitFor(() => session.execute("return !!localStorage.getItem('token') && location.pathname === '/inbox'"), "the workspace");
+  await session.passOnboarding();
   mkdirSync(artifacts, { recursive: true });
 });
 

@@ -42,6 +42,7 @@ async function otherUser(email) {
 before(async () => {
   session = await DesktopSession.start({ binary, args: ["--automation"], env });
   await waitFor(async () => (await session.execute("return location.pathname")) === "/inbox", "the workspace");
+  await session.passOnboarding();
   api = `${await session.execute("return window.__VANTU_RUNTIME__.serviceOrigin")}/c/api`;
 });
 

@@ -72,6 +72,7 @@ const rowSelector = (key) => `[role="treeitem"][data-tree-key="${key}"]`;
 before(async () => {
   session = await DesktopSession.start({ binary: process.env.VANTU_DESKTOP, args: ["--automation"], env });
   await waitFor(() => session.execute("return !!localStorage.getItem('token') && location.pathname === '/inbox'"), "the workspace");
+  await session.passOnboarding();
 });
 
 after(async () => {

@@ -119,6 +119,7 @@ function lastCode(address) {
 test("signing out shows the sign-in page, and a restart stays signed out", async () => {
   await start();
   await at("/inbox", "the owner's workspace");
+  await session.passOnboarding();
   assert.equal((await userInfo()).email, "owner@vantu.local");
   await signOut();
   await byText("登录 Vantu");

@@ -37,6 +37,7 @@ before(async () => {
   session = await DesktopSession.start({ binary: process.env.VANTU_DESKTOP, args: ["--automation"], env });
   // The address reaches "/inbox" before the workspace (and its title bar) renders.
   await waitFor(() => session.execute("return !!document.querySelector('.window-title-bar button')"), "the title bar");
+  await session.passOnboarding();
 });
 
 after(async () => {

@@ -107,6 +107,7 @@ function processRunning(program) {
 
 test("a tampered package is refused and the app keeps running the old version", async () => {
   session = await DesktopSession.start({ binary: join(app, "current/bin/vantu-desktop"), args: ["--automation"], env });
+  await session.passOnboarding();
   await confirmUpdate("desktop-update-ready");
   await waitFor(() => logText().includes("the package does not match its signature"), "the refusal in the log", 30000);
   assert.ok(served.requests.includes("/tampered.zip"));

@@ -101,6 +101,27 @@ export class DesktopSession {
     return Buffer.from(await this.command("GET", "/screenshot"), "base64");
   }
 
+  /**
+   * A fresh library shows the first-run dialog over the workspace: pass it as a user who has the
+   * extension and skips the suggested articles.
+   */
+  async passOnboarding() {
+    await waitFor(() => this.execute(`return !!document.querySelector(".onboarding")`), "the first-run dialog");
+    for (const text of ["已安装，继续", "跳过"]) {
+      await waitFor(
+        () =>
+          this.execute(
+            `const button = [...document.querySelectorAll(".onboarding button")].find((b) => b.textContent.trim() === arguments[0]);
+             button?.click();
+             return !!button;`,
+            [text],
+          ),
+        `the first-run dialog's "${text}"`,
+      );
+    }
+    await waitFor(() => this.execute(`return !document.querySelector(".onboarding")`), "the first-run dialog closed");
+  }
+
   async close() {
     await fetch(this.url, { method: "DELETE" }).catch(() => {});
     this.driver.kill();

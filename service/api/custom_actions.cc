@@ -61,8 +61,8 @@ std::string percentEncoded(std::string_view value) {
 // The values the action editor offers as "[name]", each made only when the address asks for it.
 using Filler = std::function<std::string()>;
 
-std::map<std::string, Filler, std::less<>> placeholderValues(Backend& backend, FileServices& files,
-                                                             std::int64_t userId, const store::Card& card) {
+std::map<std::string, Filler, std::less<>> placeholderValues(Backend& backend, FileServices& files, std::int64_t userId,
+                                                             const store::Card& card) {
   return {
       {"card_title", [&card] { return card.title; }},
       {"card_des", [&card] { return card.description; }},

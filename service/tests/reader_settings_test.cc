@@ -32,7 +32,18 @@ TEST_F(ReaderSettingsTest, ActionValueFillsPlaceholdersEncoded) {
                                      {"cover", "https://img.example/c.png"},
                                      {"content", "<h2>Part</h2><p>Some <b>bold</b></p><script>x()</script>"}});
   auto mark = post("/articleMark/new",
-                   {{"cardId", card}, {"text", "Some bold"}, {"noteText", "mine"}, {"colorType", "1"}, {"type", "0"}},
+                   {{"cardId", card},
+                    {"startParentIndex", "0"},
+                    {"startParentTagName", "P"},
+                    {"startTextOffset", "0"},
+                    {"endParentIndex", "0"},
+                    {"endParentTagName", "P"},
+                    {"endTextOffset", "9"},
+                    {"text", "Some bold"},
+                    {"noteText", "mine"},
+                    {"seq", "1"},
+                    {"colorType", "1"},
+                    {"type", "0"}},
                    token_);
   ASSERT_EQ(mark.code(), 200) << mark.body;
   const struct {
@@ -41,11 +52,13 @@ TEST_F(ReaderSettingsTest, ActionValueFillsPlaceholdersEncoded) {
   } cases[] = {
       {"https://search.example/?q=[card_title]&d=[card_des]",
        "https://search.example/?q=Fish%20%26%20chips%2F100%25&d=Short"},
-      {"https://archive.example/[web_url]", "https://archive.example/https%3A%2F%2Fexample.org%2Fa%20b%3Fx%3D1%26y%3D2"},
+      {"https://archive.example/[web_url]",
+       "https://archive.example/https%3A%2F%2Fexample.org%2Fa%20b%3Fx%3D1%26y%3D2"},
       {"notes://new?back=[vantu_url]&img=[cover_url]",
        "notes://new?back=vantu%3A%2F%2Fcard%3Fid%3D" + card + "&img=https%3A%2F%2Fimg.example%2Fc.png"},
       {"notes://new?md=[content_markdown]", "notes://new?md=%23%23%20Part%0A%0ASome%20%2A%2Abold%2A%2A"},
-      {"notes://new?html=[content_html]", "notes://new?html=%3Ch2%3EPart%3C%2Fh2%3E%3Cp%3ESome%20%3Cb%3Ebold%3C%2Fb%3E%3C%2Fp%3E"},
+      {"notes://new?html=[content_html]",
+       "notes://new?html=%3Ch2%3EPart%3C%2Fh2%3E%3Cp%3ESome%20%3Cb%3Ebold%3C%2Fb%3E%3C%2Fp%3E"},
       {"notes://new?snap=[snapshot_html]", "notes://new?snap="},
       {"https://x.example/[unknown]/{card_title}/[card_title", "https://x.example/[unknown]/{card_title}/[card_title"},
   };
@@ -54,8 +67,8 @@ TEST_F(ReaderSettingsTest, ActionValueFillsPlaceholdersEncoded) {
     ASSERT_EQ(reply.code(), 200) << reply.body;
     EXPECT_EQ(reply.data(), c.filled) << c.url;
   }
-  auto marks = post("/userDefineAPI/action/value", {{"url", "notes://new?m=[annote_markdown]"}, {"userSearchEngineID", card}},
-                    token_);
+  auto marks = post("/userDefineAPI/action/value",
+                    {{"url", "notes://new?m=[annote_markdown]"}, {"userSearchEngineID", card}}, token_);
   ASSERT_EQ(marks.code(), 200) << marks.body;
   const auto text = marks.data().get<std::string>();
   EXPECT_NE(text.find("Some%20bold"), std::string::npos) << text;
@@ -67,7 +80,8 @@ TEST_F(ReaderSettingsTest, ActionValueFillsPlaceholdersEncoded) {
     EXPECT_EQ(post("/userDefineAPI/new", {{"name", "x"}, {"url", bad}}, token_).code(), -3015) << bad;
   }
   EXPECT_EQ(
-      post("/userDefineAPI/action/value", {{"url", "https://x/[card_title]"}, {"userSearchEngineID", card}}, other_).code(),
+      post("/userDefineAPI/action/value", {{"url", "https://x/[card_title]"}, {"userSearchEngineID", card}}, other_)
+          .code(),
       404)
       << "another user's card lends no values";
 }
@@ -88,7 +102,8 @@ TEST_F(ReaderSettingsTest, ActionsAreListedInTheUsersOrderAndOnlyTheirs) {
       << "a failed sort changes nothing";
 
   ASSERT_EQ(post("/userDefineAPI/update", {{"id", b}, {"name", "Wayback"}}, token_).code(), 200);
-  EXPECT_EQ(get("/userDefineAPI/list", {}, token_).data()[2]["url"], "https://a.example/[web_url]") << "unsent fields kept";
+  EXPECT_EQ(get("/userDefineAPI/list", {}, token_).data()[2]["url"], "https://a.example/[web_url]")
+      << "unsent fields kept";
   const struct {
     std::string path;
     Fields form;

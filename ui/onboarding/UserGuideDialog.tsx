@@ -51,7 +51,7 @@ export function UserGuideDialog({ open, onClose }: { open: boolean; onClose: () 
       onCancel={onClose}
       className="user-guide"
       rootClassName="user-guide-root"
-      title={chosen ? chosen.title : t('yhzn用户指南')}
+      title={t('yhzn用户指南')}
       styles={{ body: { height } }}
     >
       <header className={scrolled ? 'user-guide__header is-scrolled' : 'user-guide__header'}>
