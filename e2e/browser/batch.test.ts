@@ -114,6 +114,7 @@ test.describe('batch operations', () => {
     await page.goto(`${appOrigin}/archive/all`);
     const allArchived = page.getByRole('link', { name: /全部归档/ });
     await expect(allArchived).toHaveText(/全部归档\s*500$/);
+    await snapshot('archive-all-light');
     await selectEverything(page, '全部归档', 500);
     await batchMenu(page, '恢复到...');
     await pickFolder(page, '恢复到...', 'Cleanup');
@@ -183,6 +184,7 @@ test.describe('batch operations', () => {
     appOrigin,
     serviceOrigin,
     freshToken,
+    snapshot,
   }) => {
     const ids: string[] = [];
     for (const title of ['First opened', 'Second opened', 'Third opened']) {
@@ -197,10 +199,13 @@ test.describe('batch operations', () => {
     await signIn(page, appOrigin, freshToken);
     await page.getByRole('button', { name: '访问历史' }).click();
     const history = page.getByRole('list', { name: 'Vantu 历史' });
-    await expect(history.getByRole('listitem')).toHaveText([
-      'Third opened',
-      'Second opened',
-      'First opened',
-    ]);
+    const newestFirst = ['Third opened', 'Second opened', 'First opened'];
+    await expect(history.getByRole('listitem')).toHaveText(newestFirst);
+    await snapshot('history-popover-light');
+    await page.evaluate(() => localStorage.setItem('theme', 'dark'));
+    await page.reload();
+    await page.getByRole('button', { name: '访问历史' }).click();
+    await expect(history.getByRole('listitem')).toHaveText(newestFirst);
+    await snapshot('history-popover-dark');
   });
 });
