@@ -122,7 +122,8 @@ test.describe("highlighter", () => {
     await mark.click();
     await tooltip(page).getByRole("button", { name: "笔记" }).click();
     const note = page.getByRole("textbox", { name: "笔记" });
-    await note.fill("Remember the moon");
+    await note.fill("Remember the moon, see https://coast.example.org/moon");
+    await snapshot("highlighter-note-form");
     await page.locator(".reader-header").click();
     await expect(page.locator(".reader-page .markNote")).toBeVisible();
     await expect
@@ -132,7 +133,7 @@ test.describe("highlighter", () => {
           expect.objectContaining({
             text: "shaped by the moon and the sun",
             colorType: 2,
-            noteText: "Remember the moon",
+            noteText: "Remember the moon, see https://coast.example.org/moon",
           }),
           // The last colour chosen is the colour of the next highlight.
           expect.objectContaining({ text: "pulls the water toward it", colorType: 2 }),
@@ -148,7 +149,11 @@ test.describe("highlighter", () => {
     );
     await expect(markOf(page, "pulls the")).toBeVisible();
     await page.locator(".reader-page .markNote").click();
-    await expect(page.getByRole("dialog", { name: "笔记" })).toContainText("Remember the moon");
+    const shown = page.getByRole("dialog", { name: "笔记" });
+    await expect(shown).toContainText("Remember the moon");
+    // The address in the note is a link; the rest of the note is text.
+    await expect(shown.getByRole("link", { name: "https://coast.example.org/moon" })).toBeVisible();
+    await snapshot("highlighter-note-shown");
     await page.locator(".reader-header").click();
 
     await markOf(page, "shaped by the moon and the sun").click();
@@ -173,6 +178,7 @@ test.describe("highlighter", () => {
     appOrigin,
     serviceOrigin,
     freshToken,
+    snapshot,
   }) => {
     const cardId = await addCard(serviceOrigin, freshToken, {
       title: "Reading the tides",
@@ -194,6 +200,8 @@ test.describe("highlighter", () => {
       )
       .toBeGreaterThan(0);
     await signIn(page, appOrigin, freshToken);
+    // Looked at in the dark theme.
+    await page.evaluate(() => localStorage.setItem("theme", "dark"));
     await openReader(page, appOrigin, cardId);
 
     const ghost = page.locator('.reader-page span[data-mark-source-type="1"]').first();
@@ -202,6 +210,7 @@ test.describe("highlighter", () => {
     await ghost.scrollIntoViewIfNeeded();
     await ghost.click();
     await expect(tooltip(page)).toContainText("幽灵高亮");
+    await snapshot("highlighter-ghost-dark");
     await tooltip(page).getByRole("button", { name: "高亮" }).click();
     await expect(page.getByText("已标记为我的高亮")).toBeVisible();
     const kept = page.locator(`.reader-page span[data-mark-id="${ghostId}"]`).first();

@@ -238,7 +238,9 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
       const icon = record && session.highlighter._addMarkNoteIcon(id, { hidden: !record.noteText });
       if (!record || !icon) return;
       const frame = scroller.getBoundingClientRect();
-      const at = icon.getBoundingClientRect();
+      // A hidden icon has no box: the mark's last piece stands in for it.
+      const anchor = icon.hidden ? session.highlighter.getMarkNodes(id).at(-1) : icon;
+      const at = (anchor ?? icon).getBoundingClientRect();
       const place = {
         top: Math.max(0, at.bottom - frame.top + scroller.scrollTop - NOTE_ABOVE_ICON),
         left: Math.max(0, Math.min(at.left - frame.left, scroller.clientWidth - NOTE_WIDTH_ROOM)),
