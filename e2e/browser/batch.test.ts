@@ -137,6 +137,21 @@ test.describe('batch operations', () => {
     }
     await signIn(page, appOrigin, freshToken);
     await openList(page, appOrigin, '/all');
+
+    // Batch mode ends with "Exit Batch Edit" and when the list is left, selection and all.
+    const untouched = card(page, 'Untouched').getByRole('checkbox', { name: '选择' });
+    await untouched.check();
+    await toolbar(page).getByRole('button', { name: '退出批量编辑' }).click();
+    await expect(toolbar(page)).toHaveCount(0);
+    await expect(untouched).not.toBeChecked();
+    await untouched.check();
+    await page.getByRole('link', { name: /^星标/ }).click();
+    await expect(toolbar(page)).toHaveCount(0);
+    await page.getByRole('link', { name: /^全部/ }).click();
+    await expect(card(page, 'Untouched')).toBeVisible();
+    await expect(toolbar(page)).toHaveCount(0);
+    await expect(untouched).not.toBeChecked();
+
     for (const title of titles.slice(0, 4)) {
       await card(page, title).getByRole('checkbox', { name: '选择' }).check();
     }

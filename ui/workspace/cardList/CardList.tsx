@@ -319,8 +319,8 @@ function ArchivedCards({ route }: { route: ListRoute }) {
 export function CardList() {
   const location = useLocation();
   const route = routeOf(location);
-  // Leaving the list ends any selection made on it.
-  useEffect(() => exitBatch, []);
+  // Leaving the list (another route entry, or unmounting) ends any selection made on it.
+  useEffect(() => exitBatch, [location.key]);
   return isArchiveRoute(location.pathname) ? (
     <ArchivedCards key={location.key} route={route} />
   ) : (
