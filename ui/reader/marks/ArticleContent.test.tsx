@@ -317,6 +317,29 @@ describe('stored marks', () => {
     ).toBe('far too long');
   });
 
+  it('a note being written when the reader closes is back the next time its editor opens', async () => {
+    const sent = service();
+    const root = openArticle(HTML, [storedMark({})]);
+    fireEvent.click(root.querySelector('[data-mark-id]')!);
+    fireEvent.click(
+      within(await screen.findByRole('toolbar')).getByRole('button', { name: 'Note' }),
+    );
+    fireEvent.change(await screen.findByRole('textbox', { name: 'Note' }), {
+      target: { value: 'half a thought' },
+    });
+    cleanup();
+    expect(sentTo(sent, '/mark/update')).toHaveLength(0);
+
+    const again = openArticle(HTML, [storedMark({})]);
+    fireEvent.click(again.querySelector('[data-mark-id]')!);
+    fireEvent.click(
+      within(await screen.findByRole('toolbar')).getByRole('button', { name: 'Note' }),
+    );
+    const area = (await screen.findByRole('textbox', { name: 'Note' })) as HTMLTextAreaElement;
+    expect(area.value).toBe('half a thought');
+    expect(localStorage.getItem('vantu_reader_temp_note_text')).toBeNull();
+  });
+
   it('keeping a ghost highlight makes it the user’s own, in the next colour', async () => {
     const sent = service();
     localStorage.setItem('vantu_mark_color_type', '5');

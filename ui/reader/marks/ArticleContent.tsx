@@ -47,6 +47,8 @@ type Dialog =
   | { kind: 'noteFailed'; markId: string; text: string; tooLong: boolean };
 
 interface OpenNote {
+  /** Each opening draws a fresh form. */
+  serial: number;
   markId: string;
   editing: boolean;
   place: NotePlace;
@@ -247,7 +249,13 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
       };
       setTooltip(null);
       setNoteSelect(null);
-      setNote({ markId: id, editing, place, text: text ?? record.noteText ?? '' });
+      setNote((open) => ({
+        serial: (open?.serial ?? 0) + 1,
+        markId: id,
+        editing,
+        place,
+        text: text ?? record.noteText ?? '',
+      }));
     },
     [session, scroller],
   );
@@ -651,11 +659,12 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
       {note &&
         createPortal(
           <NoteForm
-            key={note.markId}
+            key={note.serial}
+            markId={note.markId}
             text={note.text}
             editing={note.editing}
             place={note.place}
-            onEdit={() => setNote({ ...note, editing: true })}
+            onEdit={() => setNote({ ...note, editing: true, serial: note.serial + 1 })}
             onSave={saveNote}
             onDelete={() => {
               const record = highlighter.getMark(getRealMarkId(note.markId));
@@ -713,7 +722,12 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
         onCancel={() => {
           setDialog(null);
           if (noteRef.current && dialogRecord) {
-            setNote({ ...noteRef.current, text: dialogRecord.noteText ?? '', editing: false });
+            setNote({
+              ...noteRef.current,
+              serial: noteRef.current.serial + 1,
+              text: dialogRecord.noteText ?? '',
+              editing: false,
+            });
           }
         }}
       >

@@ -1,6 +1,7 @@
 import { Input } from 'antd';
 import type { TextAreaRef } from 'antd/es/input/TextArea';
 import { useEffect, useRef, useState } from 'react';
+import { keepUnsavedNote, takeUnsavedNote } from '../../model/persisted';
 import { IconButton } from '../../presentation/components/IconButton';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { openOutside } from '../../workspace/cardList/cardActions';
@@ -15,6 +16,7 @@ export interface NotePlace {
 }
 
 interface Props {
+  markId: string;
   text: string;
   editing: boolean;
   place: NotePlace;
@@ -52,11 +54,26 @@ function NoteText({ text }: { text: string }) {
 /** The note of one mark: shown, or edited in place. */
 export function NoteForm(props: Props) {
   const { t } = useTranslation('card');
-  const [text, setText] = useState(props.text);
+  // A note left unsaved when the editor had to close comes back once.
+  const [text, setText] = useState(
+    () => (props.editing && takeUnsavedNote(props.markId)) || props.text,
+  );
   const area = useRef<TextAreaRef>(null);
   const deleting = useRef(false);
+  const left = useRef(false);
+  const latest = useRef({ text, editing: props.editing });
+  latest.current = { text, editing: props.editing };
 
-  useEffect(() => setText(props.text), [props.text]);
+  // Closed while editing without the text area being left (the reader went): keep the words.
+  useEffect(
+    () => () => {
+      const { text: unsaved, editing } = latest.current;
+      if (editing && !left.current && unsaved.trim() && unsaved !== props.text) {
+        keepUnsavedNote(props.markId, unsaved);
+      }
+    },
+    [props.markId, props.text],
+  );
 
   useEffect(() => {
     if (!props.editing) return;
@@ -85,6 +102,7 @@ export function NoteForm(props: Props) {
           autoSize={{ minRows: 5, maxRows: 20 }}
           onChange={(event) => setText(event.target.value)}
           onBlur={() => {
+            left.current = true;
             if (!deleting.current) props.onSave(text);
           }}
         />
