@@ -195,7 +195,7 @@ test.describe("folder tree", () => {
         .getByRole("article", { name: "Picked card" })
         .click({ button: "right" });
       await page
-        .getByRole("menuitem", { name: "移动到文件夹", exact: true })
+        .getByRole("menuitem", { name: "移动", exact: true })
         .click();
       const dialog = page.getByRole("dialog", { name: "移动到文件夹" });
       await dialog.getByRole("textbox", { name: "搜索或创建" }).fill(search);

@@ -55,7 +55,7 @@ test.describe("first run", () => {
       await expect(features.getByText(topic, { exact: true })).toBeVisible();
     }
     await features.getByText("标注", { exact: true }).click();
-    await expect(features.getByRole("img")).toHaveAttribute(
+    await expect(features.getByRole("img", { name: "标注" })).toHaveAttribute(
       "src",
       "/images/onboarding/mark.png",
     );

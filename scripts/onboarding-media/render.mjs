@@ -107,10 +107,12 @@ const pictures = {
 // drops into the library panel. Drawn on a canvas and recorded by the browser itself.
 function drawClip(seconds) {
   const canvas = document.createElement('canvas');
-  canvas.width = 566;
-  canvas.height = 343;
+  // Drawn at twice the dialog's size, so the clip stays sharp on high-density screens.
+  canvas.width = 1132;
+  canvas.height = 686;
   document.body.append(canvas);
   const g = canvas.getContext('2d');
+  g.scale(2, 2);
   const ease = (t) => 1 - (1 - Math.min(Math.max(t, 0), 1)) ** 3;
   const bar = (x, y, w, colour, h = 8) => {
     g.fillStyle = colour;
@@ -175,7 +177,7 @@ function drawClip(seconds) {
     g.fill();
   };
   const stream = canvas.captureStream(30);
-  const recorder = new MediaRecorder(stream, { mimeType: 'video/mp4;codecs=vp9', videoBitsPerSecond: 600_000 });
+  const recorder = new MediaRecorder(stream, { mimeType: 'video/mp4;codecs=vp9', videoBitsPerSecond: 2_000_000 });
   const chunks = [];
   recorder.ondataavailable = (event) => chunks.push(event.data);
   return new Promise((resolve) => {

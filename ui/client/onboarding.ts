@@ -7,6 +7,7 @@ export interface SuggestedArticle {
   userSearchEngineID: string;
   title: string;
   targetURL: string;
+  description?: string;
   cover?: string;
 }
 

@@ -184,7 +184,8 @@ function ArticleTile({ article }: { article: SuggestedArticle }) {
       {article.cover && <img src={`${oss}/${article.cover}`} alt="" />}
       <div>
         <strong>{article.title}</strong>
-        <span>{article.targetURL}</span>
+        {/* The bundled articles have no web address; their summary stands in. */}
+        <span>{article.targetURL || article.description}</span>
       </div>
     </li>
   );
@@ -226,13 +227,12 @@ function ExploreStep({ onStart }: { onStart: () => void }) {
   const picture = topic === 'insight' && region === 'gb' ? 'insight_gb' : topic;
   return (
     <div className="onboarding__step" ref={step}>
-      <Segmented
-        block
-        options={topics}
-        value={topic}
-        onChange={(value) => setTopic(value as Topic)}
+      <Segmented options={topics} value={topic} onChange={(value) => setTopic(value as Topic)} />
+      <img
+        className="onboarding__topic"
+        src={media(`/images/onboarding/${picture}.png`)}
+        alt={topics.find((entry) => entry.value === topic)?.label}
       />
-      <img className="onboarding__topic" src={media(`/images/onboarding/${picture}.png`)} alt="" />
       <div className="onboarding__actions">
         <Button type="primary" onClick={onStart}>
           {t('mshyd马上阅读')}

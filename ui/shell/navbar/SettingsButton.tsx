@@ -31,6 +31,9 @@ export function SettingsButton() {
   const user = User((store) => store.userInfo);
   const preference = useThemePreference();
   const [dialog, setDialog] = useState<'signOut' | 'guide' | undefined>();
+  // A chosen entry closes the menu at once: a dialog it opens would otherwise sit under it
+  // until the pointer moves.
+  const [menuOpen, setMenuOpen] = useState(false);
 
   const items: MenuProps['items'] = [
     { key: 'user', label: displayName(user) },
@@ -53,6 +56,7 @@ export function SettingsButton() {
   ];
 
   const onClick: MenuProps['onClick'] = ({ key }) => {
+    setMenuOpen(false);
     if (key === 'guide') setDialog('guide');
     else if (key === 'signOut') setDialog('signOut');
     else if (key.startsWith('theme:')) setTheme(key.slice('theme:'.length) as ThemePreference);
@@ -63,6 +67,8 @@ export function SettingsButton() {
     <>
       <Dropdown
         menu={{ items, onClick, selectable: false }}
+        open={menuOpen}
+        onOpenChange={setMenuOpen}
         trigger={['hover']}
         mouseEnterDelay={0}
         mouseLeaveDelay={0.2}
