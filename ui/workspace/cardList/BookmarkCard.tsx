@@ -1,5 +1,5 @@
 import { Checkbox, Tooltip } from 'antd';
-import { useState, type DragEvent, type MouseEvent } from 'react';
+import { useState, type DragEvent, type KeyboardEvent, type MouseEvent } from 'react';
 import { getFileUrl } from '../../client';
 import {
   hasContent,
@@ -118,7 +118,7 @@ export interface BookmarkCardProps {
   batchMode?: boolean;
   onEditTag?: () => void;
   /** A click (with its modifier keys) or Enter. */
-  onOpen: (event: { ctrlKey: boolean; metaKey: boolean }) => void;
+  onOpen: (event: MouseEvent<Element> | KeyboardEvent<Element>) => void;
   onMenu: (event: MouseEvent) => void;
   onToggleSelect: () => void;
   onDragStart?: (event: DragEvent<HTMLElement>) => void;

@@ -1,7 +1,14 @@
 import { useInfiniteQuery } from '@tanstack/react-query';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { Button, Checkbox, Dropdown } from 'antd';
-import { useEffect, useLayoutEffect, useMemo, useState, type MouseEvent } from 'react';
+import {
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useState,
+  type KeyboardEvent,
+  type MouseEvent,
+} from 'react';
 import { useNavigate } from 'react-router-dom';
 import { CARD_COLUMN_WIDTH, rowsOf } from '../../model/cardRules';
 import { trashedBookmarksInfiniteQuery } from '../../model/libraryQueries';
@@ -53,7 +60,8 @@ export function RecycleBin() {
   const selected = selection.selectedBookmarks;
   const batchMode = selected.length > 0;
   const [ask, setAsk] = useState<Ask>(null);
-  const [menu, setMenu] = useState<Card | null>(null);
+  const [menuAt, setMenuAt] = useState<{ card: Card; x: number; y: number } | null>(null);
+  const menu = menuAt?.card ?? null;
   const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
   const columns = Math.max(1, Math.floor(useWidth(scroller) / CARD_COLUMN_WIDTH));
   const rowCount = Math.ceil(Math.max(total, loaded.length) / columns);
@@ -93,10 +101,19 @@ export function RecycleBin() {
   };
   const openReader = (card: Card) =>
     navigate(`/card?id=${encodeURIComponent(card.userSearchEngineID)}&query=true`);
-  const clickCard = (card: Card, event?: MouseEvent) => {
-    event?.preventDefault();
-    if (batchMode) toggle(card);
-    else setMenu(card);
+  const clickCard = (card: Card, event: MouseEvent<Element> | KeyboardEvent<Element>) => {
+    event.preventDefault();
+    if (batchMode) {
+      toggle(card);
+      return;
+    }
+    // A key press has no pointer: the menu opens at the card's corner.
+    const box = event.currentTarget.getBoundingClientRect();
+    setMenuAt(
+      'clientX' in event
+        ? { card, x: event.clientX, y: event.clientY }
+        : { card, x: box.left + 16, y: box.top + 16 },
+    );
   };
 
   const everything = batchMode && selected.length >= Math.max(loaded.length, total);
@@ -144,10 +161,12 @@ export function RecycleBin() {
   return (
     <section className="recycle-bin" aria-label={tc('zjsc最近删除')}>
       {header}
+      {/* The card menu opens at the pointer, for a click as for a right-click. */}
       <Dropdown
         open={menu !== null}
-        onOpenChange={(open) => !open && setMenu(null)}
-        trigger={['contextMenu']}
+        onOpenChange={(open) => !open && setMenuAt(null)}
+        trigger={[]}
+        placement="bottomLeft"
         destroyOnHidden
         menu={{
           items: menu
@@ -169,54 +188,58 @@ export function RecycleBin() {
                 },
               ])
             : [],
-          onClick: () => setMenu(null),
+          onClick: () => setMenuAt(null),
           style: { width: 178 },
         }}
       >
-        <div
-          className="recycle-bin__scroller"
-          ref={setScroller}
-          role="list"
-          aria-label={tc('zjsc最近删除')}
-        >
-          {body ?? (
-            <div style={{ height: virtualizer.getTotalSize(), position: 'relative' }}>
-              {items.map((item) => {
-                const row = rows[item.index];
-                return (
-                  <div
-                    key={item.key}
-                    className="recycle-bin__row"
-                    style={{
-                      transform: `translateY(${item.start}px)`,
-                      gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))`,
-                    }}
-                  >
-                    {row ? (
-                      row.map((card) => (
-                        <div key={card.userSearchEngineID} role="listitem" className="recycle-card">
-                          <BookmarkCard
-                            dataSource={card}
-                            layout="card"
-                            draggable={false}
-                            selected={chosen.has(card.userSearchEngineID)}
-                            batchMode={batchMode}
-                            onOpen={() => clickCard(card)}
-                            onMenu={(event) => clickCard(card, event)}
-                            onToggleSelect={() => toggle(card)}
-                          />
-                        </div>
-                      ))
-                    ) : (
-                      <SkeletonRows count={columns} variant="tile" label={t('zzjz正在加载')} />
-                    )}
-                  </div>
-                );
-              })}
-            </div>
-          )}
-        </div>
+        <span
+          className="recycle-bin__menu-anchor"
+          style={menuAt ? { left: menuAt.x, top: menuAt.y } : undefined}
+        />
       </Dropdown>
+      <div
+        className="recycle-bin__scroller"
+        ref={setScroller}
+        role="list"
+        aria-label={tc('zjsc最近删除')}
+      >
+        {body ?? (
+          <div style={{ height: virtualizer.getTotalSize(), position: 'relative' }}>
+            {items.map((item) => {
+              const row = rows[item.index];
+              return (
+                <div
+                  key={item.key}
+                  className="recycle-bin__row"
+                  style={{
+                    transform: `translateY(${item.start}px)`,
+                    gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))`,
+                  }}
+                >
+                  {row ? (
+                    row.map((card) => (
+                      <div key={card.userSearchEngineID} role="listitem" className="recycle-card">
+                        <BookmarkCard
+                          dataSource={card}
+                          layout="card"
+                          draggable={false}
+                          selected={chosen.has(card.userSearchEngineID)}
+                          batchMode={batchMode}
+                          onOpen={(event) => clickCard(card, event)}
+                          onMenu={(event) => clickCard(card, event)}
+                          onToggleSelect={() => toggle(card)}
+                        />
+                      </div>
+                    ))
+                  ) : (
+                    <SkeletonRows count={columns} variant="tile" label={t('zzjz正在加载')} />
+                  )}
+                </div>
+              );
+            })}
+          </div>
+        )}
+      </div>
       <ConfirmDialog
         open={ask?.kind === 'delete'}
         title={t('yjsc永久删除')}
