@@ -28,17 +28,19 @@ export const History = create<
     setQuery: (query) => change({ query }),
     getVisitHistoryList: async () => {
       const reply = await getVisitList();
-      return isSuccess(reply) ? change({ visitHistoryList: reply.data.data ?? [] }) : {};
+      // A failed request leaves the list empty.
+      return change({ visitHistoryList: isSuccess(reply) ? (reply.data.data ?? []) : [] });
     },
     getCloudVisitHistoryList: async () => {
       const reply = await getCloudHistory();
-      return isSuccess(reply) ? change({ cloudVisitHistoryList: reply.data.data ?? [] }) : {};
+      return change({ cloudVisitHistoryList: isSuccess(reply) ? (reply.data.data ?? []) : [] });
     },
     searchCloudVisitHistory: async (keyword) => {
       const reply = await searchCloudHistory(keyword);
-      return isSuccess(reply)
-        ? change({ query: keyword, cloudVisitHistorySearchResults: reply.data.data ?? [] })
-        : {};
+      return change({
+        query: keyword,
+        cloudVisitHistorySearchResults: isSuccess(reply) ? (reply.data.data ?? []) : [],
+      });
     },
   };
 });

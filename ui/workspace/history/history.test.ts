@@ -46,6 +46,17 @@ describe('clearing the history', () => {
     expect(History.getState()[cleared]).toEqual([]);
   });
 
+  it('a failed read leaves the lists empty rather than stale', async () => {
+    History.setState({
+      visitHistoryList: [{ userSearchEngineID: 'old' } as Card],
+      cloudVisitHistoryList: [day],
+    });
+    fakeService(() => ({ body: { code: 500, message: 'no', data: null } }));
+    await History.getState().getVisitHistoryList();
+    await History.getState().getCloudVisitHistoryList();
+    expect(History.getState()).toMatchObject({ visitHistoryList: [], cloudVisitHistoryList: [] });
+  });
+
   it('a refused clear keeps the list', async () => {
     History.setState({ visitHistoryList: [{ userSearchEngineID: 'c1' } as Card] });
     fakeService(() => ({ body: { code: 500, message: 'no', data: null } }));
