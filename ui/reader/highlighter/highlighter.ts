@@ -2,6 +2,7 @@ import SparkMD5 from 'spark-md5';
 import {
   IGNORE_CLASS,
   countedTextNodes,
+  elementIndex,
   positionOf,
   resolvePosition,
   type Position,
@@ -60,10 +61,13 @@ export const collapse = (text: string) => text.replace(/\s+/g, ' ').trim();
 /** Text without any white space: block breaks render differently than the nodes hold them. */
 const squash = (text: string) => text.replace(/\s+/g, '');
 
-/** The part of each text node a range covers. */
+/** The part of each text node a range covers; only the range's own subtree is walked. */
 function coveredParts(root: Element, range: Range) {
   const parts: { node: Text; start: number; end: number }[] = [];
-  for (const node of countedTextNodes(root)) {
+  const common = range.commonAncestorContainer;
+  const scope = common instanceof Element ? common : common.parentElement;
+  if (!scope || !root.contains(scope)) return parts;
+  for (const node of countedTextNodes(scope, root)) {
     if (!range.intersectsNode(node)) continue;
     const start = node === range.startContainer ? range.startOffset : 0;
     const end = node === range.endContainer ? range.endOffset : node.length;
@@ -196,18 +200,21 @@ export function pulseMark(root: ParentNode, markId: string): void {
   });
 }
 
+interface Placed {
+  first?: Element;
+  box?: DOMRect;
+}
+
 /** Visual order: the first span's box by top, bottom, left, right; then document order. */
-function compareBoxes(a: Element | undefined, b: Element | undefined): number {
-  if (!a || !b) return a ? -1 : b ? 1 : 0;
-  const boxA = a.getBoundingClientRect();
-  const boxB = b.getBoundingClientRect();
+function compareBoxes(a: Placed, b: Placed): number {
+  if (!a.first || !b.first || !a.box || !b.box) return a.first ? -1 : b.first ? 1 : 0;
   const delta =
-    boxA.top - boxB.top ||
-    boxA.bottom - boxB.bottom ||
-    boxA.left - boxB.left ||
-    boxA.right - boxB.right;
+    a.box.top - b.box.top ||
+    a.box.bottom - b.box.bottom ||
+    a.box.left - b.box.left ||
+    a.box.right - b.box.right;
   if (delta) return delta;
-  return a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1;
+  return a.first.compareDocumentPosition(b.first) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1;
 }
 
 const idOf = (mark: StoredMark) => mark.markId ?? mark.markID ?? '';
@@ -254,17 +261,31 @@ export function createVantuHighlighter(options: { container: Element }) {
     return pieces.length > 0;
   };
 
+  // While stored marks are drawn in a batch, they are put in order once at the end, and the
+  // elements positions count are listed once.
+  let batching = false;
+  let elements = elementIndex(root);
+
+  /** Numbers the marks in visual order, reading one box per mark. */
   const sortMarks = () => {
+    const firsts = new Map<string, Element>();
+    root.querySelectorAll('span[data-mark-id]').forEach((span) => {
+      const id = span.getAttribute('data-mark-id') ?? '';
+      if (!firsts.has(id)) firsts.set(id, span);
+    });
     const order = [...drawn.values()]
-      .map((mark) => ({ mark, first: getMarkNodes(mark.markId)[0] }))
-      .sort((a, b) => compareBoxes(a.first, b.first));
+      .map((mark) => {
+        const first = firsts.get(mark.markId);
+        return { mark, first, box: first?.getBoundingClientRect() };
+      })
+      .sort(compareBoxes);
     order.forEach(({ mark }, seq) => (mark.seq = seq));
   };
 
   const remember = (mark: MarkPlace) => {
     invalid.delete(mark.markId);
     drawn.set(mark.markId, mark);
-    sortMarks();
+    if (!batching) sortMarks();
     return mark;
   };
 
@@ -383,11 +404,15 @@ export function createVantuHighlighter(options: { container: Element }) {
   };
 
   const resolved = (prefix: 'start' | 'end', mark: StoredMark) =>
-    resolvePosition(root, {
-      tagName: mark[`${prefix}ParentTagName`] ?? '',
-      parentIndex: mark[`${prefix}ParentIndex`] ?? -1,
-      textOffset: mark[`${prefix}TextOffset`] ?? 0,
-    });
+    resolvePosition(
+      root,
+      {
+        tagName: mark[`${prefix}ParentTagName`] ?? '',
+        parentIndex: mark[`${prefix}ParentIndex`] ?? -1,
+        textOffset: mark[`${prefix}TextOffset`] ?? 0,
+      },
+      batching ? elements : undefined,
+    );
 
   /** The range a stored text mark covers now: by position while its words still match, else by text. */
   const rangeOf = (mark: StoredMark): Range | null => {
@@ -459,15 +484,22 @@ export function createVantuHighlighter(options: { container: Element }) {
   ) => {
     if (options.removeExistingMarks) removeAllMarks();
     const result: MarkPlace[] = [];
-    for (const stored of marks) {
-      const markId = idOf(stored);
-      if ((options.skipExistingMark ?? true) && drawn.has(markId)) continue;
-      const record = restoreMark(stored, options.visibility);
-      if (record) {
-        result.push(record);
-        if (record.noteText) addNoteIcon(markId);
+    batching = true;
+    elements = elementIndex(root);
+    try {
+      for (const stored of marks) {
+        const markId = idOf(stored);
+        if ((options.skipExistingMark ?? true) && drawn.has(markId)) continue;
+        const record = restoreMark(stored, options.visibility);
+        if (record) {
+          result.push(record);
+          if (record.noteText) addNoteIcon(markId);
+        }
       }
+    } finally {
+      batching = false;
     }
+    sortMarks();
     return result;
   };
 

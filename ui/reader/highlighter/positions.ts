@@ -25,19 +25,32 @@ const insideIgnored = (node: Node, root: Element) => {
   return false;
 };
 
-/** The text nodes under `element` that count for positions, in document order. */
-export function countedTextNodes(element: Element): Text[] {
+/**
+ * The text nodes under `element` that count for positions, in document order; ignored elements
+ * are looked for up to `root`.
+ */
+export function countedTextNodes(element: Element, root: Element = element): Text[] {
   const nodes: Text[] = [];
   const walker = element.ownerDocument.createTreeWalker(element, NodeFilter.SHOW_TEXT);
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-    if (!insideIgnored(node, element)) nodes.push(node as Text);
+    if (!insideIgnored(node, root)) nodes.push(node as Text);
   }
   return nodes;
 }
 
 /** Elements of a tag under the root that count for indexes, in document order. */
-const countedElements = (root: Element, tagName: string) =>
+export const countedElements = (root: Element, tagName: string) =>
   [...root.querySelectorAll(tagName)].filter((element) => !isIgnored(element));
+
+/** Lists of counted elements by tag, made once: marks drawn meanwhile never change them. */
+export function elementIndex(root: Element) {
+  const lists = new Map<string, Element[]>();
+  return (tagName: string) => {
+    let list = lists.get(tagName);
+    if (!list) lists.set(tagName, (list = countedElements(root, tagName)));
+    return list;
+  };
+}
 
 /** The position of a boundary (`node`, `offset`) as a range gives it. */
 export function positionOf(root: Element, node: Node, offset: number): Position {
@@ -75,14 +88,13 @@ export function positionOf(root: Element, node: Node, offset: number): Position 
 export function resolvePosition(
   root: Element,
   position: Position,
+  elements: (tagName: string) => Element[] = (tagName) => countedElements(root, tagName),
 ): { node: Node; offset: number } | null {
   const element =
-    position.parentIndex === -2
-      ? root
-      : countedElements(root, position.tagName)[position.parentIndex];
+    position.parentIndex === -2 ? root : elements(position.tagName)[position.parentIndex];
   if (!element) return null;
   let total = 0;
-  for (const text of countedTextNodes(element)) {
+  for (const text of countedTextNodes(element, root)) {
     if (total + text.length >= position.textOffset)
       return { node: text, offset: position.textOffset - total };
     total += text.length;
