@@ -1,5 +1,5 @@
 import { test, expect, type Page } from "./fixtures";
-import { addCard, api, signIn } from "./library";
+import { addCard, api, openList, signIn } from "./library";
 
 /* Highlights and notes against a real service: made in the reader, found again after a
    reload, recoloured and deleted on the service, and suggested highlights kept. */
@@ -171,6 +171,33 @@ test.describe("highlighter", () => {
     await expect
       .poll(async () => (await marksOf(serviceOrigin, freshToken, cardId)).map((m) => m.text))
       .toEqual(["pulls the water toward it"]);
+  });
+
+  test("a highlight made over the list counts on its card once the reader closes", async ({
+    page,
+    appOrigin,
+    serviceOrigin,
+    freshToken,
+  }) => {
+    await addCard(serviceOrigin, freshToken, {
+      title: "Reading the tides",
+      targetURL: "https://coast.example.org/tides",
+      content: ARTICLE,
+    });
+    await signIn(page, appOrigin, freshToken);
+    await openList(page, appOrigin, "/all");
+    const card = page.getByRole("article", { name: "Reading the tides" });
+    await card.click();
+    await expect(page.locator(".reader-column")).toHaveCSS("opacity", "1");
+    await drag(page, "shaped by the moon and the sun");
+    await tooltip(page).getByRole("button", { name: "高亮" }).click();
+    await expect(markOf(page, "shaped by the moon and the sun")).toHaveAttribute(
+      "data-mark-id",
+      /^.{19}$/,
+    );
+    await page.keyboard.press("Escape");
+    await expect(page.locator("#vantu-reader")).toHaveCount(0);
+    await expect(card.getByLabel("划线 1")).toBeVisible();
   });
 
   test("keeping a suggested highlight makes it the reader's own", async ({

@@ -24,6 +24,7 @@ import { backgroundOf } from '../shell/routes/background';
 import { appEvents } from '../shell/appEvents';
 import { ArticleView } from './ArticleView';
 import { pulseMark } from './highlighter/highlighter';
+import { markState } from './marks/markState';
 import { ImageViewer } from './ImageViewer';
 import { MemoEditor } from './MemoEditor';
 import { Outline } from './Outline';
@@ -247,6 +248,18 @@ export default function ReaderView() {
     if (!opened.current) return;
     const reply = await getBookmark(opened.current.userSearchEngineID).catch(() => undefined);
     if (reply && isSuccess(reply) && reply.data.data) setCard(reply.data.data);
+  }, []);
+
+  // The card's mark count follows the marks made and deleted here, so the list shows it on close.
+  useEffect(() => {
+    const onMarks = () => {
+      const count = markState.getState().markList.length;
+      setCard((shown) =>
+        shown && shown.markCount !== count ? { ...shown, markCount: count } : shown,
+      );
+    };
+    appEvents.on('UpdateMarkList', onMarks);
+    return () => appEvents.off('UpdateMarkList', onMarks);
   }, []);
 
   useEffect(() => {
