@@ -49,7 +49,6 @@ void registerFolders(http::Router& router, Backend& backend);
 void registerTags(http::Router& router, Backend& backend);
 void registerMarks(http::Router& router, Backend& backend);
 void registerSmartFolders(http::Router& router, Backend& backend);
-void registerRecycle(http::Router& router, Backend& backend);
 void registerSearch(http::Router& router, Backend& backend);
 void registerLibraryInfo(http::Router& router, Backend& backend);
 void registerSharing(http::Router& router, Backend& backend);

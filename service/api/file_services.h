@@ -57,6 +57,8 @@ enum class RecordError { KeyTaken, NoUser };
 
 // "/qiniu/token", "/s3/generatePresignedUrl", "/search_engine/qiniu/key" under the API base.
 void registerUploads(http::Router& router, Backend& backend, FileServices& files);
+// The recycle bin; cleaning for good removes the files only the cleaned cards used.
+void registerRecycle(http::Router& router, Backend& backend, FileServices& files);
 // The upload host's root paths: "/" (form upload), "/buckets/…" (part uploads), "/s3/upload/…".
 void registerUploadHost(httplib::Server& server, Backend& backend, FileServices& files);
 // "/files/image|resource|file/<key>" and "/files/resize/<Base64 JSON>".

@@ -1,8 +1,10 @@
 // The recycle bin: list, recover, clean for good.
 #include "store/recycle.h"
 #include "api/backend.h"
+#include "api/file_services.h"
 #include "api/list_params.h"
 #include "api/records.h"
+#include "work/recycle_purge.h"
 
 namespace vantu::api {
 namespace {
@@ -14,9 +16,15 @@ using http::Outcome;
 
 Outcome changed(std::int64_t count) { return ok({{"changed", count}}); }
 
+// Cards deleted for good take the files only they used with them.
+Outcome purged(const store::Purged& purged, FileServices& files) {
+  work::removeBlobs(files.blobs, purged.unusedBlobs);
+  return changed(purged.cards);
+}
+
 }  // namespace
 
-void registerRecycle(http::Router& router, Backend& backend) {
+void registerRecycle(http::Router& router, Backend& backend, FileServices& files) {
   router.get("/search_engine/recycle/list", Access::Session, [&backend](Call& call) -> Outcome {
     const auto page = call.params.integer("page", 1, 1'000'000).value_or(1);
     if (auto f = call.params.failure()) return std::unexpected(*f);
@@ -37,14 +45,14 @@ void registerRecycle(http::Router& router, Backend& backend) {
     return changed(store::recoverCards(backend.db, call.session.userId, ids));
   });
 
-  router.post("/search_engines/recycle/clean", Access::Session, [&backend](Call& call) -> Outcome {
+  router.post("/search_engines/recycle/clean", Access::Session, [&backend, &files](Call& call) -> Outcome {
     auto ids = call.params.cardRefs("searchEngines");
     if (auto f = call.params.failure()) return std::unexpected(*f);
-    return changed(store::purgeCards(backend.db, call.session.userId, ids));
+    return purged(store::purgeCards(backend.db, call.session.userId, ids), files);
   });
 
-  router.post("/search_engine/recycle/all/clean", Access::Session, [&backend](Call& call) -> Outcome {
-    return changed(store::purgeAllRecycled(backend.db, call.session.userId));
+  router.post("/search_engine/recycle/all/clean", Access::Session, [&backend, &files](Call& call) -> Outcome {
+    return purged(store::purgeAllRecycled(backend.db, call.session.userId), files);
   });
 }
 

@@ -18,7 +18,7 @@ void registerRoutes(http::Router& router, httplib::Server& server, Backend& back
   registerTags(router, backend);
   registerMarks(router, backend);
   registerSmartFolders(router, backend);
-  registerRecycle(router, backend);
+  registerRecycle(router, backend, files);
   registerSearch(router, backend);
   registerLibraryInfo(router, backend);
   registerSharing(router, backend);

@@ -55,39 +55,12 @@ std::int64_t recoverCards(Database& db, std::int64_t userId, const std::vector<s
   });
 }
 
-std::int64_t purgeCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids) {
-  return db.locked([&](SQLite::Database& c) {
-    const auto changed = onRecycled(c, userId, "DELETE FROM cards", ids);
-    if (changed) touchLibrary(c, userId);
-    return changed;
-  });
-}
-
-std::int64_t purgeAllRecycled(Database& db, std::int64_t userId) {
-  return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement purge(c, "DELETE FROM cards WHERE user_id = ? AND deleted_time IS NOT NULL");
-    purge.bind(1, static_cast<int64_t>(userId));
-    const auto changed = purge.exec();
-    if (changed) touchLibrary(c, userId);
-    return static_cast<std::int64_t>(changed);
-  });
-}
-
 namespace {
 
 // The card columns that may name one of the owner's stored files.
 constexpr const char* kFileColumns = "archive_name, cover, cover_original, resource_url";
 constexpr int kFileColumnCount = 4;
 constexpr std::size_t kIdsPerStatement = 500;
-
-using KeysByUser = std::map<std::int64_t, std::set<std::string>>;
-
-void addKeys(SQLite::Statement& row, int firstColumn, std::set<std::string>& keys) {
-  for (int i = 0; i < kFileColumnCount; ++i) {
-    auto key = row.getColumn(firstColumn + i).getString();
-    if (!key.empty()) keys.insert(std::move(key));
-  }
-}
 
 void deleteCardRows(SQLite::Database& c, const std::vector<std::int64_t>& ids) {
   for (std::size_t start = 0; start < ids.size(); start += kIdsPerStatement) {
@@ -117,38 +90,81 @@ std::set<std::string> dropUnnamedFiles(SQLite::Database& c, std::int64_t userId,
   return hashes;
 }
 
+// Removes the recycled cards `chosen` yields (their `id, user_id` and file columns), with their
+// marks (foreign keys) and the file rows that no card of the owner still names.
+Purged purgeChosen(SQLite::Database& c, SQLite::Statement& chosen) {
+  std::vector<std::int64_t> ids;
+  std::map<std::int64_t, std::set<std::string>> keys;
+  while (chosen.executeStep()) {
+    ids.push_back(chosen.getColumn(0).getInt64());
+    auto& userKeys = keys[chosen.getColumn(1).getInt64()];
+    for (int i = 0; i < kFileColumnCount; ++i) {
+      auto key = chosen.getColumn(2 + i).getString();
+      if (!key.empty()) userKeys.insert(std::move(key));
+    }
+  }
+  Purged result;
+  if (ids.empty()) return result;
+  deleteCardRows(c, ids);
+  std::set<std::string> hashes;
+  for (auto& [userId, userKeys] : keys) {
+    hashes.merge(dropUnnamedFiles(c, userId, std::move(userKeys)));
+    touchLibrary(c, userId);
+  }
+  // A blob stays while another file row (any user's) still points at it.
+  SQLite::Statement used(c, "SELECT 1 FROM files WHERE blob_hash = ? LIMIT 1");
+  for (const auto& hash : hashes) {
+    used.bind(1, hash);
+    if (!used.executeStep()) result.unusedBlobs.push_back(hash);
+    used.reset();
+  }
+  result.cards = static_cast<std::int64_t>(ids.size());
+  return result;
+}
+
+const std::string kChosenColumns = std::string("SELECT id, user_id, ") + kFileColumns + " FROM cards ";
+
 }  // namespace
 
-ExpiredPurge purgeRecycledBefore(Database& db, std::int64_t cutoffMs) {
+Purged purgeCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids) {
   return db.locked([&](SQLite::Database& c) {
     SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
-    std::vector<std::int64_t> ids;
-    KeysByUser keys;
-    SQLite::Statement expired(c, std::string("SELECT id, user_id, ") + kFileColumns +
-                                     " FROM cards WHERE deleted_time IS NOT NULL AND deleted_time < ?");
-    expired.bind(1, static_cast<int64_t>(cutoffMs));
-    while (expired.executeStep()) {
-      ids.push_back(expired.getColumn(0).getInt64());
-      addKeys(expired, 2, keys[expired.getColumn(1).getInt64()]);
-    }
-    ExpiredPurge result;
-    if (ids.empty()) return result;
-    deleteCardRows(c, ids);
-    std::set<std::string> hashes;
-    for (auto& [userId, userKeys] : keys) {
-      hashes.merge(dropUnnamedFiles(c, userId, std::move(userKeys)));
-      touchLibrary(c, userId);
-    }
-    // A blob stays while another file row (any user's) still points at it.
-    SQLite::Statement used(c, "SELECT 1 FROM files WHERE blob_hash = ? LIMIT 1");
-    for (const auto& hash : hashes) {
-      used.bind(1, hash);
-      if (!used.executeStep()) result.unusedBlobs.push_back(hash);
-      used.reset();
+    Purged total;
+    for (std::size_t start = 0; start < ids.size(); start += kIdsPerStatement) {
+      const auto count = std::min(kIdsPerStatement, ids.size() - start);
+      SQLite::Statement chosen(c, kChosenColumns + "WHERE user_id = ? AND deleted_time IS NOT NULL AND id IN (" +
+                                      rows::placeholders(count) + ")");
+      chosen.bind(1, static_cast<int64_t>(userId));
+      for (std::size_t i = 0; i < count; ++i)
+        chosen.bind(static_cast<int>(i) + 2, static_cast<int64_t>(ids[start + i]));
+      auto part = purgeChosen(c, chosen);
+      total.cards += part.cards;
+      total.unusedBlobs.insert(total.unusedBlobs.end(), part.unusedBlobs.begin(), part.unusedBlobs.end());
     }
     tx.commit();
-    result.cards = static_cast<std::int64_t>(ids.size());
-    return result;
+    return total;
+  });
+}
+
+Purged purgeAllRecycled(Database& db, std::int64_t userId) {
+  return db.locked([&](SQLite::Database& c) {
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Statement chosen(c, kChosenColumns + "WHERE user_id = ? AND deleted_time IS NOT NULL");
+    chosen.bind(1, static_cast<int64_t>(userId));
+    auto purged = purgeChosen(c, chosen);
+    tx.commit();
+    return purged;
+  });
+}
+
+Purged purgeRecycledBefore(Database& db, std::int64_t cutoffMs) {
+  return db.locked([&](SQLite::Database& c) {
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Statement chosen(c, kChosenColumns + "WHERE deleted_time IS NOT NULL AND deleted_time < ?");
+    chosen.bind(1, static_cast<int64_t>(cutoffMs));
+    auto purged = purgeChosen(c, chosen);
+    tx.commit();
+    return purged;
   });
 }
 

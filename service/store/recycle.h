@@ -18,15 +18,16 @@ struct RecyclePage {
 [[nodiscard]] RecyclePage recycledCards(Database& db, std::int64_t userId, std::int64_t page, std::int64_t pageSize);
 // Cards of a deleted folder went to the inbox when it was deleted, and recover there.
 std::int64_t recoverCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids);
-std::int64_t purgeCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids);
-std::int64_t purgeAllRecycled(Database& db, std::int64_t userId);
 
-struct ExpiredPurge {
+// Cards removed for good, with their marks (foreign keys) and the file rows no card of the owner
+// still names; the caller deletes the blobs no file row points at any more.
+struct Purged {
   std::int64_t cards = 0;
-  std::vector<std::string> unusedBlobs;  // hashes no file row names any more
+  std::vector<std::string> unusedBlobs;
 };
-// Every user's cards that went to the bin before `cutoffMs` go for good: their marks with them
-// (foreign keys), and the file rows that no card of the owner still names.
-[[nodiscard]] ExpiredPurge purgeRecycledBefore(Database& db, std::int64_t cutoffMs);
+Purged purgeCards(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids);
+Purged purgeAllRecycled(Database& db, std::int64_t userId);
+// Every user's cards that went to the bin before `cutoffMs`.
+[[nodiscard]] Purged purgeRecycledBefore(Database& db, std::int64_t cutoffMs);
 
 }  // namespace vantu::store

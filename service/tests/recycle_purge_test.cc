@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -118,6 +119,27 @@ TEST_F(RecyclePurgeTest, TwoFileRowsOverTheSameBytesKeepTheBlob) {
   EXPECT_EQ(work::purgeExpiredRecycled(*db_, *blobs_, now), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM files"), 1);
   EXPECT_TRUE(blobOnDisk(first));
+}
+
+// Cleaning by hand (chosen cards, or the whole bin) takes the cards' own files the same way.
+TEST_F(RecyclePurgeTest, CleaningByHandFreesTheCardsOwnFiles) {
+  const auto shared = storeFile("kept.png", "a live card names it too");
+  card(shared);
+  const std::vector<std::pair<std::string, std::function<store::Purged(std::int64_t)>>> cleanings = {
+      {"chosen", [&](std::int64_t id) { return store::purgeCards(*db_, user_, {id}); }},
+      {"all", [&](std::int64_t) { return store::purgeAllRecycled(*db_, user_); }},
+  };
+  for (const auto& [name, clean] : cleanings) {
+    SCOPED_TRACE(name);
+    const auto own = storeFile(name + ".png", "only the " + name + " card uses it");
+    const auto cleaned = card(own, shared);
+    store::deleteCards(*db_, user_, {cleaned});
+    const auto purged = clean(cleaned);
+    EXPECT_EQ(purged.cards, 1);
+    EXPECT_EQ(purged.unusedBlobs, std::vector<std::string>{hashes_.at(own)});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM files WHERE storage_key = '" + own + "'"), 0);
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM files WHERE storage_key = 'kept.png'"), 1);
 }
 
 TEST_F(RecyclePurgeTest, RunsOnStartWithItsClockAndStops) {

@@ -8,14 +8,17 @@
 
 namespace vantu::work {
 
-std::int64_t purgeExpiredRecycled(store::Database& db, const files::BlobStore& blobs, std::int64_t nowMs) {
-  const auto purged = store::purgeRecycledBefore(db, nowMs - kRecycleKeepMs);
-  // Rows go first: a blob left behind by a failed removal is only wasted space, never a dangling row.
-  for (const auto& hash : purged.unusedBlobs) {
+void removeBlobs(const files::BlobStore& blobs, const std::vector<std::string>& hashes) {
+  for (const auto& hash : hashes) {
     std::error_code ec;
     std::filesystem::remove(blobs.pathOf(hash), ec);
-    if (ec) spdlog::warn("recycle purge: blob {} not removed: {}", hash, ec.message());
+    if (ec) spdlog::warn("blob {} not removed: {}", hash, ec.message());
   }
+}
+
+std::int64_t purgeExpiredRecycled(store::Database& db, const files::BlobStore& blobs, std::int64_t nowMs) {
+  const auto purged = store::purgeRecycledBefore(db, nowMs - kRecycleKeepMs);
+  removeBlobs(blobs, purged.unusedBlobs);
   if (purged.cards > 0) {
     spdlog::info("recycle purge: {} cards, {} files removed", purged.cards, purged.unusedBlobs.size());
   }

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "files/blob_store.h"
 #include "store/database.h"
@@ -21,6 +23,10 @@ using Clock = std::function<std::int64_t()>;
 
 // One pass at `nowMs`: returns how many cards went.
 std::int64_t purgeExpiredRecycled(store::Database& db, const files::BlobStore& blobs, std::int64_t nowMs);
+
+// Deletes blobs a purge left without a file row. Rows go first: a blob left behind by a failed
+// removal is only wasted space, never a dangling row.
+void removeBlobs(const files::BlobStore& blobs, const std::vector<std::string>& hashes);
 
 class RecyclePurge {
  public:
