@@ -5,6 +5,7 @@ import { createQueryClient } from '../../model/queryCache';
 import type { Mark } from '../../model/wire';
 import { setLanguage } from '../../presentation/i18n/translate';
 import { clearToasts, fakeService, routeOf, shownToasts, type SentRequest } from '../../test/api';
+import { appEvents } from '../../shell/appEvents';
 import { ArticleView } from '../ArticleView';
 import { markState } from './markState';
 
@@ -338,6 +339,59 @@ describe('stored marks', () => {
     const area = (await screen.findByRole('textbox', { name: 'Note' })) as HTMLTextAreaElement;
     expect(area.value).toBe('half a thought');
     expect(localStorage.getItem('vantu_reader_temp_note_text')).toBeNull();
+  });
+
+  it('a ghost highlight the reader dislikes is deleted', async () => {
+    const sent = service();
+    const root = openArticle(HTML, [storedMark({ sourceType: 1 })]);
+    fireEvent.click(root.querySelector('[data-mark-id]')!);
+    fireEvent.click(
+      within(await screen.findByRole('toolbar')).getByRole('button', { name: 'Dislike' }),
+    );
+    await waitFor(() =>
+      expect(shownToasts()).toContainEqual(['success', 'The Ghost Highlight Removed']),
+    );
+    expect(sentTo(sent, `/mark/delete/${STORED_ID}`)).toHaveLength(1);
+    expect(root.querySelector('[data-mark-id]')).toBeNull();
+  });
+
+  it('one note icon for two marks ending together lists both notes to choose from', async () => {
+    service();
+    const root = openArticle(HTML, [
+      storedMark({ noteText: 'the long one' }),
+      storedMark({
+        markID: '2222222222222222222',
+        text: 'falls',
+        startTextOffset: 18,
+        noteText: 'the short one',
+      }),
+    ]);
+    const icons = root.querySelectorAll('.markNote');
+    expect(icons).toHaveLength(1);
+    fireEvent.click(icons[0]);
+    const list = await screen.findByRole('list', { name: 'Note' });
+    fireEvent.click(within(list).getByRole('button', { name: 'the short one' }));
+    expect(await screen.findByRole('dialog', { name: 'Note' })).toHaveProperty(
+      'textContent',
+      'the short one',
+    );
+  });
+
+  it('the assistant’s answer marks its range and becomes the note', async () => {
+    const sent = service();
+    const root = openArticle();
+    const text = root.querySelector('p')!.firstChild as Text;
+    const range = document.createRange();
+    range.setStart(text, 4);
+    range.setEnd(text, 7);
+    appEvents.emit('CreateMark', { range, noteText: 'the answer' });
+    await waitFor(() => expect(shownToasts()).toContainEqual(['success', 'Added to Note']));
+    expect(formOf(sentTo(sent, '/articleMark/new')[0])).toMatchObject({ text: 'sea' });
+    expect(formOf(sentTo(sent, '/mark/update')[0])).toMatchObject({
+      markID: STORED_ID,
+      noteText: 'the answer',
+    });
+    expect(root.querySelector('.markNote')?.getAttribute('data-note-mark-id')).toBe(STORED_ID);
   });
 
   it('keeping a ghost highlight makes it the user’s own, in the next colour', async () => {
