@@ -65,11 +65,13 @@ test("a fresh library is walked through how to save, the suggested articles and 
   await press("马上阅读");
   await waitFor(() => session.execute(`return !document.querySelector(".onboarding")`), "the dialog closed");
 
-  const titles = await waitFor(
+  // The inbox counts the ten saved articles and lists them (the list draws only what is in view).
+  const shown = await waitFor(
     () =>
-      session.execute(`const titles = [...document.querySelectorAll('[role="listitem"] article')].map((a) => a.getAttribute("aria-label"));
-                       return titles.length === 10 ? titles : null;`),
+      session.execute(`const inbox = document.querySelector('a[aria-current="page"] .library-sidebar__count')?.textContent;
+                       const titles = [...document.querySelectorAll('[role="listitem"] article')].map((a) => a.getAttribute("aria-label"));
+                       return inbox === "10" && titles.length > 0 ? titles : null;`),
     "the saved articles in the inbox",
   );
-  assert.ok(titles.includes("Why we forget what we read"), JSON.stringify(titles));
+  assert.ok(shown.includes("Building a personal library"), JSON.stringify(shown));
 });

@@ -176,23 +176,29 @@ function drawClip(seconds) {
     g.closePath();
     g.fill();
   };
+  // The same frames twice: MP4 for Chromium, WebM for WebKitGTK, which plays no MP4 without
+  // extra media plugins.
   const stream = canvas.captureStream(30);
-  const recorder = new MediaRecorder(stream, { mimeType: 'video/mp4;codecs=vp9', videoBitsPerSecond: 2_000_000 });
-  const chunks = [];
-  recorder.ondataavailable = (event) => chunks.push(event.data);
+  const record = (mimeType) => {
+    const recorder = new MediaRecorder(stream, { mimeType, videoBitsPerSecond: 2_000_000 });
+    const chunks = [];
+    recorder.ondataavailable = (event) => chunks.push(event.data);
+    const done = new Promise((resolve) => {
+      recorder.onstop = async () => resolve(Array.from(new Uint8Array(await new Blob(chunks).arrayBuffer())));
+    });
+    return { recorder, done };
+  };
+  const recordings = [record('video/mp4;codecs=vp9'), record('video/webm;codecs=vp9')];
   return new Promise((resolve) => {
-    recorder.onstop = async () => {
-      const bytes = new Uint8Array(await new Blob(chunks).arrayBuffer());
-      resolve(Array.from(bytes));
-    };
+    Promise.all(recordings.map((r) => r.done)).then(([mp4, webm]) => resolve({ mp4, webm }));
     const start = performance.now();
     const tick = () => {
       const t = (performance.now() - start) / 1000;
       frameAt(t);
       if (t < seconds) requestAnimationFrame(tick);
-      else recorder.stop();
+      else for (const { recorder } of recordings) recorder.stop();
     };
-    recorder.start();
+    for (const { recorder } of recordings) recorder.start();
     tick();
   });
 }
@@ -208,8 +214,9 @@ try {
   }
   const clipPage = await browser.newPage();
   await clipPage.setContent('<body style="margin:0"></body>');
-  const bytes = await clipPage.evaluate(drawClip, 3.6);
-  writeFileSync(join(videos, 'extension.mp4'), Buffer.from(bytes));
+  const clip = await clipPage.evaluate(drawClip, 3.6);
+  writeFileSync(join(videos, 'extension.mp4'), Buffer.from(clip.mp4));
+  writeFileSync(join(videos, 'extension.webm'), Buffer.from(clip.webm));
 } finally {
   await browser.close();
 }

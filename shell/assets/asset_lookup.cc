@@ -55,7 +55,7 @@ std::expected<Asset, AssetError> loadAsset(const AssetTable& table, std::string_
 }
 
 std::string_view mimeTypeFor(std::string_view path) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kTypes{{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 23> kTypes{{
       {".html", "text/html; charset=utf-8"},
       {".js", "text/javascript; charset=utf-8"},
       {".mjs", "text/javascript; charset=utf-8"},
@@ -77,6 +77,7 @@ std::string_view mimeTypeFor(std::string_view path) {
       {".ttf", "font/ttf"},
       {".otf", "font/otf"},
       {".mp4", "video/mp4"},
+      {".webm", "video/webm"},
       {".wasm", "application/wasm"},
   }};
   auto slash = path.rfind('/');

@@ -98,6 +98,7 @@ TEST(AssetLookup, MimeTypeFromExtension) {
       {"/fonts/D-DIN-Bold.otf", "font/otf"},
       {"/manifest.json", "application/json"},
       {"/video/intro.mp4", "video/mp4"},
+      {"/videos/onboarding/extension.webm", "video/webm"},
       {"/no-extension", "application/octet-stream"},
       {"/dir.v2/file", "application/octet-stream"},
   };

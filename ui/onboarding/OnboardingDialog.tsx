@@ -13,6 +13,7 @@ import { queryKeys } from '../model/queryCache';
 import { useTranslation } from '../presentation/i18n/useTranslation';
 import { browserOfAgent } from './browserOfAgent';
 import { useOnboardingActor } from './onboardingActor';
+import { usePlayableAddress } from './usePlayableAddress';
 import './onboarding.css';
 
 const DIALOG_WIDTH = 630;
@@ -80,12 +81,15 @@ function WelcomeStep({ onNext }: { onNext: () => void }) {
   const browser =
     onboardingConfig()?.platform === 'windows' ? null : browserOfAgent(navigator.userAgent);
   const name = browser && ` ${browser[0]!.toUpperCase()}${browser.slice(1)} `;
+  // WebKitGTK plays WebM where it has no MP4 support; other engines take the MP4.
+  const webm = document.createElement('video').canPlayType('video/mp4') === '';
+  const clip = usePlayableAddress(media(`/videos/onboarding/extension.${webm ? 'webm' : 'mp4'}`));
   return (
     <div className="onboarding__step">
       <p className="onboarding__lead">{t('yjbcwy一键保存网页')}</p>
       <video
         className="onboarding__video"
-        src={media('/videos/onboarding/extension.mp4')}
+        src={clip}
         width={566}
         height={343}
         autoPlay
