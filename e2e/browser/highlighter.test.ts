@@ -200,6 +200,33 @@ test.describe("highlighter", () => {
     await expect(card.getByLabel("划线 1")).toBeVisible();
   });
 
+  test("a selection widened with the keyboard is highlighted from the keyboard", async ({
+    page,
+    appOrigin,
+    serviceOrigin,
+    freshToken,
+  }) => {
+    const cardId = await addCard(serviceOrigin, freshToken, {
+      title: "Reading the tides",
+      targetURL: "https://coast.example.org/tides",
+      content: ARTICLE,
+    });
+    await signIn(page, appOrigin, freshToken);
+    await openReader(page, appOrigin, cardId);
+    await drag(page, "record");
+    await page.keyboard.press("Escape");
+    await expect(tooltip(page)).toHaveCount(0);
+    await page.keyboard.down("Shift");
+    for (let i = 0; i < " of each".length; i += 1) await page.keyboard.press("ArrowRight");
+    await page.keyboard.up("Shift");
+    // Once Shift is let go the tooltip takes the focus: its first colour, then the next by Tab.
+    await expect(tooltip(page).getByRole("button", { name: "黄色" })).toBeFocused();
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Enter");
+    await expect(markOf(page, "record of each")).toHaveAttribute("data-mark-id", /^.{19}$/);
+    await expect(markOf(page, "record of each")).toHaveAttribute("data-mark-color-type", "2");
+  });
+
   test("keeping a suggested highlight makes it the reader's own", async ({
     page,
     appOrigin,

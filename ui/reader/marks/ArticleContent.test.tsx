@@ -192,7 +192,7 @@ describe('marking an article', () => {
     expect(image.parentElement?.getAttribute('data-mark-type')).toBe('image');
   });
 
-  it('a selection made with the keyboard gets the tooltip too; Escape closes it', async () => {
+  it('a selection made with the keyboard gets the tooltip and its focus; Escape closes it', async () => {
     service();
     const root = openArticle();
     const text = root.querySelector('p')!.firstChild as Text;
@@ -201,7 +201,12 @@ describe('marking an article', () => {
     range.setEnd(text, 7);
     document.getSelection()!.addRange(range);
     fireEvent.keyUp(root, { key: 'ArrowRight', shiftKey: true });
-    expect(await screen.findByRole('toolbar')).toBeTruthy();
+    const tooltip = await screen.findByRole('toolbar');
+    expect(document.activeElement).toBe(document.body);
+    fireEvent.keyUp(root, { key: 'Shift' });
+    await waitFor(() =>
+      expect(document.activeElement).toBe(within(tooltip).getByRole('button', { name: 'Yellow' })),
+    );
     const closed = vi.fn();
     window.addEventListener('keydown', closed);
     fireEvent.keyDown(window, { key: 'Escape' });

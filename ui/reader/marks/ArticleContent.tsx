@@ -102,7 +102,12 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
   const { save: saveNextColor } = useSetting('vantu_mark_color_type');
   const selectedColor = markState((state) => state.selectedMarkColorType);
   const [session, setSession] = useState<MarkSession | null>(null);
-  const [tooltip, setTooltip] = useState<{ target: MarkTarget; box: Box } | null>(null);
+  const [tooltip, setTooltip] = useState<{
+    target: MarkTarget;
+    box: Box;
+    /** Opened from the keyboard: the tooltip takes the focus. */
+    focus?: boolean;
+  } | null>(null);
   const [note, setNote] = useState<OpenNote | null>(null);
   const [noteSelect, setNoteSelect] = useState<{ ids: string[]; place: NotePlace } | null>(null);
   const [dialog, setDialog] = useState<Dialog | null>(null);
@@ -164,12 +169,12 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
     });
   }, [clearActive]);
 
-  const showTooltip = useCallback((target: MarkTarget, box: Box) => {
+  const showTooltip = useCallback((target: MarkTarget, box: Box, focus = false) => {
     markState.setState({
       selection: target,
       tempRange: target.kind === 'text' ? target.range : null,
     });
-    setTooltip({ target, box });
+    setTooltip({ target, box, focus });
   }, []);
 
   const selectMark = useCallback(
@@ -334,12 +339,12 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
     if (!session) return;
     const { highlighter } = session;
 
-    const fromSelection = () => {
+    const fromSelection = (byKeyboard = false) => {
       const range = liveRange(root);
       if (!range) return;
       const target: MarkTarget = { kind: 'text', range: range.cloneRange() };
       if (autoRef.current) void create(target);
-      else showTooltip(target, boxOf(range));
+      else showTooltip(target, boxOf(range), byKeyboard);
     };
 
     const onRelease = (event: MouseEvent) => {
@@ -367,7 +372,9 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
     };
 
     const onKeyUp = (event: KeyboardEvent) => {
-      if (event.shiftKey || event.key === 'Shift') fromSelection();
+      // The tooltip takes the focus once Shift is let go: the selection is finished then.
+      if (event.key === 'Shift') fromSelection(true);
+      else if (event.shiftKey) fromSelection(false);
     };
 
     const onSelectionChange = () => {
@@ -376,7 +383,8 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
       const text = selection?.toString() ?? '';
       if (text.trim()) markState.setState({ lastSelectionText: text });
       const shown = tooltipRef.current?.target;
-      if (!shown) return;
+      // Focus moving into the tooltip may drop the selection; the tooltip keeps its own range.
+      if (!shown || document.activeElement?.closest('.mark-tooltip')) return;
       const changed =
         shown.kind === 'text'
           ? !range || range.collapsed || !sameRange(range, shown.range)
@@ -463,7 +471,7 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
 
     window.addEventListener('keydown', onEscape, true);
     scroller.addEventListener('mouseup', onRelease);
-    scroller.addEventListener('keyup', onKeyUp);
+    document.addEventListener('keyup', onKeyUp);
     scroller.addEventListener('scroll', onScroll);
     scroller.addEventListener('mousemove', onMove);
     document.addEventListener('selectionchange', onSelectionChange);
@@ -474,7 +482,7 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
     return () => {
       window.removeEventListener('keydown', onEscape, true);
       scroller.removeEventListener('mouseup', onRelease);
-      scroller.removeEventListener('keyup', onKeyUp);
+      document.removeEventListener('keyup', onKeyUp);
       scroller.removeEventListener('scroll', onScroll);
       scroller.removeEventListener('mousemove', onMove);
       document.removeEventListener('selectionchange', onSelectionChange);
@@ -620,6 +628,7 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
         createPortal(
           <MarkTooltip
             target={tooltip.box}
+            takeFocus={tooltip.focus ?? false}
             removes={Boolean(selected) && !ghost}
             ghost={ghost}
             colorType={selectedColor}

@@ -1,5 +1,5 @@
 import { Switch } from 'antd';
-import { useLayoutEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { IconButton } from '../../presentation/components/IconButton';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { ReaderIcon } from '../ReaderIcon';
@@ -27,6 +27,8 @@ export interface TooltipActions {
 
 interface Props extends TooltipActions {
   target: Box;
+  /** The first colour takes the focus, for a selection made with the keyboard. */
+  takeFocus: boolean;
   /** A mark of the user's is selected: the first button removes it. */
   removes: boolean;
   ghost: boolean;
@@ -56,6 +58,12 @@ export function MarkTooltip(props: Props) {
       ),
     );
   }, [target]);
+
+  // Once placed: a hidden tooltip cannot take the focus.
+  const placed = place !== null;
+  useEffect(() => {
+    if (props.takeFocus && placed) box.current?.querySelector<HTMLElement>('.mark-swatch')?.focus();
+  }, [props.takeFocus, placed]);
 
   return (
     <div
