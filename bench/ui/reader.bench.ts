@@ -3,7 +3,8 @@ import { addCard, signIn } from "../../e2e/browser/library";
 
 /*
  * Opening a long article in the reader over the list: time to the text shown and to the outline
- * ready, and the page's heap after opening and closing it ten more times (it must not grow).
+ * ready, and the page's heap after opening and closing it 10 and 40 more times: once the first
+ * opens have warmed the engine, it must not grow.
  */
 
 const WORDS = 20_000;
@@ -90,13 +91,16 @@ test("reader: a 20 000-word article with 100 pictures and 50 headings", async ({
   const heapAfterFirst = await heap();
   const runs = [first];
   const heaps: number[] = [];
-  for (let i = 0; i < 10; i += 1) {
+  // The first opens also warm the engine's code caches; a leak keeps growing after that.
+  let heapAfterEleven = 0;
+  for (let i = 0; i < 40; i += 1) {
     runs.push(await openAndClose());
+    if (i === 9) heapAfterEleven = await heap();
     if (process.env.READER_BENCH_TRACE) heaps.push(await heap());
   }
   if (heaps.length)
     console.log(heaps.map((h) => (h / 1_048_576).toFixed(2)).join(" "));
-  const heapAfterEleven = await heap();
+  const heapAfterForty = await heap();
   const median = (values: number[]) =>
     [...values].sort((a, b) => a - b)[values.length >> 1];
   const mb = (bytes: number) => (bytes / 1_048_576).toFixed(1);
@@ -106,9 +110,10 @@ test("reader: a 20 000-word article with 100 pictures and 50 headings", async ({
     .filter(Boolean).length;
   console.log(
     `bench-reader: ${words} words, ${IMAGES} images, ${HEADINGS} headings: content shown ` +
-      `${Math.round(first.contentMs)} ms (median of 11: ${Math.round(median(runs.map((r) => r.contentMs)))} ms), ` +
+      `${Math.round(first.contentMs)} ms (median of 41: ${Math.round(median(runs.map((r) => r.contentMs)))} ms), ` +
       `outline ready ${Math.round(first.outlineMs)} ms (median ${Math.round(median(runs.map((r) => r.outlineMs)))} ms); ` +
-      `heap after 1 close ${mb(heapAfterFirst)} MB, after 11 closes ${mb(heapAfterEleven)} MB ` +
-      `(${heapAfterEleven - heapAfterFirst >= 0 ? "+" : ""}${mb(heapAfterEleven - heapAfterFirst)} MB)`,
+      `heap after 1 close ${mb(heapAfterFirst)} MB, after 11 closes ${mb(heapAfterEleven)} MB, ` +
+      `after 41 closes ${mb(heapAfterForty)} MB (${Math.round((heapAfterForty - heapAfterEleven) / 30 / 1024)} KB per open ` +
+      `over the last 30)`,
   );
 });
