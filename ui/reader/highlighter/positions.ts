@@ -39,7 +39,7 @@ export function countedTextNodes(element: Element, root: Element = element): Tex
 }
 
 /** Elements of a tag under the root that count for indexes, in document order. */
-export const countedElements = (root: Element, tagName: string) =>
+const countedElements = (root: Element, tagName: string) =>
   [...root.querySelectorAll(tagName)].filter((element) => !isIgnored(element));
 
 /** Lists of counted elements by tag, made once: marks drawn meanwhile never change them. */
