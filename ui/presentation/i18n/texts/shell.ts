@@ -57,9 +57,15 @@ export const inbox: Texts = {
   yazjx已安装继续: ['已安装，继续', 'Installed, continue'],
   tg跳过: ['跳过', 'Skip'],
   ksyd开始阅读: ['开始阅读', 'Start Reading'],
-  sjwz随机文章: ['为你随机挑选了 10 篇文章，从这里开始吧。', '10 random articles for you to get started.'],
+  sjwz随机文章: [
+    '为你随机挑选了 10 篇文章，从这里开始吧。',
+    '10 random articles for you to get started.',
+  ],
   qbjx全部就绪: ['🎉 全部就绪！', '🎉 All Set!'],
-  zbhl准备好了: ['AI 洞察、解析和快照都已准备好。', 'AI Insight, Parse, and Snapshot are all ready.'],
+  zbhl准备好了: [
+    'AI 洞察、解析和快照都已准备好。',
+    'AI Insight, Parse, and Snapshot are all ready.',
+  ],
   qbbcdVantu全部保存到Vantu: ['全部保存到 Vantu', 'Save All to Vantu'],
   ljgdgn了解更多功能: ['了解更多 Vantu 功能 👉', 'Know More Vantu Features 👉'],
   sygdgn试用更多功能: ['✨ 试试更多 Vantu 功能', '✨ Try More Vantu Features'],
