@@ -80,6 +80,7 @@ const storedMarks = () =>
 
 before(async () => {
   await startApp();
+  await session.passOnboarding();
   mkdirSync(artifacts, { recursive: true });
 });
 
