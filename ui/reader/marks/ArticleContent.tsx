@@ -469,28 +469,20 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
       event.stopImmediatePropagation();
     };
 
-    window.addEventListener('keydown', onEscape, true);
-    scroller.addEventListener('mouseup', onRelease);
-    document.addEventListener('keyup', onKeyUp);
-    scroller.addEventListener('scroll', onScroll);
-    scroller.addEventListener('mousemove', onMove);
-    document.addEventListener('selectionchange', onSelectionChange);
-    document.addEventListener('mousedown', onDown);
-    root.addEventListener('click', onClick);
-    root.addEventListener('mouseover', onOver);
-    root.addEventListener('mouseout', onOut);
-    return () => {
-      window.removeEventListener('keydown', onEscape, true);
-      scroller.removeEventListener('mouseup', onRelease);
-      document.removeEventListener('keyup', onKeyUp);
-      scroller.removeEventListener('scroll', onScroll);
-      scroller.removeEventListener('mousemove', onMove);
-      document.removeEventListener('selectionchange', onSelectionChange);
-      document.removeEventListener('mousedown', onDown);
-      root.removeEventListener('click', onClick);
-      root.removeEventListener('mouseover', onOver);
-      root.removeEventListener('mouseout', onOut);
-    };
+    // One signal takes every listener away when the reader's content goes.
+    const listening = new AbortController();
+    const { signal } = listening;
+    window.addEventListener('keydown', onEscape, { capture: true, signal });
+    scroller.addEventListener('mouseup', onRelease, { signal });
+    document.addEventListener('keyup', onKeyUp, { signal });
+    scroller.addEventListener('scroll', onScroll, { signal });
+    scroller.addEventListener('mousemove', onMove, { signal });
+    document.addEventListener('selectionchange', onSelectionChange, { signal });
+    document.addEventListener('mousedown', onDown, { signal });
+    root.addEventListener('click', onClick, { signal });
+    root.addEventListener('mouseover', onOver, { signal });
+    root.addEventListener('mouseout', onOut, { signal });
+    return () => listening.abort();
   }, [
     session,
     root,
