@@ -158,12 +158,23 @@ std::expected<void, FolderError> updateFolder(Database& db, std::int64_t userId,
     update.bind(5, static_cast<int64_t>(folderId));
     update.exec();
     if (changes.archiving) {
-      // Archiving a folder archives its subfolders with it.
+      // Archiving a folder archives its subfolders and every card under them with it; restoring
+      // brings them all back.
+      const int archiving = *changes.archiving ? 1 : 0;
       for (auto id : subtree(c, folderId)) {
         SQLite::Statement archive(c, "UPDATE folders SET archiving = ? WHERE id = ?");
-        archive.bind(1, *changes.archiving ? 1 : 0);
+        archive.bind(1, archiving);
         archive.bind(2, static_cast<int64_t>(id));
         archive.exec();
+        SQLite::Statement cards(
+            c,
+            "UPDATE cards SET archiving = ?1, update_time = ?2 WHERE user_id = ?3 AND folder_id = ?4 "
+            "AND deleted_time IS NULL AND archiving <> ?1");
+        cards.bind(1, archiving);
+        cards.bind(2, static_cast<int64_t>(nowMs()));
+        cards.bind(3, static_cast<int64_t>(userId));
+        cards.bind(4, static_cast<int64_t>(id));
+        cards.exec();
       }
     }
     touchLibrary(c, userId);

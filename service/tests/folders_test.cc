@@ -58,11 +58,21 @@ TEST_F(FolderTree, NamesAreUniqueAmongSiblings) {
 TEST_F(FolderTree, ArchiveAndIcon) {
   const auto top = create("Top");
   const auto child = create("Child", top);
+  const auto deep = addCard(token_, {{"title", "Deep"}, {"targetURL", "https://d.example/"}, {"groupId", child}});
+  const auto elsewhere = addCard(token_, {{"title", "Elsewhere"}, {"targetURL", "https://e.example/"}});
+  const auto archived = [&](const std::string& id) {
+    return get("/v4/bookmark/detail", {{"bookmarkId", id}}, token_).data()["archiving"];
+  };
   ASSERT_EQ(post("/group/update", {{"groupId", top}, {"archiving", "true"}}, token_).code(), 200);
   EXPECT_TRUE(folder(top).is_null());
   EXPECT_EQ(folder(top, true)["archiving"], true);
   EXPECT_EQ(folder(child, true)["archiving"], true);
+  EXPECT_EQ(folder(child, true)["size"], 1) << "the card is archived with its folder and counted there";
+  EXPECT_EQ(archived(deep), true);
+  EXPECT_EQ(archived(elsewhere), false);
   ASSERT_EQ(post("/group/update", {{"groupId", top}, {"archiving", "false"}}, token_).code(), 200);
+  EXPECT_EQ(archived(deep), false) << "restoring the folder restores its cards";
+  EXPECT_EQ(folder(child)["size"], 1);
 
   ASSERT_EQ(post("/group/update", {{"groupId", top}, {"coverType", "1"}, {"coverContent", "📚"}}, token_).code(), 200);
   EXPECT_EQ(folder(top)["coverType"], 1);
