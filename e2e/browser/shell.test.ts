@@ -18,7 +18,7 @@ async function openSignedIn(page: Page, appOrigin: string, token: string): Promi
 
 /** Hovers the gear in the navigation bar so its menu opens. */
 async function openSettingsMenu(page: Page) {
-  await page.locator('.nav-bar__settings').hover();
+  await page.getByRole('button', { name: '设置', exact: true }).hover();
   const menu = page.locator('.ant-dropdown:not(.ant-dropdown-hidden)').first();
   await expect(menu).toBeVisible();
   return menu;
