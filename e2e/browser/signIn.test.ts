@@ -208,10 +208,13 @@ test("a provider sign-in hands the session over from its pop-up", async ({
   await popup
     .getByRole("textbox", { name: "E-mail address at Apple" })
     .fill(account);
+  // The hand-over page posts the session to this window and closes, which may happen before the
+  // click is reported: wait for the close from before the click.
+  const closed = popup.waitForEvent("close");
   await popup.getByRole("button", { name: "Allow" }).click();
-  // The hand-over page posts the session to this window and closes; the window comes back to
-  // the front, as the desktop's does (a background page gets no animation frames).
-  await popup.waitForEvent("close");
+  await closed;
+  // The window comes back to the front, as the desktop's does (a background page gets no
+  // animation frames).
   await page.bringToFront();
   await expect(page).toHaveURL(`${appOrigin}/inbox`);
   await expect(page.getByRole("button", { name: "Settings" })).toBeVisible();
