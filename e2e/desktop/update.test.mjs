@@ -74,7 +74,9 @@ async function displayed(xpath) {
   return waitFor(async () => {
     const found = await session.command("POST", "/elements", { using: "xpath", value: xpath });
     for (const element of found) {
-      if (await session.command("GET", `/element/${element[ELEMENT]}/displayed`)) return element[ELEMENT];
+      // An element of the page being replaced by a reload goes stale between the two calls.
+      const shown = await session.command("GET", `/element/${element[ELEMENT]}/displayed`).catch(() => false);
+      if (shown) return element[ELEMENT];
     }
     return null;
   }, xpath, 30000);
@@ -120,7 +122,11 @@ test("a tampered package is refused and the app keeps running the old version", 
 test("the signed package installs, and the app comes back as the new version", async () => {
   served.package = "good";
   // One check per page: a fresh page checks again and finds the good package.
-  await session.execute("location.reload()");
+  await session.execute("window.__reloading = true; location.reload()");
+  await waitFor(
+    () => session.execute("return !window.__reloading && document.readyState === 'complete'").catch(() => false),
+    "the reloaded page",
+  );
   await confirmUpdate();
   const program = join(app, "versions", NEW_VERSION, "bin/vantu-desktop");
   newProcess = await waitFor(() => processRunning(program), "the new version running", 60000);
