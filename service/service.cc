@@ -74,7 +74,7 @@ struct Service::State {
         imports(*db, importQueue, pages),
         insight(*db, insightQueue),
         exportMail(options.dataDir / kOutboxDir, options.smtp),
-        backend{*db, passwords, codes, sealer, pages, imports, insight, exportMail, fetchScope()},
+        backend{*db, passwords, signIns, codes, sealer, pages, imports, insight, exportMail, fetchScope()},
         router(server, "/c/api", api::authenticator(backend)) {}
 
   // Background jobs use everything below; they end before any of it goes.
@@ -92,6 +92,7 @@ struct Service::State {
   std::unique_ptr<store::Database> db;
   api::FileServices files;
   auth::PasswordHasher passwords;
+  auth::SignInThrottle signIns;
   auth::CodeSender codes;
   auth::Sealer sealer;
   work::WorkQueue pageQueue;
@@ -166,8 +167,9 @@ std::expected<std::string, ServiceError> addUser(const std::filesystem::path& da
   auto db = openDataDir(dataDir);
   if (!db) return std::unexpected(db.error());
   auth::PasswordHasher hasher(cost);
-  auto id =
-      store::createUser(**db, {address->value, "", std::string(nickname), hasher.verifier(auth::md5Hex(password))});
+  auto verifier = hasher.verifier(auth::md5Hex(password));
+  if (!verifier) throw std::runtime_error("no turn to hash the password");  // the hasher is ours alone here
+  auto id = store::createUser(**db, {address->value, "", std::string(nickname), *verifier});
   if (!id) return std::unexpected(ServiceError::EmailTaken);
   return std::to_string(*id);
 }
