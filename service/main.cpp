@@ -51,6 +51,13 @@ int serve(vantu::ServiceOptions options) {
   return 0;
 }
 
+// The first line of standard input, without its line ending; false when there is none.
+bool readPasswordLine(std::string& password) {
+  if (!std::getline(std::cin, password)) return false;
+  if (password.ends_with('\r')) password.pop_back();
+  return true;
+}
+
 // Prints the article of one saved page as JSON; 1 when there is none.
 int extract(const std::string& file, const std::string& url) {
   std::ifstream in(file, std::ios::binary);
@@ -102,7 +109,14 @@ int main(int argc, char** argv) {
   auto* add = user->add_subcommand("add", "Create an account; prints its id");
   std::string email, password, nickname, dataDir;
   add->add_option("EMAIL", email)->required();
-  add->add_option("--password", password)->required();
+  bool passwordStdin = false;
+  auto* passwordOption = add->add_option("--password", password, "Visible to other users in the process list");
+  auto* stdinOption =
+      add->add_flag("--password-stdin", passwordStdin, "Read the password from the first line of standard input");
+  passwordOption->excludes(stdinOption);
+  add->callback([passwordOption, stdinOption] {
+    if (!*passwordOption && !*stdinOption) throw CLI::RequiredError("--password or --password-stdin");
+  });
   add->add_option("--nickname", nickname);
   add->add_option("--data", dataDir)->required();
 
@@ -123,6 +137,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     return serve(std::move(options));
+  }
+  if (passwordStdin && !readPasswordLine(password)) {
+    std::cerr << "vantu-service: no password on standard input\n";
+    return 2;
   }
   auto id = vantu::addUser(dataDir, email, password, nickname);
   if (!id) {

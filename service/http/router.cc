@@ -1,4 +1,5 @@
 #include "http/router.h"
+#include "http/log_text.h"
 #include "http/url_text.h"
 
 #include <sys/socket.h>
@@ -98,8 +99,8 @@ void Router::add(bool isPost, const std::string& path, Access access, Handler ha
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     // The path only: query strings can carry codes and addresses.
-    spdlog::info("{} {} -> {} ({} ms)", req.method, req.path, outcome ? 200 : static_cast<int>(outcome.error().code),
-                 ms);
+    spdlog::info("{} {} -> {} ({} ms)", logSafe(req.method), logSafe(req.path),
+                 outcome ? 200 : static_cast<int>(outcome.error().code), ms);
   };
   if (isPost) {
     // Reading the body here rather than letting the server do it: the packaged
@@ -201,9 +202,9 @@ void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& e) {
-      spdlog::error("{} {} failed: {}", req.method, req.path, e.what());
+      spdlog::error("{} {} failed: {}", logSafe(req.method), logSafe(req.path), logSafe(e.what()));
     } catch (...) {
-      spdlog::error("{} {} failed", req.method, req.path);
+      spdlog::error("{} {} failed", logSafe(req.method), logSafe(req.path));
     }
     res.status = 500;
     writeEnvelope(res, fail(Code::Unknown, "Unknown Error"));
