@@ -1,10 +1,13 @@
 #include "transfer/import_worker.h"
 
+#include <malloc.h>
+
 #include <memory>
 
 #include <spdlog/spdlog.h>
 
 #include "store/imports.h"
+#include "transfer/bookmark_file.h"
 
 namespace vantu::transfer {
 
@@ -15,26 +18,32 @@ ImportWorker::ImportWorker(store::Database& db, work::WorkQueue& queue, fetch::P
 
 ImportWorker::~ImportWorker() { store::failInterruptedImports(db_); }
 
-void ImportWorker::enqueue(std::int64_t userId, std::int64_t taskId, store::FolderEntry root) {
-  auto tree = std::make_shared<store::FolderEntry>(std::move(root));
-  if (!queue_.push([this, userId, taskId, tree] { run(userId, taskId, *tree); })) {
+void ImportWorker::enqueue(std::int64_t userId, std::int64_t taskId, std::string file) {
+  auto bytes = std::make_shared<std::string>(std::move(file));
+  if (!queue_.push([this, userId, taskId, bytes] { run(userId, taskId, *bytes); })) {
     store::finishImportTask(db_, taskId, "The import failed", {});
   }
 }
 
-void ImportWorker::run(std::int64_t userId, std::int64_t taskId, const store::FolderEntry& root) {
+void ImportWorker::run(std::int64_t userId, std::int64_t taskId, std::string& file) {
   bool stopped = false;
   try {
-    const auto counts = store::importTree(db_, userId, root, [&](const store::ImportCounts& sofar) {
+    store::ImportWriter writer(db_, userId, [&](const store::ImportCounts& sofar) {
       store::recordImportProgress(db_, taskId, sofar);
       stopped = queue_.stopping();
       return !stopped;
     });
-    if (!stopped) store::finishImportTask(db_, taskId, "success", counts);
+    readBookmarkFile(file,
+                     {[&](std::string name) { return writer.folderStart(name); }, [&] { return writer.folderEnd(); },
+                      [&](store::LinkEntry link) { return writer.link(std::move(link)); }});
+    if (!stopped && writer.finish()) store::finishImportTask(db_, taskId, "success", writer.counts());
   } catch (const std::exception& e) {
     spdlog::error("import task {} failed: {}", taskId, e.what());
     store::finishImportTask(db_, taskId, "The import failed", {});
   }
+  // A large file leaves many freed pieces behind: give them back to the system.
+  std::string().swap(file);
+  malloc_trim(0);
   pages_.resume();
 }
 
