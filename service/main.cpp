@@ -1,4 +1,6 @@
 // vantu-service: the library service as a program (serve, user add, extract).
+#include <malloc.h>
+
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -31,6 +33,10 @@ bool splitListen(const std::string& listen, std::string& host, std::uint16_t& po
 }
 
 int serve(vantu::ServiceOptions options) {
+  // Buffers of a megabyte or more (uploads, bookmark files, the HTTP library's own) get
+  // pages of their own, handed back when freed. glibc would otherwise raise this bound
+  // after the first such free and keep later ones in the threads' arenas for good.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   // Signals are taken synchronously by this thread; the server threads never see them.
   sigset_t signals;
   sigemptyset(&signals);

@@ -213,6 +213,11 @@ bool ImportWriter::folderEnd() {
 }
 
 bool ImportWriter::link(LinkEntry link) {
+  // Decided without the database, so a file of addresses that can never be cards costs no writes.
+  if (!transfer::isWebAddress(link.url) || link.url.size() > kUrlBytes) {
+    ++counts_.skipped;
+    return true;
+  }
   pending_.emplace_back(open_.empty() ? inbox_ : open_.back(), std::move(link));
   return pending_.size() < kLinksPerTransaction || flush();
 }
@@ -224,8 +229,7 @@ bool ImportWriter::flush() {
   db_.locked([&](SQLite::Database& c) {
     SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
     for (const auto& [folderId, link] : pending_) {
-      if (!transfer::isWebAddress(link.url) || link.url.size() > kUrlBytes ||
-          alreadySaved(c, userId_, folderId, link.url)) {
+      if (alreadySaved(c, userId_, folderId, link.url)) {
         ++counts_.skipped;
         continue;
       }

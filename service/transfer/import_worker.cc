@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <memory>
 
 #include <spdlog/spdlog.h>
@@ -10,6 +11,11 @@
 #include "transfer/bookmark_file.h"
 
 namespace vantu::transfer {
+namespace {
+
+constexpr auto kProgressInterval = std::chrono::milliseconds(250);
+
+}  // namespace
 
 ImportWorker::ImportWorker(store::Database& db, work::WorkQueue& queue, fetch::PageWorker& pages)
     : db_(db), queue_(queue), pages_(pages) {
@@ -27,9 +33,14 @@ void ImportWorker::enqueue(std::int64_t userId, std::int64_t taskId, std::string
 
 void ImportWorker::run(std::int64_t userId, std::int64_t taskId, std::string& file) {
   bool stopped = false;
+  // Progress is a write of its own: a few a second are enough for the client's poll.
+  auto recorded = std::chrono::steady_clock::time_point{};
   try {
     store::ImportWriter writer(db_, userId, [&](const store::ImportCounts& sofar) {
-      store::recordImportProgress(db_, taskId, sofar);
+      if (const auto now = std::chrono::steady_clock::now(); now - recorded >= kProgressInterval) {
+        store::recordImportProgress(db_, taskId, sofar);
+        recorded = now;
+      }
       stopped = queue_.stopping();
       return !stopped;
     });
