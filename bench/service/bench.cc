@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
   }
   httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(true);
+  // Without it a POST's body waits for the delayed ACK of its headers (~40 ms a write).
+  client.set_tcp_nodelay(true);
   client.set_read_timeout(120, 0);  // the slowest scenarios take seconds on a busy machine
   auto login = client.Post("/c/api/v2/login", httplib::Params{{"userName", "bench@example.org"},
                                                               {"password", vantu::auth::md5Hex("bench password")}});
