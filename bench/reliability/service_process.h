@@ -29,6 +29,9 @@ namespace vantu::reliability {
 class ServiceProcess {
  public:
   ServiceProcess(const std::string& program, const std::filesystem::path& dataDir) {
+    // A service that closes a connection while a large body is still being sent
+    // must not end the measuring program.
+    signal(SIGPIPE, SIG_IGN);
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
