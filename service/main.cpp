@@ -1,4 +1,6 @@
 // vantu-service: the library service as a program (serve, user add, extract).
+#include <malloc.h>
+
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -31,6 +33,10 @@ bool splitListen(const std::string& listen, std::string& host, std::uint16_t& po
 }
 
 int serve(vantu::ServiceOptions options) {
+  // Buffers of a megabyte or more (uploads, bookmark files, the HTTP library's own) get
+  // pages of their own, handed back when freed. glibc would otherwise raise this bound
+  // after the first such free and keep later ones in the threads' arenas for good.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   // Signals are taken synchronously by this thread; the server threads never see them.
   sigset_t signals;
   sigemptyset(&signals);
@@ -49,6 +55,13 @@ int serve(vantu::ServiceOptions options) {
   spdlog::info("stopping on signal {}", received);
   (*service)->stop();
   return 0;
+}
+
+// The first line of standard input, without its line ending; false when there is none.
+bool readPasswordLine(std::string& password) {
+  if (!std::getline(std::cin, password)) return false;
+  if (password.ends_with('\r')) password.pop_back();
+  return true;
 }
 
 // Prints the article of one saved page as JSON; 1 when there is none.
@@ -102,7 +115,14 @@ int main(int argc, char** argv) {
   auto* add = user->add_subcommand("add", "Create an account; prints its id");
   std::string email, password, nickname, dataDir;
   add->add_option("EMAIL", email)->required();
-  add->add_option("--password", password)->required();
+  bool passwordStdin = false;
+  auto* passwordOption = add->add_option("--password", password, "Visible to other users in the process list");
+  auto* stdinOption =
+      add->add_flag("--password-stdin", passwordStdin, "Read the password from the first line of standard input");
+  passwordOption->excludes(stdinOption);
+  add->callback([passwordOption, stdinOption] {
+    if (!*passwordOption && !*stdinOption) throw CLI::RequiredError("--password or --password-stdin");
+  });
   add->add_option("--nickname", nickname);
   add->add_option("--data", dataDir)->required();
 
@@ -123,6 +143,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     return serve(std::move(options));
+  }
+  if (passwordStdin && !readPasswordLine(password)) {
+    std::cerr << "vantu-service: no password on standard input\n";
+    return 2;
   }
   auto id = vantu::addUser(dataDir, email, password, nickname);
   if (!id) {

@@ -76,7 +76,7 @@ struct Service::State {
         insight(*db, insightQueue),
         exportMail(options.dataDir / kOutboxDir, options.smtp),
         recyclePurge(*db, files.blobs, store::nowMs),
-        backend{*db, passwords, codes, sealer, pages, imports, insight, exportMail, fetchScope()},
+        backend{*db, passwords, signIns, codes, sealer, pages, imports, insight, exportMail, fetchScope()},
         router(server, "/c/api", api::authenticator(backend)) {}
 
   // Background jobs use everything below; they end before any of it goes.
@@ -95,6 +95,7 @@ struct Service::State {
   std::unique_ptr<store::Database> db;
   api::FileServices files;
   auth::PasswordHasher passwords;
+  auth::SignInThrottle signIns;
   auth::CodeSender codes;
   auth::Sealer sealer;
   work::WorkQueue pageQueue;
@@ -171,8 +172,9 @@ std::expected<std::string, ServiceError> addUser(const std::filesystem::path& da
   auto db = openDataDir(dataDir);
   if (!db) return std::unexpected(db.error());
   auth::PasswordHasher hasher(cost);
-  auto id =
-      store::createUser(**db, {address->value, "", std::string(nickname), hasher.verifier(auth::md5Hex(password))});
+  auto verifier = hasher.verifier(auth::md5Hex(password));
+  if (!verifier) throw std::runtime_error("no turn to hash the password");  // the hasher is ours alone here
+  auto id = store::createUser(**db, {address->value, "", std::string(nickname), *verifier});
   if (!id) return std::unexpected(ServiceError::EmailTaken);
   return std::to_string(*id);
 }

@@ -9,7 +9,10 @@
 // port (its resident memory can then be read from /proc); otherwise the
 // service runs inside this program.
 //
-// The last line is "worst p99 ms: X", the largest service p99 of all scenarios.
+// The write rows create memos and star cards: each is a committed transaction, so
+// they show the cost of the synchronous mode (a commit waits for the disk).
+//
+// The last line is "worst p99 ms: X", the largest service p99 of all read scenarios.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -87,6 +90,8 @@ int main(int argc, char** argv) {
   }
   httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(true);
+  // Without it a POST's body waits for the delayed ACK of its headers (~40 ms a write).
+  client.set_tcp_nodelay(true);
   client.set_read_timeout(120, 0);  // the slowest scenarios take seconds on a busy machine
   auto login = client.Post("/c/api/v2/login", httplib::Params{{"userName", "bench@example.org"},
                                                               {"password", vantu::auth::md5Hex("bench password")}});
@@ -224,6 +229,32 @@ int main(int argc, char** argv) {
                 http.p50, http.p99, floor.p50, floor.p99);
     std::fflush(stdout);
   }
+  // Writes: one committed transaction each, no store-only counterpart.
+  const auto write = [&](const char* name, const std::function<httplib::Params(int)>& params, const char* path) {
+    int n = 0;
+    const auto http = measure(runs, [&] {
+      auto reply = client.Post(path, auth, params(n++));
+      if (!reply || reply->status != 200 || reply->body.find("\"code\":200") == std::string::npos) {
+        throw std::runtime_error(std::string("request failed: ") + path + " " +
+                                 (reply ? reply->body.substr(0, 200) : ""));
+      }
+    });
+    std::printf("%-36s %9s   %7.2f / %-9.2f\n", name, "-", http.p50, http.p99);
+    std::fflush(stdout);
+  };
+  write(
+      "write: create a memo",
+      [](int n) {
+        return httplib::Params{{"type", "2"}, {"content", "bench memo " + std::to_string(n)}};
+      },
+      "/c/api/v2/search_engine/new");
+  write(
+      "write: star a card",
+      [cursorId](int n) {
+        return httplib::Params{{"searchEngines", "[{\"userSearchEngineID\":\"" + std::to_string(cursorId) + "\"}]"},
+                               {"starTarget", n % 2 ? "true" : "false"}};
+      },
+      "/c/api/search_engines/updateToStarTarget");
   std::printf("worst p99 ms: %.2f\n", worst);
   if (service) service->stop();
   return 0;

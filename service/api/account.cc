@@ -104,10 +104,12 @@ void registerAccount(http::Router& router, Backend& backend) {
     if (auto f = call.params.failure()) return std::unexpected(*f);
     const auto user = currentUser(backend, call);
     if (user.passwordVerifier.empty()) return fail(Code::BadRequest, "No password is set yet; set a first password");
-    if (!backend.passwords.verify(user.passwordVerifier, *oldDigest)) {
-      return fail(Code::Unknown, "Your password is incorrect.");
-    }
-    store::setPassword(backend.db, user.id, backend.passwords.verifier(*newDigest));
+    const auto check = backend.passwords.verify(user.passwordVerifier, *oldDigest);
+    if (check == auth::PasswordCheck::Busy) return hashingBusy();
+    if (check == auth::PasswordCheck::Mismatch) return fail(Code::Unknown, "Your password is incorrect.");
+    auto verifier = backend.passwords.verifier(*newDigest);
+    if (!verifier) return hashingBusy();
+    store::setPassword(backend.db, user.id, *verifier);
     store::endAllSessions(backend.db, user.id);
     return ok();
   });
@@ -118,7 +120,9 @@ void registerAccount(http::Router& router, Backend& backend) {
     if (!currentUser(backend, call).passwordVerifier.empty()) {
       return fail(Code::BadRequest, "A password is already set; change it with the old one");
     }
-    store::setPassword(backend.db, call.session.userId, backend.passwords.verifier(*digest));
+    auto verifier = backend.passwords.verifier(*digest);
+    if (!verifier) return hashingBusy();
+    store::setPassword(backend.db, call.session.userId, *verifier);
     return ok();
   });
 

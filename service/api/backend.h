@@ -8,6 +8,7 @@
 #include "ai/insight_worker.h"
 #include "auth/code_sender.h"
 #include "auth/credentials.h"
+#include "auth/sign_in_throttle.h"
 #include "fetch/page_worker.h"
 #include "fetch/web_fetch.h"
 #include "http/router.h"
@@ -20,6 +21,7 @@ namespace vantu::api {
 struct Backend {
   store::Database& db;
   auth::PasswordHasher& passwords;
+  auth::SignInThrottle& signIns;
   auth::CodeSender& codes;
   auth::Sealer& sealer;
   fetch::PageWorker& pages;
@@ -33,6 +35,11 @@ struct Backend {
 // always stores the token persistently) lasts 90 days, a plain session one day.
 inline constexpr std::int64_t kLongSessionMs = 90LL * 24 * 3600 * 1000;
 inline constexpr std::int64_t kShortSessionMs = 24LL * 3600 * 1000;
+
+// Password hashing had no turn within its queue time-out (too many at once).
+[[nodiscard]] inline std::unexpected<http::Failure> hashingBusy() {
+  return http::fail(http::Code::Unknown, "The service is busy; please try again in a moment");
+}
 
 // Issues a new session token for the user; only its hash is stored.
 [[nodiscard]] std::string openSession(Backend& backend, std::int64_t userId, std::int64_t lifetimeMs);

@@ -1,5 +1,6 @@
 // Bookmark-file import: readiness, start (parsed here, written in the
 // background) and the task's progress.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -48,29 +49,26 @@ std::expected<std::string, http::Failure> storedImportFile(Backend& backend, Fil
 }
 
 Outcome startImport(Backend& backend, FileServices& files, Call& call) {
-  std::string stored;
-  const std::string* content = nullptr;
-  for (const auto& upload : call.uploads) {
-    if (upload.name == "uploadFile") content = &upload.content;
-  }
-  if (content && content->size() > kImportFileLimit) {
-    return fail(Code::BadRequest, "The import file is larger than 10 MiB");
-  }
-  if (!content) {
+  std::string content;
+  const auto upload =
+      std::ranges::find_if(call.uploads, [](const http::Upload& part) { return part.name == "uploadFile"; });
+  if (upload != call.uploads.end()) {
+    if (upload->content.size() > kImportFileLimit)
+      return fail(Code::BadRequest, "The import file is larger than 10 MiB");
+    content = std::move(upload->content);
+  } else {
     if (!call.params.has("url")) return fail(Code::BadRequest, "missing parameter uploadFile");
     const auto address = call.params.required("url", 2048);
     if (auto f = call.params.failure()) return std::unexpected(*f);
     auto bytes = storedImportFile(backend, files, call, address);
     if (!bytes) return std::unexpected(bytes.error());
-    stored = std::move(*bytes);
-    content = &stored;
+    content = std::move(*bytes);
   }
-  auto tree = transfer::parseBookmarkFile(*content);
-  if (!tree) return fail(Code::ImportWrongFormat, "Wrong format to import bookmarks");
-  const auto found = static_cast<std::int64_t>(store::countLinks(*tree));
-  auto taskId = store::startImportTask(backend.db, call.session.userId, found);
+  const auto found = transfer::countBookmarkLinks(content);
+  if (!found) return fail(Code::ImportWrongFormat, "Wrong format to import bookmarks");
+  auto taskId = store::startImportTask(backend.db, call.session.userId, static_cast<std::int64_t>(*found));
   if (!taskId) return fail(Code::ImportRunning, "There are import tasks in progress");
-  backend.imports.enqueue(call.session.userId, *taskId, std::move(*tree));
+  backend.imports.enqueue(call.session.userId, *taskId, std::move(content));
   return ok({{"over", false}, {"taskId", std::to_string(*taskId)}});
 }
 

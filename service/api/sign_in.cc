@@ -5,6 +5,9 @@
 #include "api/stand_ins/captcha.h"
 #include "api/verification.h"
 #include "store/accounts.h"
+#include "text/ascii.h"
+
+#include <httplib.h>
 
 namespace vantu::api {
 namespace {
@@ -44,16 +47,25 @@ Outcome signedIn(Backend& backend, std::int64_t userId, std::int64_t lifetimeMs)
   return ok({{"token", openSession(backend, userId, lifetimeMs)}, {"id", std::to_string(userId)}});
 }
 
-// Password sign-in: the same answer for an unknown account and a wrong password.
+// Password sign-in: the same answer, after the same work, for an unknown account,
+// one without a password and a wrong password. Repeated failures per address and
+// per peer are refused before any hashing, with the same code.
 Outcome passwordSignIn(Backend& backend, Call& call, Code wrong, const char* wrongText, std::int64_t lifetimeMs) {
   auto userName = call.params.required("userName", 254);
   auto digest = digestParam(call.params, "password");
   if (auto f = call.params.failure()) return std::unexpected(*f);
   auto address = parseAddress(userName);
+  const std::string key = address ? address->value : ascii::lower(userName);
+  const std::string& peer = call.request.remote_addr;
+  if (!backend.signIns.admits(key, peer)) return fail(wrong, "Too many failed sign-ins; please try again later");
   auto user = address ? store::findUserByAddress(backend.db, address->value) : std::nullopt;
-  if (!user || user->passwordVerifier.empty() || !backend.passwords.verify(user->passwordVerifier, *digest)) {
+  const auto check = backend.passwords.verify(user ? user->passwordVerifier : "", *digest);
+  if (check == auth::PasswordCheck::Busy) return hashingBusy();
+  if (check == auth::PasswordCheck::Mismatch) {
+    backend.signIns.failed(key, peer);
     return fail(wrong, wrongText);
   }
+  backend.signIns.succeeded(key);
   return signedIn(backend, user->id, lifetimeMs);
 }
 
@@ -68,7 +80,9 @@ Outcome resetPassword(Backend& backend, Call& call, bool typed, Code wrongCode) 
   if (!codeMatches(backend, address->value, CodePurpose::Identity, code, true)) {
     return fail(wrongCode, "Incorrect verification code");
   }
-  store::setPassword(backend.db, user->id, backend.passwords.verifier(*digest));
+  auto verifier = backend.passwords.verifier(*digest);
+  if (!verifier) return hashingBusy();
+  store::setPassword(backend.db, user->id, *verifier);
   // A reset password ends every session, including any opened with the old one.
   store::endAllSessions(backend.db, user->id);
   return ok();
@@ -120,8 +134,10 @@ void registerSignIn(http::Router& router, Backend& backend) {
     if (!codeMatches(backend, address->value, CodePurpose::SignUp, code, true)) {
       return fail(Code::WrongCode, "The verification code is wrong.");
     }
+    auto verifier = backend.passwords.verifier(*digest);
+    if (!verifier) return hashingBusy();
     store::NewUser user{address->isMobile ? "" : address->value, address->isMobile ? address->value : "", nickName,
-                        backend.passwords.verifier(*digest)};
+                        *verifier};
     auto id = store::createUser(backend.db, user);
     if (!id) return fail(Code::AddressTaken, "This email address is already registered.");
     return signedIn(backend, *id, kLongSessionMs);

@@ -35,21 +35,34 @@ bool isDigest(std::string_view text) {
   return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-std::string PasswordHasher::verifier(std::string_view digest) const {
+PasswordHasher::PasswordHasher(PasswordCost cost, HashingLimits limits)
+    : cost_(cost), queueTimeout_(limits.queueTimeout), turns_(limits.concurrent) {}
+
+std::optional<std::string> PasswordHasher::verifier(std::string_view digest) {
+  if (!turns_.try_acquire_for(queueTimeout_)) return std::nullopt;
   const bool minimum = cost_ == PasswordCost::Minimum;
   char out[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str_alg(out, digest.data(), digest.size(),
-                            minimum ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                            minimum ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                            crypto_pwhash_ALG_ARGON2ID13) != 0) {
-    throw std::runtime_error("out of memory while hashing a password");
-  }
-  return out;
+  const int result = crypto_pwhash_str_alg(
+      out, digest.data(), digest.size(), minimum ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+      minimum ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13);
+  turns_.release();
+  if (result != 0) throw std::runtime_error("out of memory while hashing a password");
+  return std::string(out);
 }
 
-bool PasswordHasher::verify(std::string_view verifier, std::string_view digest) const {
-  const std::string stored(verifier);
-  return crypto_pwhash_str_verify(stored.c_str(), digest.data(), digest.size()) == 0;
+PasswordCheck PasswordHasher::verify(std::string_view verifier, std::string_view digest) {
+  // Verifiers of random digests at each cost: nothing verifies against them.
+  constexpr const char* kStandInInteractive =
+      "$argon2id$v=19$m=65536,t=2,p=1$Eonbck2RAhFsSDIKWrcK9g$i4oX+C7viFvZGllCjuipFP9iI/qhlGZJvVyqOym6jCU";
+  constexpr const char* kStandInMinimum =
+      "$argon2id$v=19$m=8,t=1,p=1$ang92ml4xA5awzg1W7YW2Q$Yqjx9Ub3M9RAa04OSfUk9sNW4/7niVhYdqFXYchVpUY";
+  const bool standIn = verifier.empty();
+  const std::string stored =
+      standIn ? (cost_ == PasswordCost::Minimum ? kStandInMinimum : kStandInInteractive) : std::string(verifier);
+  if (!turns_.try_acquire_for(queueTimeout_)) return PasswordCheck::Busy;
+  const bool matches = crypto_pwhash_str_verify(stored.c_str(), digest.data(), digest.size()) == 0;
+  turns_.release();
+  return matches && !standIn ? PasswordCheck::Match : PasswordCheck::Mismatch;
 }
 
 std::string newToken() {

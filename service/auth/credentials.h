@@ -1,8 +1,11 @@
 // Password verifiers, session tokens, verification codes and sealed API keys.
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
+#include <optional>
+#include <semaphore>
 #include <string>
 #include <string_view>
 
@@ -14,15 +17,29 @@ namespace vantu::auth {
 [[nodiscard]] std::string md5Hex(std::string_view text);
 [[nodiscard]] bool isDigest(std::string_view text);
 
+// How many Argon2id runs may hold their memory (64 MiB each at interactive cost)
+// at once, and how long a request waits for a turn before it is answered "busy".
+struct HashingLimits {
+  std::ptrdiff_t concurrent = 2;
+  std::chrono::milliseconds queueTimeout{5000};
+};
+
+enum class PasswordCheck { Match, Mismatch, Busy };
+
 class PasswordHasher {
  public:
-  explicit PasswordHasher(PasswordCost cost) : cost_(cost) {}
-  // Argon2id verifier of a password digest (never of the typed password).
-  [[nodiscard]] std::string verifier(std::string_view digest) const;
-  [[nodiscard]] bool verify(std::string_view verifier, std::string_view digest) const;
+  explicit PasswordHasher(PasswordCost cost, HashingLimits limits = {});
+  // Argon2id verifier of a password digest (never of the typed password);
+  // nullopt when no turn came within the queue time-out.
+  [[nodiscard]] std::optional<std::string> verifier(std::string_view digest);
+  // An empty verifier (unknown account, or one without a password) is checked
+  // against a stand-in of the same cost, so the answer takes as long as a real one.
+  [[nodiscard]] PasswordCheck verify(std::string_view verifier, std::string_view digest);
 
  private:
   PasswordCost cost_;
+  std::chrono::milliseconds queueTimeout_;
+  std::counting_semaphore<64> turns_;
 };
 
 // 256 random bits as 64 hex digits.

@@ -132,11 +132,47 @@ std::vector<std::int64_t> Params::joinedIntegers(std::string_view name, std::int
   return numbers;
 }
 
+namespace {
+
+// Each level of nesting costs the parser a container: a megabyte of "[" would
+// take hundreds of megabytes, so deeper texts are refused before parsing.
+constexpr int kMaxJsonDepth = 64;
+
+bool nestedTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 nlohmann::json Params::jsonText(std::string_view name, std::size_t maxBytes) {
   const std::string* value = find(name);
   if (!value || value->empty()) return nullptr;
   if (value->size() > maxBytes) {
     reject(std::string(name) + " is too large");
+    return nullptr;
+  }
+  if (nestedTooDeep(*value)) {
+    reject(std::string(name) + " is nested too deeply");
     return nullptr;
   }
   auto parsed = nlohmann::json::parse(*value, nullptr, false);

@@ -1,6 +1,8 @@
 #include "http/router.h"
+#include "http/log_text.h"
 #include "http/url_text.h"
 
+#include <malloc.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -14,6 +16,8 @@ namespace {
 constexpr std::string_view kIdSuffix = "{id}";
 // Form bodies keep the smaller limit; only multipart forms (bookmark files) may be larger.
 constexpr std::size_t kMaxFormBodyBytes = 8 << 20;
+// Past this many body bytes a request's freed memory is handed back to the system.
+constexpr std::size_t kTrimAfterBytes = 1 << 20;
 
 void writeEnvelope(httplib::Response& res, const Outcome& outcome) {
   res.set_content(envelope(outcome), "application/json; charset=utf-8");
@@ -42,6 +46,42 @@ Params collectParams(const httplib::Request& req, const std::string& body,
     if (!values.contains(key)) values.emplace(key, value);
   }
   return Params(std::move(values));
+}
+
+// Reads a POST body (form or multipart) and hands it to the route; returns the bytes
+// read, which are freed by the time it returns.
+template <class Wrapped>
+std::size_t readBodyAndHandle(const Wrapped& wrapped, const httplib::Request& req, httplib::Response& res,
+                              const httplib::ContentReader& reader) {
+  std::string body;
+  std::vector<Upload> parts;
+  std::size_t received = 0;
+  if (req.is_multipart_form_data()) {
+    reader(
+        [&parts](const httplib::MultipartFormData& header) {
+          parts.push_back({header.name, header.filename, {}});
+          return true;
+        },
+        [&parts, &received](const char* data, std::size_t size) {
+          parts.back().content.append(data, size);
+          received += size;
+          return true;
+        });
+  } else {
+    const bool complete = reader([&body, &received](const char* data, std::size_t size) {
+      received += size;
+      if (body.size() + size > kMaxFormBodyBytes) return false;
+      body.append(data, size);
+      return true;
+    });
+    if (!complete) {
+      res.status = 413;
+      writeEnvelope(res, fail(Code::BadRequest, "Request body is too large"));
+      return received;
+    }
+  }
+  wrapped(req, res, body, std::move(parts));
+  return received;
 }
 
 }  // namespace
@@ -98,8 +138,8 @@ void Router::add(bool isPost, const std::string& path, Access access, Handler ha
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     // The path only: query strings can carry codes and addresses.
-    spdlog::info("{} {} -> {} ({} ms)", req.method, req.path, outcome ? 200 : static_cast<int>(outcome.error().code),
-                 ms);
+    spdlog::info("{} {} -> {} ({} ms)", logSafe(req.method), logSafe(req.path),
+                 outcome ? 200 : static_cast<int>(outcome.error().code), ms);
   };
   if (isPost) {
     // Reading the body here rather than letting the server do it: the packaged
@@ -107,31 +147,9 @@ void Router::add(bool isPost, const std::string& path, Access access, Handler ha
     // The server's payload limit still applies while reading.
     server_.Post(pattern,
                  [wrapped](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-                   std::string body;
-                   std::vector<Upload> parts;
-                   if (req.is_multipart_form_data()) {
-                     reader(
-                         [&parts](const httplib::MultipartFormData& header) {
-                           parts.push_back({header.name, header.filename, {}});
-                           return true;
-                         },
-                         [&parts](const char* data, std::size_t size) {
-                           parts.back().content.append(data, size);
-                           return true;
-                         });
-                   } else {
-                     const bool complete = reader([&body](const char* data, std::size_t size) {
-                       if (body.size() + size > kMaxFormBodyBytes) return false;
-                       body.append(data, size);
-                       return true;
-                     });
-                     if (!complete) {
-                       res.status = 413;
-                       writeEnvelope(res, fail(Code::BadRequest, "Request body is too large"));
-                       return;
-                     }
-                   }
-                   wrapped(req, res, body, std::move(parts));
+                   const std::size_t received = readBodyAndHandle(wrapped, req, res, reader);
+                   // A large body leaves freed memory in this thread's arena: give it back.
+                   if (received >= kTrimAfterBytes) malloc_trim(0);
                  });
   } else {
     server_.Get(pattern, [wrapped](const httplib::Request& req, httplib::Response& res) {
@@ -201,9 +219,9 @@ void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& e) {
-      spdlog::error("{} {} failed: {}", req.method, req.path, e.what());
+      spdlog::error("{} {} failed: {}", logSafe(req.method), logSafe(req.path), logSafe(e.what()));
     } catch (...) {
-      spdlog::error("{} {} failed", req.method, req.path);
+      spdlog::error("{} {} failed", logSafe(req.method), logSafe(req.path));
     }
     res.status = 500;
     writeEnvelope(res, fail(Code::Unknown, "Unknown Error"));

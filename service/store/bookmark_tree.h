@@ -1,5 +1,5 @@
-// A library (or a bookmark file) as a tree of folders holding links: what an
-// import writes and what an export reads.
+// A library as a tree of folders holding links, as an export reads it; a
+// LinkEntry is also one link of a bookmark file being imported.
 #pragma once
 
 #include <cstdint>
@@ -17,17 +17,11 @@ struct LinkEntry {
   std::optional<std::int64_t> createTime;  // ms since the epoch
 };
 
-// The root has no name and stands for the top level (the inbox on import).
+// The root has no name and stands for the top level (the inbox).
 struct FolderEntry {
   std::string name;
   std::vector<FolderEntry> folders;
   std::vector<LinkEntry> links;
 };
-
-[[nodiscard]] inline std::size_t countLinks(const FolderEntry& folder) {
-  std::size_t count = folder.links.size();
-  for (const auto& child : folder.folders) count += countLinks(child);
-  return count;
-}
 
 }  // namespace vantu::store

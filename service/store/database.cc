@@ -47,7 +47,9 @@ std::expected<std::unique_ptr<Database>, DatabaseError> Database::create(const s
     // First, so a second connection opening while another writes waits instead of failing.
     database->db_.exec("PRAGMA busy_timeout = 5000");
     database->db_.exec("PRAGMA journal_mode = WAL");
-    database->db_.exec("PRAGMA synchronous = NORMAL");
+    // FULL: a commit is on disk before the write is acknowledged, so an acknowledged
+    // write survives power loss too, not only a crash of the process (NORMAL in WAL mode).
+    database->db_.exec("PRAGMA synchronous = FULL");
     database->db_.exec("PRAGMA foreign_keys = ON");
     // Room for the indexes and the full-text index's busiest pages of a large library.
     database->db_.exec("PRAGMA cache_size = -32768");

@@ -111,58 +111,6 @@ void insertLink(SQLite::Database& c, std::int64_t userId, std::int64_t folderId,
   if (!paths.empty()) addCardTags(c, c.getLastInsertRowid(), ensureTags(c, userId, paths));
 }
 
-class Writer {
- public:
-  Writer(Database& db, std::int64_t userId, const std::function<bool(const ImportCounts&)>& keepGoing)
-      : db_(db), userId_(userId), keepGoing_(keepGoing) {}
-
-  // Returns false once told to stop.
-  bool write(const FolderEntry& folder, std::optional<std::int64_t> folderId) {
-    const std::int64_t target =
-        folderId ? *folderId : db_.locked([&](SQLite::Database& c) { return inboxOf(c, userId_); });
-    for (std::size_t start = 0; start < folder.links.size(); start += kLinksPerTransaction) {
-      if (!keepGoing_(counts_)) return false;
-      const std::size_t end = std::min(folder.links.size(), start + kLinksPerTransaction);
-      db_.locked([&](SQLite::Database& c) {
-        SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
-        for (std::size_t i = start; i < end; ++i) {
-          const LinkEntry& link = folder.links[i];
-          if (!transfer::isWebAddress(link.url) || link.url.size() > kUrlBytes ||
-              alreadySaved(c, userId_, target, link.url)) {
-            ++counts_.skipped;
-            continue;
-          }
-          insertLink(c, userId_, target, link);
-          ++counts_.imported;
-        }
-        touchLibrary(c, userId_);
-        tx.commit();
-      });
-    }
-    for (const auto& child : folder.folders) {
-      std::string name = tidy(child.name, kFolderNameChars);
-      if (name.empty()) name = "Untitled";
-      const std::int64_t childId = db_.locked([&](SQLite::Database& c) {
-        SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
-        const std::int64_t id = folderFor(c, userId_, folderId, name);
-        touchLibrary(c, userId_);
-        tx.commit();
-        return id;
-      });
-      if (!write(child, childId)) return false;
-    }
-    return true;
-  }
-
-  [[nodiscard]] const ImportCounts& counts() const { return counts_; }
-
- private:
-  Database& db_;
-  std::int64_t userId_;
-  const std::function<bool(const ImportCounts&)>& keepGoing_;
-  ImportCounts counts_;
-};
-
 ImportTask readTask(SQLite::Statement& row) {
   return {row.getColumn(0).getInt64(), row.getColumn(1).getInt() != 0, row.getColumn(2).getString(),
           row.getColumn(3).getInt64(), row.getColumn(4).getInt64(),    row.getColumn(5).getInt64()};
@@ -238,11 +186,61 @@ void failInterruptedImports(Database& db) {
   });
 }
 
-ImportCounts importTree(Database& db, std::int64_t userId, const FolderEntry& root,
-                        const std::function<bool(const ImportCounts&)>& keepGoing) {
-  Writer writer(db, userId, keepGoing);
-  writer.write(root, std::nullopt);
-  return writer.counts();
+ImportWriter::ImportWriter(Database& db, std::int64_t userId, std::function<bool(const ImportCounts&)> keepGoing)
+    : db_(db),
+      userId_(userId),
+      inbox_(db.locked([&](SQLite::Database& c) { return inboxOf(c, userId); })),
+      keepGoing_(std::move(keepGoing)) {}
+
+bool ImportWriter::folderStart(std::string_view name) {
+  std::string tidied = tidy(name, kFolderNameChars);
+  if (tidied.empty()) tidied = "Untitled";
+  std::optional<std::int64_t> parent;
+  if (!open_.empty()) parent = open_.back();
+  open_.push_back(db_.locked([&](SQLite::Database& c) {
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
+    const std::int64_t id = folderFor(c, userId_, parent, tidied);
+    touchLibrary(c, userId_);
+    tx.commit();
+    return id;
+  }));
+  return true;
+}
+
+bool ImportWriter::folderEnd() {
+  if (!open_.empty()) open_.pop_back();
+  return true;
+}
+
+bool ImportWriter::link(LinkEntry link) {
+  // Decided without the database, so a file of addresses that can never be cards costs no writes.
+  if (!transfer::isWebAddress(link.url) || link.url.size() > kUrlBytes) {
+    ++counts_.skipped;
+    return true;
+  }
+  pending_.emplace_back(open_.empty() ? inbox_ : open_.back(), std::move(link));
+  return pending_.size() < kLinksPerTransaction || flush();
+}
+
+bool ImportWriter::finish() { return pending_.empty() || flush(); }
+
+bool ImportWriter::flush() {
+  if (!keepGoing_(counts_)) return false;
+  db_.locked([&](SQLite::Database& c) {
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
+    for (const auto& [folderId, link] : pending_) {
+      if (alreadySaved(c, userId_, folderId, link.url)) {
+        ++counts_.skipped;
+        continue;
+      }
+      insertLink(c, userId_, folderId, link);
+      ++counts_.imported;
+    }
+    touchLibrary(c, userId_);
+    tx.commit();
+  });
+  pending_.clear();
+  return true;
 }
 
 }  // namespace vantu::store

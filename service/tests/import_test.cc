@@ -1,6 +1,9 @@
 // Bookmark-file import: nested folders with odd names, skipped addresses,
 // repeated imports, files that are not bookmark files, other users' tasks.
+#include <algorithm>
+
 #include "tests/transfer_helpers.h"
+#include "transfer/bookmark_file.h"
 
 namespace vantu::testing {
 namespace {
@@ -172,6 +175,68 @@ TEST_F(ImportTest, TasksBelongToTheirUser) {
   EXPECT_EQ(get("/importTask/progress", {{"taskId", started.data()["taskId"]}}, other).code(), 404);
   EXPECT_EQ(get("/import/ready", {}, other).data(), true);
   EXPECT_EQ(shape(other), (Shape{{"", {}}}));
+}
+
+// The reader's events as one line: "[name" opens a folder, "]" closes it, a link is
+// "title<url>", with "|description" and "#tag" when present.
+std::string trace(std::string_view file, int stopAfter = -1) {
+  std::string out;
+  int events = 0;
+  const auto more = [&] { return stopAfter < 0 || ++events < stopAfter; };
+  transfer::readBookmarkFile(file, {[&](std::string name) {
+                                      out += "[" + name;
+                                      return more();
+                                    },
+                                    [&] {
+                                      out += "]";
+                                      return more();
+                                    },
+                                    [&](store::LinkEntry link) {
+                                      out += " " + link.title + "<" + link.url + ">";
+                                      if (!link.description.empty()) out += "|" + link.description;
+                                      for (const auto& tag : link.tagPaths) out += "#" + tag;
+                                      return more();
+                                    }});
+  return out;
+}
+
+TEST(BookmarkReader, ReadsShapesAsAnHtmlParserWould) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string events;
+  };
+  const Case cases[] = {
+      {"folders, descriptions, tags",
+       "<DL><p><DT><A HREF=\"https://a/\" TAGS=\"x, y\">A</A><DD>About\n  a<DT><H3>F</H3><DL><p>"
+       "<DT><A HREF=https://b/>B</A></DL><p></DL>",
+       " A<https://a/>|About a#x#y[F B<https://b/>]"},
+      {"references decoded", "<a href=\"https://a/?x=1&amp;y=2\">Tom &amp; Jerry &lt;3 &#x4E2D;</a>",
+       " Tom & Jerry <3 \xE4\xB8\xAD<https://a/?x=1&y=2>"},
+      {"headings without a list are empty folders", "<DL><DT><H3>E1</H3><DT><H3>E2</H3><DT><A HREF=u>L</A></DL>",
+       "[E1][E2] L<u>"},
+      {"a page of links", "<h1>x</h1><ul><li><a href='one'>One</a><li><A\tHref = \"two\" >Two<a>no address</a></ul>",
+       " One<one> Two<two>"},
+      {"scripts, comments and titles hold no links",
+       "<title><a href=t>T</a></title><script>'<a href=s>'</script><!-- <a href=c> --><a href=real>R</a>", " R<real>"},
+      {"unclosed titles end at the next item", "<DT><A HREF=1>One<DT><A HREF=2>Two", " One<1> Two<2>"},
+      {"a file ending inside a tag", "<a href=1>One</a><a href=\"2", " One<1>"},
+      {"stray and upper-case markup", "a < b </> <!DOCTYPE x><A HREF=\"u\">T<B>bold</B></A>", " Tbold<u>"},
+      {"unbalanced lists", "</DL></DL><DT><H3>F</H3><DL><A HREF=u>L</A>", "[F L<u>]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trace(c.file), c.events) << c.what;
+
+  // Nesting past a hundred folders adds no folders, and loses no link.
+  std::string deep;
+  for (int i = 0; i < 150; ++i) deep += "<DT><H3>f</H3><DL>";
+  deep += "<DT><A HREF=deep>D</A>";
+  const std::string events = trace(deep);
+  EXPECT_EQ(std::ranges::count(events, '['), 100);
+  EXPECT_EQ(std::ranges::count(events, ']'), 100);
+  EXPECT_NE(events.find(" D<deep>"), std::string::npos);
+
+  // A handler's false stops the reading.
+  EXPECT_EQ(trace("<a href=1>1</a><a href=2>2</a><a href=3>3</a>", 2), " 1<1> 2<2>");
 }
 
 }  // namespace

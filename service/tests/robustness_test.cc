@@ -2,6 +2,9 @@
 // fails internally. Parameters get random bytes, numbers, JSON and long text.
 #include <random>
 
+#include <SQLiteCpp/Database.h>
+
+#include "store/database.h"
 #include "tests/harness.h"
 
 namespace vantu::testing {
@@ -138,6 +141,48 @@ TEST_F(ServiceTest, RandomInputNeverFailsInternally) {
     }
   }
   EXPECT_EQ(get("/health").code(), 200);
+}
+
+// Nested JSON costs a container per level: deep texts are refused before parsing,
+// and brackets inside strings do not count.
+TEST_F(ServiceTest, DeeplyNestedJsonIsRefusedBeforeParsing) {
+  const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const std::string brackets(100, '[');
+  struct Case {
+    std::string refs;
+    bool tooDeep;
+  };
+  const Case cases[] = {
+      {nested(65), true},
+      {nested(1 << 19), true},
+      {nested(64), false},
+      {R"([{"userSearchEngineID":")" + brackets + R"("}])", false},
+      {R"([{"userSearchEngineID":"\")" + brackets + R"("}])", false},
+  };
+  for (const auto& c : cases) {
+    auto reply =
+        post("/search_engines/updateToStarTarget", {{"searchEngines", c.refs}, {"starTarget", "true"}}, token_);
+    EXPECT_EQ(reply.code(), 400) << c.refs.substr(0, 40);
+    const bool saysTooDeep = reply.body.value("message", "").find("nested too deeply") != std::string::npos;
+    EXPECT_EQ(saysTooDeep, c.tooDeep) << c.refs.substr(0, 40) << " " << reply.body;
+  }
+}
+
+// An acknowledged write must survive power loss: WAL with synchronous FULL
+// syncs the log at every commit (NORMAL would leave the last commits to chance).
+TEST_F(ServiceTest, TheDatabaseSyncsEveryCommit) {
+  auto db = store::Database::create(dataDir_ / "library.sqlite3");
+  ASSERT_TRUE(db.has_value());
+  struct Case {
+    const char* pragma;
+    std::string expected;
+  };
+  const Case cases[] = {{"journal_mode", "wal"}, {"synchronous", "2"}, {"foreign_keys", "1"}};
+  for (const auto& c : cases) {
+    const auto value = (*db)->locked(
+        [&](SQLite::Database& raw) { return raw.execAndGet(std::string("PRAGMA ") + c.pragma).getString(); });
+    EXPECT_EQ(value, c.expected) << c.pragma;
+  }
 }
 
 }  // namespace

@@ -116,8 +116,9 @@ TEST_F(ServerTest, OversizedBodyIsRefused) {
 
 TEST_F(ServerTest, DeeplyNestedJsonIsHarmless) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  // Refused before parsing (every JSON parameter is held to 64 levels), so nothing deep is stored either.
   EXPECT_EQ(post("/v2/search_engine/new", {{"type", "2"}, {"content", "m"}, {"archiveImgs", deep}}, token_).code(),
-            200);
+            400);
   EXPECT_EQ(post("/search_engines/delete", {{"searchEngines", deep}}, token_).code(), 400);
   EXPECT_EQ(post("/v3/search_engine/update", {{"userSearchEngineID", "1"}, {"linkedTagNames", deep}}, token_).code(),
             400);

@@ -3,6 +3,11 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <latch>
+#include <thread>
+
+#include "auth/credentials.h"
+#include "auth/sign_in_throttle.h"
 #include "tests/harness.h"
 
 namespace vantu::testing {
@@ -127,6 +132,99 @@ TEST_F(SignInTest, PasswordSignInInBothFamilies) {
       EXPECT_EQ(get("/userInfo", {}, reply.data()["token"]).data()["nickName"], "Pat");
     }
   }
+}
+
+TEST_F(SignInTest, RepeatedFailuresLockTheAddressNotOthers) {
+  ASSERT_TRUE(addUser(dataDir_, "guess@example.org", "right password", "", PasswordCost::Minimum).has_value());
+  ASSERT_TRUE(addUser(dataDir_, "other@example.org", "right password", "", PasswordCost::Minimum).has_value());
+  const auto attempt = [this](const char* path, const char* user, const char* password) {
+    return post(path, {{"userName", user}, {"password", md5(password)}});
+  };
+  // A success clears the count, so nine failures, a success and nine more stay under the limit.
+  for (int i = 0; i < 9; ++i) ASSERT_EQ(attempt("/v2/login", "guess@example.org", "wrong").code(), -2006);
+  ASSERT_EQ(attempt("/v2/login", "guess@example.org", "right password").code(), 200);
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(attempt("/login", "Guess@example.org", "wrong").code(), -1001);
+
+  // Locked: even the right password is refused, with the route's own code.
+  for (const char* path : {"/v2/login", "/login"}) {
+    auto locked = attempt(path, "guess@example.org", "right password");
+    EXPECT_EQ(locked.code(), std::string(path) == "/login" ? -1001 : -2006);
+    EXPECT_NE(locked.body.value("message", "").find("Too many"), std::string::npos) << locked.body;
+  }
+  EXPECT_EQ(attempt("/v2/login", "other@example.org", "right password").code(), 200);
+  // Unknown addresses are counted alike, so a lock tells nothing about an account.
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(attempt("/v2/login", "ghost@example.org", "wrong").code(), -2006);
+  EXPECT_NE(attempt("/v2/login", "ghost@example.org", "wrong").body.value("message", "").find("Too many"),
+            std::string::npos);
+}
+
+TEST(SignInThrottle, CountsFailuresPerAddressAndPeerWithinAWindow) {
+  using Clock = auth::SignInThrottle::Clock;
+  const auto start = Clock::now();
+  const auto later = [start](int seconds) { return start + std::chrono::seconds(seconds); };
+  auth::SignInThrottle throttle({.perAddress = 2, .perPeer = 3, .window = std::chrono::seconds(60), .maxKeys = 4});
+
+  throttle.failed("a", "peer", later(0));
+  EXPECT_TRUE(throttle.admits("a", "peer", later(1)));
+  throttle.failed("a", "peer", later(1));
+  EXPECT_FALSE(throttle.admits("a", "peer", later(2)));
+  EXPECT_FALSE(throttle.admits("a", "elsewhere", later(2))) << "the address is locked from every peer";
+  EXPECT_TRUE(throttle.admits("b", "peer", later(2)));
+  throttle.failed("b", "peer", later(2));
+  EXPECT_FALSE(throttle.admits("c", "peer", later(3))) << "the peer used its three failures";
+  EXPECT_TRUE(throttle.admits("c", "elsewhere", later(3)));
+  // Windows end: both locks lift.
+  EXPECT_TRUE(throttle.admits("a", "peer", later(61)));
+  // A success clears the address only.
+  throttle.failed("d", "p2", later(70));
+  throttle.failed("d", "p2", later(70));
+  throttle.succeeded("d");
+  EXPECT_TRUE(throttle.admits("d", "p3", later(71)));
+
+  // Past maxKeys new keys go uncounted until expired ones are swept.
+  auth::SignInThrottle small({.perAddress = 1, .perPeer = 100, .window = std::chrono::seconds(60), .maxKeys = 2});
+  small.failed("x", "p", later(0));
+  small.failed("y", "p", later(0));
+  small.failed("z", "p", later(0));
+  EXPECT_TRUE(small.admits("z", "p", later(1)));
+  EXPECT_FALSE(small.admits("x", "p", later(1)));
+  small.failed("z", "p", later(61));
+  EXPECT_FALSE(small.admits("z", "p", later(62))) << "expired keys made room";
+}
+
+TEST(PasswordHasher, ChecksAgainstAStandInAndBoundsConcurrentRuns) {
+  ASSERT_TRUE(auth::initialiseCrypto());
+  auth::PasswordHasher hasher(PasswordCost::Minimum);
+  const auto verifier = hasher.verifier(md5("secret"));
+  ASSERT_TRUE(verifier.has_value());
+  struct Case {
+    std::string verifier;
+    std::string digest;
+    auth::PasswordCheck expected;
+  };
+  const Case cases[] = {
+      {*verifier, md5("secret"), auth::PasswordCheck::Match},
+      {*verifier, md5("other"), auth::PasswordCheck::Mismatch},
+      {"", md5("secret"), auth::PasswordCheck::Mismatch},  // no account, or no password: never a match
+      {"", "", auth::PasswordCheck::Mismatch},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hasher.verify(c.verifier, c.digest), c.expected) << c.verifier;
+
+  // One turn and no queue: of runs started together at full cost, some are told "busy".
+  auth::PasswordHasher bounded(PasswordCost::Interactive, {.concurrent = 1, .queueTimeout = {}});
+  constexpr int kRuns = 4;
+  std::latch ready(kRuns);
+  std::atomic<int> busy = 0;
+  std::vector<std::jthread> runs;
+  for (int i = 0; i < kRuns; ++i) {
+    runs.emplace_back([&] {
+      ready.arrive_and_wait();
+      if (bounded.verify("", md5("x")) == auth::PasswordCheck::Busy) ++busy;
+    });
+  }
+  runs.clear();
+  EXPECT_GT(busy.load(), 0);
+  EXPECT_LT(busy.load(), kRuns);
 }
 
 TEST_F(SignInTest, PasswordResetInBothFamilies) {

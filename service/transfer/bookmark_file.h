@@ -2,7 +2,9 @@
 // <DL> lists of <DT><H3> folders and <DT><A HREF> links.
 #pragma once
 
+#include <cstddef>
 #include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,9 +14,21 @@ namespace vantu::transfer {
 
 enum class BookmarkFileError { NotBookmarkFile };
 
-// Accepts the bookmark format and plain HTML pages of links (as some services
-// export); anything without a single link, or binary data, is not a bookmark file.
-[[nodiscard]] std::expected<store::FolderEntry, BookmarkFileError> parseBookmarkFile(std::string_view file);
+// What reading a file reports, in file order; a handler returning false stops the reading.
+struct BookmarkEvents {
+  std::function<bool(std::string name)> folderStart;
+  std::function<bool()> folderEnd;
+  std::function<bool(store::LinkEntry link)> link;
+};
+
+// Reads the bookmark format, and plain HTML pages of links (as some services
+// export), front to back without building a document, so memory does not grow
+// with the file. Returns the number of links reported.
+std::size_t readBookmarkFile(std::string_view file, const BookmarkEvents& events);
+
+// The number of links, or NotBookmarkFile for binary data and for anything without a single link.
+[[nodiscard]] std::expected<std::size_t, BookmarkFileError> countBookmarkLinks(std::string_view file);
+
 [[nodiscard]] std::string writeBookmarkFile(const store::FolderEntry& root);
 
 }  // namespace vantu::transfer

@@ -1,12 +1,11 @@
-// Writes parsed bookmark files into libraries in the background, one at a
-// time, keeping the task record the client polls up to date; the imported
-// links' pages are then fetched behind the links saved one by one.
+// Reads bookmark files into libraries in the background, one at a time, keeping the task record the client polls up to
+// date; the imported links' pages are then fetched behind the links saved one by one.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "fetch/page_worker.h"
-#include "store/bookmark_tree.h"
 #include "store/database.h"
 #include "work/work_queue.h"
 
@@ -21,10 +20,11 @@ class ImportWorker {
   ImportWorker(const ImportWorker&) = delete;
   ImportWorker& operator=(const ImportWorker&) = delete;
 
-  void enqueue(std::int64_t userId, std::int64_t taskId, store::FolderEntry root);
+  // `file` was checked to be a bookmark file (transfer::countBookmarkLinks).
+  void enqueue(std::int64_t userId, std::int64_t taskId, std::string file);
 
  private:
-  void run(std::int64_t userId, std::int64_t taskId, const store::FolderEntry& root);
+  void run(std::int64_t userId, std::int64_t taskId, std::string& file);
 
   store::Database& db_;
   work::WorkQueue& queue_;
