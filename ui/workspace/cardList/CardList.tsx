@@ -1,6 +1,6 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { Button, Dropdown } from 'antd';
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { KeyboardEvent, MouseEvent, ReactNode } from 'react';
 import { useLocation, useNavigate, type Location } from 'react-router-dom';
 import { Bookmark } from '../../model/bookmarkStore';
@@ -37,6 +37,7 @@ import { clickSelects, exitBatch, toggleCard } from '../batch/selection';
 import { MoveCardDialog } from '../folders/MoveCardDialog';
 import { onListReload, reloadList, useCardListState } from './listControls';
 import './CardList.css';
+import { useElementWidth } from '../../presentation/components/useElementWidth';
 
 /** The end marker's text is the same in every language. */
 const END_MARKER = '已到底部';
@@ -69,19 +70,6 @@ const routeOf = (location: Location): ListRoute => ({
   pathname: location.pathname,
   query: Object.fromEntries(new URLSearchParams(location.search)),
 });
-
-/** Width of an element, kept current through resizes of the window and the sidebar. */
-function useWidth(element: HTMLElement | null): number {
-  const [width, setWidth] = useState(0);
-  useLayoutEffect(() => {
-    if (!element) return;
-    setWidth(element.clientWidth);
-    const observer = new ResizeObserver(() => setWidth(element.clientWidth));
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, [element]);
-  return width;
-}
 
 /** Folder names by id, for cards that do not carry their folder's name. */
 function useFolderNames(): Map<string, string> {
@@ -121,7 +109,7 @@ function ListBody({
   const dialogs = cardDialogs();
   const folderNames = useFolderNames();
   const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
-  const width = useWidth(scroller);
+  const width = useElementWidth(scroller);
   const [scrolled, setScrolled] = useState(false);
   const [menu, setMenu] = useState<MenuAt | null>(null);
   const requested = useRef(new Set<number>());

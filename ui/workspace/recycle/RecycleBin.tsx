@@ -1,14 +1,7 @@
 import { useInfiniteQuery } from '@tanstack/react-query';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { Button, Checkbox, Dropdown } from 'antd';
-import {
-  useEffect,
-  useLayoutEffect,
-  useMemo,
-  useState,
-  type KeyboardEvent,
-  type MouseEvent,
-} from 'react';
+import { useEffect, useMemo, useState, type KeyboardEvent, type MouseEvent } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { CARD_COLUMN_WIDTH, rowsOf } from '../../model/cardRules';
 import { trashedBookmarksInfiniteQuery } from '../../model/libraryQueries';
@@ -31,21 +24,10 @@ import {
   toggledInBin,
 } from './recycleSelection';
 import './recycle.css';
+import { useElementWidth } from '../../presentation/components/useElementWidth';
 
 const ROW_HEIGHT = 216;
 const LAST_ROW_EXTRA = 90;
-
-function useWidth(element: HTMLElement | null): number {
-  const [width, setWidth] = useState(0);
-  useLayoutEffect(() => {
-    if (!element) return;
-    setWidth(element.clientWidth);
-    const observer = new ResizeObserver(() => setWidth(element.clientWidth));
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, [element]);
-  return width;
-}
 
 type Ask = { kind: 'delete'; cards: Card[] } | { kind: 'clear' } | null;
 
@@ -63,7 +45,7 @@ export function RecycleBin() {
   const [menuAt, setMenuAt] = useState<{ card: Card; x: number; y: number } | null>(null);
   const menu = menuAt?.card ?? null;
   const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
-  const columns = Math.max(1, Math.floor(useWidth(scroller) / CARD_COLUMN_WIDTH));
+  const columns = Math.max(1, Math.floor(useElementWidth(scroller) / CARD_COLUMN_WIDTH));
   const rowCount = Math.ceil(Math.max(total, loaded.length) / columns);
   const rows = useMemo(() => rowsOf(loaded, columns), [loaded, columns]);
   const chosen = useMemo(
