@@ -16,6 +16,10 @@
 #include "store/database.h"
 #include "transfer/import_worker.h"
 
+namespace httplib {
+class Server;
+}
+
 namespace vantu::api {
 
 struct Backend {
@@ -68,5 +72,7 @@ void registerStatistics(http::Router& router, Backend& backend);
 void registerIcons(http::Router& router, Backend& backend);
 void registerWechat(http::Router& router, Backend& backend);
 void registerReadwise(http::Router& router, Backend& backend);
+// "/download" at the root: the extensions and the desktop app.
+void registerDownloadPage(httplib::Server& server);
 
 }  // namespace vantu::api

@@ -38,6 +38,7 @@ void registerRoutes(http::Router& router, httplib::Server& server, Backend& back
   registerUploads(router, backend, files);
   registerUploadHost(server, backend, files);
   registerFileHosting(server, backend, files);
+  registerDownloadPage(server);
   registerImport(router, backend, files);
   registerContentExport(router, backend, files);
   registerCustomActions(router, backend, files);

@@ -1,5 +1,7 @@
 // Reader and account settings outside the library: custom actions with value
 // filling, parsing site lists, e-mail saving, onboarding and guides.
+#include <httplib.h>
+
 #include "tests/harness.h"
 
 namespace vantu::testing {
@@ -221,6 +223,19 @@ TEST_F(ReaderSettingsTest, OnboardingOnceAndRecommendedArticlesSaved) {
   ASSERT_EQ(guides.code(), 200);
   EXPECT_FALSE(guides.data()["guide"].empty());
   EXPECT_FALSE(guides.data()["guide"][0]["data"][0]["content"].empty());
+}
+
+TEST_F(ReaderSettingsTest, DownloadPageNamesTheExtensionsAndTheReleases) {
+  httplib::Client client("127.0.0.1", service_->port());
+  auto page = client.Get("/download");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  for (const char* text :
+       {"Vantu for Chrome", "Vantu for Edge", "Vantu for Firefox", "Vantu for Safari",
+        "href=\"https://chromewebstore.google.com/search/vantu\"", "href=\"https://cn.vantu.example/desktop/\""}) {
+    EXPECT_NE(page->body.find(text), std::string::npos) << text;
+  }
 }
 
 }  // namespace
