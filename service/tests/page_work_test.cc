@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 
+#include "tests/loopback_server.h"
 #include "tests/transfer_helpers.h"
 
 namespace vantu::testing {
@@ -109,9 +110,7 @@ class PageWorkTest : public TransferTest {
       res.set_content("<html><body><p>Just one short line.</p></body></html>", "text/html");
     });
     port_ = pages_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { pages_.listen_after_bind(); });
-    // Stopping a server that has not started listening yet would leave it listening.
-    while (!pages_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = listenInBackground(pages_);
     TransferTest::SetUp();
   }
 

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include "tests/harness.h"
+#include "tests/loopback_server.h"
 
 namespace vantu::testing {
 namespace {
@@ -28,7 +29,7 @@ class TitleFetchTest : public ServiceTest {
       res.set_content("<title>Fetched</title>", "text/html");
     });
     port_ = pages_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { pages_.listen_after_bind(); });
+    thread_ = listenInBackground(pages_);
   }
   void TearDown() override {
     pages_.stop();

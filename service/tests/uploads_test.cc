@@ -13,6 +13,7 @@
 #include "files/signer.h"
 #include "http/url_text.h"
 #include "tests/harness.h"
+#include "tests/loopback_server.h"
 
 namespace vantu::testing {
 namespace {
@@ -421,7 +422,7 @@ TEST_F(UploadsTest, RemoteImageFromAPrivateAddressGetsNoKey) {
   images.Get("/cover.png",
              [](const httplib::Request&, httplib::Response& res) { res.set_content("\x89PNG fake", "image/png"); });
   const int port = images.bind_to_any_port("127.0.0.1");
-  std::thread thread([&] { images.listen_after_bind(); });
+  std::thread thread = listenInBackground(images);
   const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/cover.png";
   // As the client sends it: encoded once more before the query encoding.
   auto reply = get("/search_engine/qiniu/key", {{"url", vantu::http::encodeQueryParam(url)}}, token_);
@@ -447,7 +448,7 @@ TEST(RemoteImageFetch, KeepsOnlyImagesWithinTheSizeCap) {
   });
   pages.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/cover.png"); });
   const int port = pages.bind_to_any_port("127.0.0.1");
-  std::thread thread([&] { pages.listen_after_bind(); });
+  std::thread thread = listenInBackground(pages);
   const std::string base = "http://127.0.0.1:" + std::to_string(port);
   const fetch::ImageLimits limits{5, 32 << 10};
   const auto anyAddress = fetch::AddressScope::Any;

@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include "fetch/web_fetch.h"
+#include "tests/loopback_server.h"
 #include "work/work_queue.h"
 
 namespace vantu {
@@ -33,9 +34,7 @@ class WebFetchTest : public ::testing::Test {
                 [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
     server_.Get("/gone", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // Stopping a server that has not started listening yet would leave it listening.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = testing::listenInBackground(server_);
   }
   void TearDown() override {
     server_.stop();
