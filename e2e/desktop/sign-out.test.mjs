@@ -50,7 +50,24 @@ async function byText(text) {
   }, `"${text}"`);
 }
 
-const click = async (text) => session.command("POST", `/element/${await byText(text)}/click`, {});
+const rect = (id) => session.command("GET", `/element/${id}/rect`);
+
+/**
+ * Clicks the element whose text is `text` once it has stopped moving: a dialog zooms in from
+ * the pointer, and a click aimed during the animation lands beside its button.
+ */
+async function click(text) {
+  const id = await byText(text);
+  let last = await rect(id);
+  await waitFor(async () => {
+    await new Promise((resolve) => setTimeout(resolve, 150));
+    const now = await rect(id);
+    const still = JSON.stringify(now) === JSON.stringify(last);
+    last = now;
+    return still;
+  }, `"${text}" to stand still`);
+  await session.command("POST", `/element/${id}/click`, {});
+}
 
 async function hover(css) {
   const element = await waitFor(
