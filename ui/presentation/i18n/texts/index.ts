@@ -7,6 +7,7 @@ import {
   signin,
   signup,
 } from './account';
+import { adding } from './add';
 import { auth, bindError } from './auth';
 import { card } from './card';
 import { collection } from './collection';
@@ -23,7 +24,7 @@ const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   auth,
   bind_error: bindError,
   common,
-  card,
+  card: { ...card, ...adding },
   collection,
   tag,
   'settings/import-export': settingsImportExport,
