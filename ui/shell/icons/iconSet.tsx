@@ -221,6 +221,10 @@ export const ICONS: Record<string, ReactElement> = {
     />
   ),
   icon_folder: <path d="M4 6.5h5.5l2 2H20v10H4z" />,
+  icon_smart_folder: (
+    <path d="M4 6.5h5.5l2 2H20v10H4zM12 11.5l.9 1.8 1.9.3-1.4 1.3.4 1.9-1.8-.9-1.8.9.4-1.9-1.4-1.3 1.9-.3z" />
+  ),
+  icon_full_text: <path d="M6 4.5h8l4 4v11H6zM9 10h6M9 13h6M9 16h3M16.5 15.5l2.5 2.5" />,
   icon_inbox: <path d="M4 13.5 6.5 5h11l2.5 8.5V19H4zM4 13.5h5l1 2h4l1-2h5" />,
   icon_all: <path d="M5 5h6v6H5zM13 5h6v6h-6zM5 13h6v6H5zM13 13h6v6h-6z" />,
   icon_today: (
