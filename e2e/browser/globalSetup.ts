@@ -55,9 +55,12 @@ export default async function globalSetup(): Promise<() => Promise<void>> {
   }
 
   const data = mkdtempSync(join(tmpdir(), 'vantu-browser-'));
-  const child = spawn(program, ['serve', '--data', data, '--listen', '127.0.0.1:0'], {
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
+  // Pages that tests save are served on loopback, which a server deployment refuses to fetch.
+  const child = spawn(
+    program,
+    ['serve', '--data', data, '--listen', '127.0.0.1:0', '--fetch-internal'],
+    { stdio: ['ignore', 'pipe', 'pipe'] },
+  );
   let log = '';
   child.stderr!.on('data', (chunk) => {
     log = (log + chunk).slice(-LOG_TAIL);

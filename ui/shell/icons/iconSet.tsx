@@ -326,4 +326,22 @@ export const ICONS: Record<string, ReactElement> = {
   icon_menu_parse: <path d="M8 6 3.5 12 8 18M16 6l4.5 6-4.5 6M13.5 5l-3 14" />,
   icon_menu_delete: <path d="M4.5 7h15M9.5 7V4.5h5V7M6.5 7l1 12.5h9l1-12.5M10 11v5M14 11v5" />,
   icon_menu_restore: <path d="M5 12a7 7 0 1 0 2-5M4.5 4.5V9H9" />,
+  // Adding, editing and searching.
+  icon_upload: <path d="M12 16V4.5M7.5 9 12 4.5 16.5 9M5 19.5h14" />,
+  icon_help: (
+    <>
+      <circle cx="12" cy="12" r="8.5" />
+      <path d="M9.6 9.5a2.5 2.5 0 1 1 3.4 2.3c-.6.3-1 .8-1 1.5v.5M12 16.8v.2" />
+    </>
+  ),
+  icon_search: <path d="M10.5 17a6.5 6.5 0 1 0 0-13 6.5 6.5 0 0 0 0 13ZM15.5 15.5 20 20" />,
+  icon_close: <path d="M7 7l10 10M17 7 7 17" />,
+  icon_picture: (
+    <>
+      <rect x="3.5" y="5" width="17" height="14" rx="2" />
+      <path d="m3.5 16 5-5 4 4 3-3 5 5M15.5 9.5h.01" />
+    </>
+  ),
+  icon_return: <path d="M19 6v5a3 3 0 0 1-3 3H6M9.5 10.5 6 14l3.5 3.5" />,
+  icon_check: <path d="m5 12.5 4.5 4.5L19 7.5" />,
 };

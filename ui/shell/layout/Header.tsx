@@ -1,3 +1,4 @@
+import { AddMenu } from '../../workspace/add/AddMenu';
 import { ListHeader } from '../../workspace/cardList/ListHeader';
 import { ScreenPlaceholder } from '../ScreenPlaceholder';
 
@@ -7,7 +8,7 @@ export function Header({ cardList = false }: { cardList?: boolean }) {
     <header className="workspace-header">
       <div className="workspace-header__upper">
         <ScreenPlaceholder screen="ssk搜索框" />
-        <ScreenPlaceholder screen="tjan添加按钮" />
+        <AddMenu />
       </div>
       <div className="workspace-header__lower">
         {cardList ? <ListHeader /> : <ScreenPlaceholder screen="lbbt列表标题" />}

@@ -4,6 +4,8 @@ import { startChangePoll } from '../../model/changePoll';
 import { environment } from '../../client';
 import { NavBar } from '../navbar/NavBar';
 import { CardList } from '../../workspace/cardList/CardList';
+import { FileDropOverlay } from '../../workspace/add/FileDropOverlay';
+import { EditDialog } from '../../workspace/edit/EditDialog';
 import { OnboardingDialog } from '../../onboarding/OnboardingDialog';
 import { useOnboardingStart } from '../../onboarding/useOnboardingStart';
 import { ContentScreen } from './ContentScreen';
@@ -47,6 +49,8 @@ export function WorkspaceLayout({ menu, content }: { menu?: ReactNode; content?:
         <main className="cb-layout-basic--main">{main}</main>
       </div>
       <OnboardingDialog />
+      <EditDialog />
+      <FileDropOverlay />
     </section>
   );
 }

@@ -156,12 +156,15 @@ export function BookmarkCard(props: BookmarkCardProps) {
       <Icon name="icon_star_filled" size={14} />
     </span>
   );
+  // A memo has no title of its own; its text stands in for one.
+  const heading =
+    card.title || card.targetURL || (card.type === BookmarkType.Note ? card.content : '');
   const title = (
-    <Tooltip title={card.title} mouseEnterDelay={0.6} placement="topLeft">
+    <Tooltip title={heading} mouseEnterDelay={0.6} placement="topLeft">
       <h3
         className={`bookmark-card__title ${cardLike && compact && tags.length > 0 ? 'is-one-line' : ''}`}
       >
-        {card.title || card.targetURL}
+        {heading}
       </h3>
     </Tooltip>
   );
@@ -175,7 +178,7 @@ export function BookmarkCard(props: BookmarkCardProps) {
     <article
       className={classes}
       draggable={draggable}
-      aria-label={card.title || card.targetURL}
+      aria-label={heading}
       tabIndex={0}
       onClick={props.onOpen}
       onKeyDown={(event) => {
