@@ -15,6 +15,7 @@ import { common } from './common';
 import { error } from './error';
 import { highlightsAll } from './highlights';
 import { insight } from './insight';
+import { search } from './search';
 import { settingsImportExport, settingsTheme } from './settings';
 import { tag } from './tag';
 import { inbox, settings } from './shell';
@@ -24,7 +25,7 @@ const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   auth,
   bind_error: bindError,
   common,
-  card: { ...card, ...adding },
+  card: { ...card, ...adding, ...search },
   collection,
   tag,
   'settings/import-export': settingsImportExport,
