@@ -48,6 +48,11 @@ export function getSmartFolders() {
   return apiClient.get<SmartFolder[]>('/v2/aisearch/list');
 }
 
+/** The recommended smart folders offered by the form. */
+export function getRecommendedSmartFolders() {
+  return apiClient.get<SmartFolder[]>('/v2/aisearch/list', { params: { advice: true } });
+}
+
 /** Creates a smart folder from the form. */
 export function createSmartFolder(form: SmartFolderForm) {
   return apiClient.post('/v2/aisearch/new', smartFolderFields(form));
@@ -81,10 +86,16 @@ export function sortSmartFolders(idsInOrder: readonly string[]) {
   });
 }
 
-/** The cards a form would hold. A newer preview cancels the pending one, so only the newest is answered. */
-export function previewSmartFolder(form: SmartFolderForm) {
+/**
+ * The cards a form would hold, a page after `lastBookmarkId` when given. The name is not part of
+ * the query (an unnamed form previews too). A newer first page cancels the pending one, so only
+ * the newest is answered.
+ */
+export function previewSmartFolder(form: SmartFolderForm, lastBookmarkId?: string) {
+  const fields = smartFolderFields(form);
+  delete fields.name;
   return apiClient.get<Card[]>('/search_engine/my/aisearch/preview', {
-    params: smartFolderFields(form),
-    cancelKey: '/search_engine/my/aisearch/preview',
+    params: { ...fields, lastBookmarkId },
+    cancelKey: lastBookmarkId ? undefined : '/search_engine/my/aisearch/preview',
   });
 }

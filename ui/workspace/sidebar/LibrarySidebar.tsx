@@ -1,12 +1,11 @@
-import { useEffect, useState } from 'react';
+import { useEffect } from 'react';
 import { NavLink, useLocation } from 'react-router-dom';
-import { isSectionOpen, setSectionOpen } from '../../model/keys';
+import { SmartFolderSection } from '../../insight/smartFolders/SmartFolderSection';
 import { Folder, Save, SmartFolder } from '../../model/libraryStores';
 import type { DropTargetKind } from '../../model/dropRules';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { Icon } from '../../shell/icons/Icon';
 import { DropTarget } from '../cardList/DropTarget';
-import { FolderIcon } from '../folders/FolderIcon';
 import { FolderSection } from '../folders/FolderSection';
 import './LibrarySidebar.css';
 
@@ -32,49 +31,6 @@ function FixedRow({ row, active }: { row: Row; active: boolean }) {
         <span className="library-sidebar__count">{row.count > 0 ? row.count : ''}</span>
       </NavLink>
     </DropTarget>
-  );
-}
-
-/** The smart folders' place in the sidebar: their rows, foldable like the folders. */
-function SmartFolderSection() {
-  const { t } = useTranslation('card');
-  const list = Save((state) => state.smartFolderList);
-  const { pathname, search } = useLocation();
-  const [open, setOpen] = useState(() => isSectionOpen('vantu_collapse_smartfolder'));
-  if (list.length === 0) return null;
-  const currentId = new URLSearchParams(search).get('id');
-  return (
-    <section>
-      <div className="sidebar-section__header">
-        <button
-          type="button"
-          className="sidebar-section__toggle"
-          aria-expanded={open}
-          onClick={() => {
-            setOpen(!open);
-            setSectionOpen('vantu_collapse_smartfolder', !open);
-          }}
-        >
-          <Icon name={open ? 'icon_chevron_down' : 'icon_chevron_right'} size={12} />
-          {t('znwjj智能文件夹')}
-        </button>
-      </div>
-      {open &&
-        list.map((folder) => {
-          const active = pathname === '/smartfolder' && currentId === folder.idStr;
-          return (
-            <NavLink
-              key={folder.idStr}
-              to={`/smartfolder?id=${encodeURIComponent(folder.idStr)}`}
-              className={`library-sidebar__row ${active ? 'is-active' : ''}`}
-              aria-current={active ? 'page' : undefined}
-            >
-              <FolderIcon icon={folder} />
-              <span className="library-sidebar__label">{folder.name}</span>
-            </NavLink>
-          );
-        })}
-    </section>
   );
 }
 
