@@ -69,6 +69,7 @@ describe('card, list, recycle-bin, history, WeChat, import and export requests',
       () => api.quickSearchBookmarks('k'),
       'GET /bookmark/search',
       { keyword: 'k', page: '1', pageSize: '20' },
+      '/bookmark/search',
     ],
     ['search suggestions', () => api.getSearchSuggestions(), 'GET /search_engine/keyword/list', {}],
     // cards: one card

@@ -78,14 +78,20 @@ export function searchBookmarksByRelevance(
   });
 }
 
-/** The global search box's result list: the first 20 matches. */
+/**
+ * The global search box's result list: the first 20 matches. A newer search cancels the one
+ * still waiting, so only the newest is answered.
+ */
 export function quickSearchBookmarks(keyword: string) {
-  return apiClient.get<Card[]>('/bookmark/search', { params: { keyword, page: 1, pageSize: 20 } });
+  return apiClient.get<Card[]>('/bookmark/search', {
+    params: { keyword, page: 1, pageSize: 20 },
+    cancelKey: '/bookmark/search',
+  });
 }
 
-/** Recent keywords and recently opened cards, shown before the user types. */
+/** Recent list entries (`content`) and recently opened cards, shown before the user types. */
 export function getSearchSuggestions() {
-  return apiClient.get<{ content: string[]; bookmark: Card[] }>('/search_engine/keyword/list');
+  return apiClient.get<{ content: unknown[]; bookmark: Card[] }>('/search_engine/keyword/list');
 }
 
 /** Navigation counts. */

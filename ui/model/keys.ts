@@ -100,6 +100,13 @@ export function addSearchKeyword(keyword: string): string[] {
   return next;
 }
 
+/** Takes one keyword out of the search history. */
+export function removeSearchKeyword(keyword: string): string[] {
+  const next = readSearchHistory().filter((k) => k !== keyword);
+  writeLocal('vantu_keywords_global_search', JSON.stringify(next));
+  return next;
+}
+
 /** Up to this many cards open at once without asking. */
 export const OPEN_WITHOUT_CONFIRMATION = 20;
 

@@ -1,5 +1,6 @@
 import { AddMenu } from '../../workspace/add/AddMenu';
 import { ListHeader } from '../../workspace/cardList/ListHeader';
+import { SearchBox } from '../../workspace/search/SearchBox';
 import { ScreenPlaceholder } from '../ScreenPlaceholder';
 
 /** Search and the add button above, the list's title or batch bar below. */
@@ -7,7 +8,7 @@ export function Header({ cardList = false }: { cardList?: boolean }) {
   return (
     <header className="workspace-header">
       <div className="workspace-header__upper">
-        <ScreenPlaceholder screen="ssk搜索框" />
+        <SearchBox />
         <AddMenu />
       </div>
       <div className="workspace-header__lower">

@@ -6,6 +6,7 @@ import { NavBar } from '../navbar/NavBar';
 import { CardList } from '../../workspace/cardList/CardList';
 import { FileDropOverlay } from '../../workspace/add/FileDropOverlay';
 import { EditDialog } from '../../workspace/edit/EditDialog';
+import { SearchPage } from '../../workspace/search/SearchPage';
 import { OnboardingDialog } from '../../onboarding/OnboardingDialog';
 import { useOnboardingStart } from '../../onboarding/useOnboardingStart';
 import { ContentScreen } from './ContentScreen';
@@ -13,7 +14,7 @@ import { Header } from './Header';
 import { ResizablePanel } from './ResizablePanel';
 import { SideMenu } from './SideMenu';
 import { WindowTitleBar } from './WindowTitleBar';
-import { isCardListScreen, workspaceSections } from './workspaceSections';
+import { isCardListScreen, isSearchScreen, workspaceSections } from './workspaceSections';
 import './WorkspaceLayout.css';
 
 /**
@@ -32,7 +33,9 @@ export function WorkspaceLayout({ menu, content }: { menu?: ReactNode; content?:
   const sideMenu = menu ?? (sections.menu && <SideMenu menu={sections.menu} />);
   const main =
     content ??
-    (isCardListScreen(sections.content) ? (
+    (isSearchScreen(sections.content) ? (
+      <SearchPage />
+    ) : isCardListScreen(sections.content) ? (
       <CardList />
     ) : (
       sections.content && <ContentScreen screen={sections.content} />

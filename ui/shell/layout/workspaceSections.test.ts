@@ -5,13 +5,13 @@ describe("the workspace's menu and content by path", () => {
   it.each([
     ['/inbox', null, { menu: 'library', content: 'kplb卡片列表' }],
     ['/folder', null, { menu: 'library', content: 'kplb卡片列表' }],
-    ['/search', null, { menu: 'library', content: 'kplb卡片列表' }],
+    ['/search', null, { menu: 'library', content: 'ssjg搜索结果' }],
     // Deeper library paths keep the menu but have no list of their own.
     ['/inbox/extra', null, { menu: 'library', content: undefined }],
     ['/tag', null, { menu: 'tag', content: 'bqkp标签卡片' }],
     ['/tag/other', null, { menu: 'tag', content: undefined }],
-    ['/tagfilter', 'annotation', { menu: 'highlights', content: 'bqsxjg标签筛选结果' }],
-    ['/tagfilter', null, { menu: 'library', content: 'bqsxjg标签筛选结果' }],
+    ['/tagfilter', 'annotation', { menu: 'highlights', content: 'ssjg搜索结果' }],
+    ['/tagfilter', null, { menu: 'library', content: 'ssjg搜索结果' }],
     ['/highlights', null, { menu: 'highlights', content: undefined }],
     ['/highlights/all', null, { menu: 'highlights', content: 'hxlb划线列表' }],
     ['/highlights/save/42', null, { menu: 'highlights', content: 'hxlb划线列表' }],

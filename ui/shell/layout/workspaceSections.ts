@@ -33,6 +33,7 @@ const under = (pathname: string, path: string) =>
 
 /** The workspace's inner tables: which side menu and content a path shows. */
 export function workspaceSections(pathname: string, navi: string | null): WorkspaceSections {
+  if (pathname === '/search') return { menu: 'library', content: 'ssjg搜索结果' };
   if (LIBRARY_PATHS.some((path) => under(pathname, path))) {
     return {
       menu: 'library',
@@ -40,7 +41,7 @@ export function workspaceSections(pathname: string, navi: string | null): Worksp
     };
   }
   if (under(pathname, '/tagfilter')) {
-    return { menu: MENU_BY_NAVI[navi ?? ''] ?? 'library', content: 'bqsxjg标签筛选结果' };
+    return { menu: MENU_BY_NAVI[navi ?? ''] ?? 'library', content: 'ssjg搜索结果' };
   }
   if (under(pathname, '/tag')) {
     return { menu: 'tag', content: pathname === '/tag' ? 'bqkp标签卡片' : undefined };
@@ -57,13 +58,11 @@ export function workspaceSections(pathname: string, navi: string | null): Worksp
   return setting ? { menu: 'settings', content: setting.title } : {};
 }
 
-/** The content screens drawn by the card list (library, tag, tag filter and archive views). */
-const CARD_LIST_SCREENS = new Set([
-  'kplb卡片列表',
-  'bqkp标签卡片',
-  'gdkp归档卡片',
-  'bqsxjg标签筛选结果',
-]);
+/** The content screens drawn by card lists (library, tag, archive, search and tag filter views). */
+const CARD_LIST_SCREENS = new Set(['kplb卡片列表', 'bqkp标签卡片', 'gdkp归档卡片', 'ssjg搜索结果']);
+
+/** The search and tag filter page: its result lists under tabs. */
+export const isSearchScreen = (content: string | undefined) => content === 'ssjg搜索结果';
 
 export const isCardListScreen = (content: string | undefined) =>
   content !== undefined && CARD_LIST_SCREENS.has(content);

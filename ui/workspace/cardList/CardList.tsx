@@ -290,12 +290,12 @@ function ListBody({
   );
 }
 
-function LibraryCards({ route }: { route: ListRoute }) {
+export function LibraryCards({ route }: { route: ListRoute }) {
   const paging = useFetchBookmarks(route);
   return <ListBody archived={false} paging={paging} route={route} />;
 }
 
-function ArchivedCards({ route }: { route: ListRoute }) {
+export function ArchivedCards({ route }: { route: ListRoute }) {
   const paging = useFetchArchivedBookmarks(route);
   return <ListBody archived paging={paging} route={route} />;
 }
