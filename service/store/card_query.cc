@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <unordered_map>
 
 #include <SQLiteCpp/Statement.h>
@@ -25,53 +26,66 @@ const char* orderColumn(CardOrder order) {
   }
 }
 
+// The ids of cards whose `columns` (of the substring index) contain `keyword`,
+// case aside, as "SELECT … UNION SELECT …". LIKE's own wildcards in the keyword
+// need an ESCAPE clause, which the index cannot use: those scan its copy of the
+// fields instead, as does a keyword under three characters.
+void addSubstringHits(Sql& sql, std::initializer_list<const char*> columns, const std::string& keyword) {
+  const bool plain = keyword.find_first_of("%_\\") == std::string::npos;
+  const std::string pattern = plain ? "%" + keyword + "%" : likePattern(keyword);
+  const char* separator = "";
+  for (const char* column : columns) {
+    sql.add(std::string(separator) + "SELECT rowid FROM cards_substrings WHERE " + column + " LIKE ?", pattern);
+    if (!plain) sql.add(" ESCAPE '\\'");
+    separator = " UNION ";
+  }
+}
+
 // One keyword condition: a literal substring, except full text, which matches
-// the words through the index (a keyword without words matches nothing).
-void addKeywordCondition(Sql& sql, const KeywordCondition& condition) {
-  const std::string pattern = likePattern(condition.keyword);
+// the words through the index (a keyword without words matches nothing). Each
+// condition is a set of ids found through an index, never a test of every card.
+void addKeywordCondition(Sql& sql, std::int64_t userId, const KeywordCondition& condition) {
   const std::string words = fullTextExpression(condition.keyword, false);
   const auto addTags = [&] {
-    sql.add(
-        "EXISTS (SELECT 1 FROM card_tags ct JOIN tags t ON t.id = ct.tag_id WHERE ct.card_id = c.id "
-        "AND t.path LIKE ? ESCAPE '\\')",
-        pattern);
+    sql.add("SELECT ct.card_id FROM card_tags ct JOIN tags t ON t.id = ct.tag_id WHERE t.user_id = ?", userId)
+        .add(" AND t.path LIKE ? ESCAPE '\\'", likePattern(condition.keyword));
   };
-  const auto addFullText = [&] {
-    if (words.empty())
-      sql.add("0");
-    else
-      sql.add("c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH ?)", words);
-  };
+  const auto addFullText = [&] { sql.add("SELECT rowid FROM cards_fts WHERE cards_fts MATCH ?", words); };
+  sql.add("c.id IN (");
   switch (condition.filterType) {
     case 3:
       addTags();
       break;
     case 4:
-      sql.add("c.target_url LIKE ? ESCAPE '\\'", pattern);
+      addSubstringHits(sql, {"target_url"}, condition.keyword);
       break;
     case 5:
-      sql.add("(c.title LIKE ? ESCAPE '\\'", pattern).add(" OR c.description LIKE ? ESCAPE '\\')", pattern);
+      addSubstringHits(sql, {"title", "description"}, condition.keyword);
       break;
     case 6:
-      addFullText();
+      if (words.empty())
+        sql.add("SELECT NULL WHERE 0");
+      else
+        addFullText();
       break;
     default:
-      sql.add("(c.title LIKE ? ESCAPE '\\'", pattern)
-          .add(" OR c.description LIKE ? ESCAPE '\\'", pattern)
-          .add(" OR c.target_url LIKE ? ESCAPE '\\' OR ", pattern);
+      addSubstringHits(sql, {"title", "description", "target_url"}, condition.keyword);
+      sql.add(" UNION ");
       addTags();
-      sql.add(" OR ");
-      addFullText();
-      sql.add(")");
+      if (!words.empty()) {
+        sql.add(" UNION ");
+        addFullText();
+      }
   }
+  sql.add(")");
 }
 
-void addKeywordConditions(Sql& sql, const std::vector<KeywordCondition>& conditions, bool all) {
+void addKeywordConditions(Sql& sql, std::int64_t userId, const std::vector<KeywordCondition>& conditions, bool all) {
   if (conditions.empty()) return;
   sql.add(" AND (");
   for (std::size_t i = 0; i < conditions.size(); ++i) {
     if (i > 0) sql.add(all ? " AND " : " OR ");
-    addKeywordCondition(sql, conditions[i]);
+    addKeywordCondition(sql, userId, conditions[i]);
   }
   sql.add(")");
 }
@@ -113,7 +127,7 @@ Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& matc
                       : " AND NOT EXISTS (SELECT 1 FROM marks m WHERE m.card_id = c.id AND m.source_type <> 1)");
   if (q.viewed) sql.add(*q.viewed ? " AND c.visit_count > 0" : " AND c.visit_count = 0");
   if (q.createdSince) sql.add(" AND c.create_time >= ?", *q.createdSince);
-  addKeywordConditions(sql, q.keywordConditions, q.allKeywordConditions);
+  addKeywordConditions(sql, userId, q.keywordConditions, q.allKeywordConditions);
   if (q.tagIds && q.tagIds->empty()) {
     sql.add(" AND NOT EXISTS (SELECT 1 FROM card_tags ct WHERE ct.card_id = c.id)");
   }
@@ -129,20 +143,19 @@ Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& matc
   }
   addTypeFilter(sql, q.types, q.isArticle);
   if (!q.keyword.empty()) {
-    const std::string pattern = likePattern(q.keyword);
+    sql.add(" AND c.id IN (");
     switch (q.keywordField) {
       case KeywordField::Title:
-        sql.add(" AND c.title LIKE ? ESCAPE '\\'", pattern);
+        addSubstringHits(sql, {"title"}, q.keyword);
         break;
       case KeywordField::Url:
-        sql.add(" AND c.target_url LIKE ? ESCAPE '\\'", pattern);
+        addSubstringHits(sql, {"target_url"}, q.keyword);
         break;
       case KeywordField::Any:
-        sql.add(" AND (c.title LIKE ? ESCAPE '\\'", pattern)
-            .add(" OR c.description LIKE ? ESCAPE '\\'", pattern)
-            .add(" OR c.target_url LIKE ? ESCAPE '\\')", pattern);
+        addSubstringHits(sql, {"title", "description", "target_url"}, q.keyword);
         break;
     }
+    sql.add(")");
   }
   return sql;
 }

@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <ctime>
+#include <stdexcept>
 
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <spdlog/spdlog.h>
 
 #include "store/migrations.h"
+#include "store/word_tokenizer.h"
 
 namespace vantu::store {
 namespace {
@@ -53,6 +55,7 @@ std::expected<std::unique_ptr<Database>, DatabaseError> Database::create(const s
     database->db_.exec("PRAGMA foreign_keys = ON");
     // Room for the indexes and the full-text index's busiest pages of a large library.
     database->db_.exec("PRAGMA cache_size = -32768");
+    if (!registerWordTokenizer(database->db_.getHandle())) throw std::runtime_error("no full-text search in SQLite");
   } catch (const std::exception& e) {
     spdlog::error("cannot open {}: {}", file.string(), e.what());
     return std::unexpected(DatabaseError::OpenFailed);

@@ -17,6 +17,7 @@
 #include "store/folders.h"
 #include "store/marks.h"
 #include "store/recycle.h"
+#include "store/word_tokenizer.h"
 #include "vantu/service.h"
 
 namespace vantu::testing {
@@ -54,6 +55,20 @@ class CardQueryTest : public ::testing::Test {
       card.star = random() % 5 == 0;
       ids_.push_back(store::createCard(*db_, user_, card)->id);
     }
+    // LIKE's wildcards and unspaced scripts, for the substring and word indexes.
+    for (const auto& [title, description] :
+         std::vector<std::pair<std::string, std::string>>{{"50% off_sale", "river sale"},
+                                                          {"500 offsale", "no wildcard"},
+                                                          {"数据库的设计与实现", "关于数据的一本书"},
+                                                          {"iPhone手机评测", "winter 手机"},
+                                                          {"broken \xe6\x95 bytes 字", ""}}) {
+      store::NewCard card;
+      card.type = store::CardType::Website;
+      card.title = title;
+      card.description = description;
+      card.targetUrl = "https://e.org/special/" + std::to_string(ids_.size());
+      ids_.push_back(store::createCard(*db_, user_, card)->id);
+    }
     for (std::size_t i = 2; i < ids_.size(); i += 31) {
       store::Mark mark;
       mark.cardId = ids_[i];
@@ -85,6 +100,7 @@ class CardQueryTest : public ::testing::Test {
   std::vector<std::int64_t> expected(const std::string& from, const std::string& where, const std::string& order) {
     SQLite::Database raw((dir_ / "library.sqlite3").string());
     raw.setBusyTimeout(5000);
+    store::registerWordTokenizer(raw.getHandle());
     SQLite::Statement s(raw, "SELECT c.id " + from +
                                  " WHERE c.user_id = ?1 AND c.deleted_time IS NULL AND c.archiving = 0" + where +
                                  " ORDER BY " + order);
@@ -204,6 +220,48 @@ TEST_F(CardQueryTest, ListsAndSearchesMatchThePlainReading) {
        " AND (c.title LIKE '%quokka%' OR c.description LIKE '%quokka%' OR c.target_url LIKE '%quokka%' OR "
        "c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH '\"quokka\"'))",
        byDate},
+      {"smart folder keyword under three characters, tags too",
+       [](CardQuery& q) {
+         q.keywordConditions = {{"rt", 0}};
+       },
+       cards,
+       " AND (c.title LIKE '%rt%' OR c.description LIKE '%rt%' OR c.target_url LIKE '%rt%' OR EXISTS (SELECT 1 "
+       "FROM card_tags ct JOIN tags t ON t.id = ct.tag_id WHERE ct.card_id = c.id AND t.path LIKE '%rt%') OR "
+       "c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH '\"rt\"'))",
+       byDate},
+      {"smart folder keyword with LIKE's wildcards, title or description",
+       [](CardQuery& q) {
+         q.keywordConditions = {{"% off_", 5}};
+       },
+       cards, " AND (c.title LIKE '%\\% off\\_%' ESCAPE '\\' OR c.description LIKE '%\\% off\\_%' ESCAPE '\\')",
+       byDate},
+      {"smart folder keywords, all of address and tag",
+       [](CardQuery& q) {
+         q.keywordConditions = {{"stone/1", 4}, {"ORTH/e", 3}};
+         q.allKeywordConditions = true;
+       },
+       cards,
+       " AND c.target_url LIKE '%stone/1%' AND EXISTS (SELECT 1 FROM card_tags ct JOIN tags t ON t.id = ct.tag_id "
+       "WHERE ct.card_id = c.id AND t.path LIKE '%orth/e%')",
+       byDate},
+      {"smart folder keywords, any of Chinese title and full text",
+       [](CardQuery& q) {
+         q.keywordConditions = {{"的设计", 5}, {"quokka", 6}};
+       },
+       cards,
+       " AND (c.title LIKE '%的设计%' OR c.description LIKE '%的设计%' OR "
+       "c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH '\"quokka\"'))",
+       byDate},
+      {"title contains",
+       [](CardQuery& q) {
+         q.keyword = "den st";
+         q.keywordField = store::KeywordField::Title;
+       },
+       cards, " AND c.title LIKE '%den st%'", byDate},
+      {"any field contains", [](CardQuery& q) { q.keyword = "special/24"; }, cards,
+       " AND (c.title LIKE '%special/24%' OR c.description LIKE '%special/24%' OR c.target_url LIKE "
+       "'%special/24%')",
+       byDate},
   };
   for (const auto& c : cases) {
     const auto want = expected(c.from, c.where, c.order);
@@ -214,6 +272,34 @@ TEST_F(CardQueryTest, ListsAndSearchesMatchThePlainReading) {
     EXPECT_EQ(total, static_cast<std::int64_t>(want.size())) << c.name;
     EXPECT_EQ(store::countCards(*db_, user_, q), static_cast<std::int64_t>(want.size())) << c.name;
     EXPECT_FALSE(want.empty()) << c.name;
+  }
+}
+
+// Chinese and Japanese are written without spaces: any word of them is found,
+// Latin joined to them still is, and broken UTF-8 does not stop the rest.
+TEST_F(CardQueryTest, UnspacedScriptsAreFoundByAnyWord) {
+  struct Case {
+    std::string words;
+    FullText mode;
+    std::set<std::string> titles;
+  };
+  const std::string book = "数据库的设计与实现", phone = "iPhone手机评测";
+  const std::vector<Case> cases = {
+      {"设计", FullText::Words, {book}},        {"关于数据", FullText::Words, {book}},
+      {"数据 实现", FullText::Words, {book}},   {"设实", FullText::Words, {}},
+      {"手机", FullText::Words, {phone}},       {"iphone", FullText::Words, {phone}},
+      {"iPhone手机", FullText::Words, {phone}}, {"手机评", FullText::Prefix, {phone}},
+      {"ipho", FullText::Prefix, {phone}},      {"字", FullText::Words, {"broken \xe6\x95 bytes 字"}},
+  };
+  for (const auto& c : cases) {
+    CardQuery q;
+    q.fullText = c.words;
+    q.fullTextMode = c.mode;
+    q.pageSize = 50;
+    std::set<std::string> found;
+    const auto page = store::listCards(*db_, user_, q).value();
+    for (const auto& card : page.cards) found.insert(card.title);
+    EXPECT_EQ(found, c.titles) << c.words;
   }
 }
 
