@@ -1,8 +1,13 @@
 // One card: create, read, change, delete, visit, and the visit history.
 #include "store/cards.h"
+
+#include <algorithm>
+#include <cctype>
+
 #include "api/backend.h"
 #include "api/records.h"
 #include "api/tag_names.h"
+#include "store/tag_tree.h"
 
 namespace vantu::api {
 namespace {
@@ -30,6 +35,51 @@ Outcome cardFailure(store::CardError error) {
 }
 
 bool isWebAddress(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
+
+constexpr std::size_t kCoverCandidates = 24;
+constexpr std::size_t kTagSuggestions = 8;
+
+std::string lowerAscii(std::string_view text) {
+  std::string lower(text);
+  std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+// The web images of a card's article, in page order, each once: the covers it can be given.
+nlohmann::json coverCandidates(const store::Card& card) {
+  const std::string html = lowerAscii(card.content);
+  nlohmann::json covers = nlohmann::json::array();
+  std::vector<std::string> seen;
+  for (auto at = html.find("<img"); at != std::string::npos && seen.size() < kCoverCandidates;
+       at = html.find("<img", at + 4)) {
+    const auto end = html.find('>', at);
+    const auto src = html.find(" src=", at);
+    if (src == std::string::npos || src > end) continue;
+    const auto quote = card.content[src + 5];
+    if (quote != '"' && quote != '\'') continue;
+    const auto close = card.content.find(quote, src + 6);
+    if (close == std::string::npos || close > end) continue;
+    std::string url = card.content.substr(src + 6, close - src - 6);
+    if (!isWebAddress(url) || std::ranges::find(seen, url) != seen.end()) continue;
+    seen.push_back(url);
+    covers.push_back({{"src", url}});
+  }
+  return covers;
+}
+
+// The user's tags whose name occurs in the card's title, description or text and that the card
+// does not carry yet.
+nlohmann::json tagSuggestions(const store::Card& card, const std::vector<store::Tag>& tags) {
+  const std::string text = lowerAscii(card.title + "\n" + card.description + "\n" + card.content);
+  nlohmann::json names = nlohmann::json::array();
+  for (const auto& tag : tags) {
+    if (names.size() >= kTagSuggestions) break;
+    const bool carried = std::ranges::any_of(card.tags, [&](const auto& own) { return own.id == tag.id; });
+    if (carried || tag.name.empty() || text.find(lowerAscii(tag.name)) == std::string::npos) continue;
+    names.push_back({{"name", tag.path}});
+  }
+  return names;
+}
 
 // "groupId": absent leaves the folder alone, empty means the inbox.
 std::optional<std::optional<std::int64_t>> folderParam(http::Params& params) {
@@ -92,6 +142,22 @@ void registerCards(http::Router& router, Backend& backend) {
       marks.push_back(markJson(mark));
     }
     return ok({{"content", card->content}, {"marks", std::move(marks)}});
+  });
+
+  router.get("/search_engine/suggest/covers", Access::Session, [&backend](Call& call) -> Outcome {
+    auto id = call.params.requiredId("id");
+    if (auto f = call.params.failure()) return std::unexpected(*f);
+    auto card = store::getCard(backend.db, call.session.userId, id);
+    if (!card) return cardFailure(card.error());
+    return ok(coverCandidates(*card));
+  });
+
+  router.get("/search_engine/suggest/tags", Access::Session, [&backend](Call& call) -> Outcome {
+    auto id = call.params.requiredId("id");
+    if (auto f = call.params.failure()) return std::unexpected(*f);
+    auto card = store::getCard(backend.db, call.session.userId, id);
+    if (!card) return cardFailure(card.error());
+    return ok(tagSuggestions(*card, store::listTags(backend.db, call.session.userId)));
   });
 
   router.post("/v3/search_engine/update", Access::Session, [&backend](Call& call) -> Outcome {

@@ -213,5 +213,32 @@ TEST_F(CardsTest, LegacyIdsMapOnlyWhenKnown) {
   EXPECT_EQ(get("/idMap/newId", {{"oldId", std::string(32, 'a')}, {"type", "folder"}}, token_).code(), 400);
 }
 
+TEST_F(CardsTest, SuggestsTheArticlesImagesAndTheTagsItMentions) {
+  const std::string article =
+      "<p>Sailing with knots</p><img src=\"https://img.example.org/a.jpg\">"
+      "<IMG alt='x' SRC='https://img.example.org/b.png'><img src=\"https://img.example.org/a.jpg\">"
+      "<img src=\"data:image/png;base64,AAAA\"><img data-src=\"https://img.example.org/lazy.jpg\">";
+  const std::string id = addCard(token_, {{"targetURL", "https://example.org/sail"},
+                                          {"title", "A sailing guide"},
+                                          {"content", article},
+                                          {"isTagNames", "true"},
+                                          {"tagsStr", "Hobbies/Sailing"}});
+  ASSERT_EQ(post("/v2/tag/new", {{"linkedName", "Knots"}}, token_).code(), 200);
+  ASSERT_EQ(post("/v2/tag/new", {{"linkedName", "Gardening"}}, token_).code(), 200);
+
+  auto covers = get("/search_engine/suggest/covers", {{"id", id}}, token_);
+  ASSERT_EQ(covers.code(), 200) << covers.body;
+  EXPECT_EQ(covers.data(), json::parse(R"([{"src":"https://img.example.org/a.jpg"},
+                                            {"src":"https://img.example.org/b.png"}])"));
+  // Sailing is mentioned but already carried; Gardening is not mentioned.
+  auto tags = get("/search_engine/suggest/tags", {{"id", id}}, token_);
+  ASSERT_EQ(tags.code(), 200) << tags.body;
+  EXPECT_EQ(tags.data(), json::parse(R"([{"name":"Knots"}])"));
+
+  const std::string stranger = signIn("stranger@example.org");
+  EXPECT_EQ(get("/search_engine/suggest/covers", {{"id", id}}, stranger).code(), 404);
+  EXPECT_EQ(get("/search_engine/suggest/tags", {{"id", id}}, stranger).code(), 404);
+}
+
 }  // namespace
 }  // namespace vantu::testing
