@@ -12,6 +12,7 @@ import { auth, bindError } from './auth';
 import { card } from './card';
 import { collection } from './collection';
 import { common } from './common';
+import { dupLinkDetect } from './duplicates';
 import { error } from './error';
 import { highlightsAll } from './highlights';
 import { insight } from './insight';
@@ -31,6 +32,7 @@ const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   'settings/import-export': settingsImportExport,
   insight,
   'settings/theme': settingsTheme,
+  'settings/dup-link-detect': dupLinkDetect,
   error,
   'highlights/all': highlightsAll,
   signin,
