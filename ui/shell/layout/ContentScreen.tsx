@@ -1,11 +1,13 @@
 import type { ComponentType } from 'react';
 import { DuplicatesPage } from '../../workspace/duplicates/DuplicatesPage';
+import { HighlightsPage } from '../../reader/highlights/HighlightsPage';
 import { RecycleBin } from '../../workspace/recycle/RecycleBin';
 import { ScreenPlaceholder } from '../ScreenPlaceholder';
 
 /** Content screens that their feature draws, by the key naming the screen. */
 const SCREENS: Record<string, ComponentType> = {
   zjsc最近删除: RecycleBin,
+  hxlb划线列表: HighlightsPage,
   cflj重复链接: DuplicatesPage,
 };
 

@@ -1,0 +1,71 @@
+import { describe, expect, it } from 'vitest';
+import { environment } from '../../client';
+import type { Mark } from '../../model/wire';
+import {
+  chooseFilterItem,
+  gridColumns,
+  markExportName,
+  markLinkLabel,
+  markLinksText,
+} from './markRules';
+
+const mark = (fields: Partial<Mark>): Mark =>
+  ({ markID: 'm1', text: '', type: 0, colorType: 1, noteText: null, ...fields }) as Mark;
+
+describe('highlights grid', () => {
+  it.each([
+    [1000, 2],
+    [1005, 3],
+    [334, 1],
+    [0, 1],
+  ])('%i pixels wide shows %i columns', (width, columns) => {
+    expect(gridColumns(width)).toBe(columns);
+  });
+});
+
+describe('mark links', () => {
+  it.each([
+    ['a short text', mark({ text: 'Rivers carry sediment.' }), 'Rivers carry sediment.'],
+    ['60 characters', mark({ text: 'x'.repeat(60) }), `${'x'.repeat(50)}...`],
+    ['exactly 50 characters', mark({ text: 'y'.repeat(50) }), 'y'.repeat(50)],
+    ['an image', mark({ text: 'ignored', type: 1 }), 'image'],
+  ])('the Markdown label of %s', (_case, given, label) => {
+    expect(markLinkLabel(given)).toBe(label);
+  });
+
+  it('writes one link a line, to the web application', () => {
+    const marks = [mark({ markID: 'a', text: 'One' }), mark({ markID: 'b', text: 'Two' })];
+    const base = `${environment.webAppURL}/highlight?id=`;
+    expect(markLinksText(marks, 'vantu-link')).toBe(`${base}a\n${base}b`);
+    expect(markLinksText(marks, 'vantu-markdown-link')).toBe(`[One](${base}a)\n[Two](${base}b)`);
+  });
+});
+
+describe('filter choices', () => {
+  it.each([
+    ['a colour clears "All"', [], 3, [3]],
+    ['a second colour joins', [3], 1, [3, 1]],
+    ['a chosen colour is dropped again', [3, 1], 3, [1]],
+    ['"All" clears the colours', [3, 1], 'all', []],
+  ] as const)('%s', (_case, chosen, item, expected) => {
+    expect(chooseFilterItem(chosen, item)).toEqual(expected);
+  });
+});
+
+describe('export names', () => {
+  it.each([
+    [
+      'one mark, by its text',
+      [{ text: 'Rivers carry sediment to the sea' }],
+      'Annotation-Rivers carry sedimen.md',
+    ],
+    ['one image mark, by its type', [{ text: '' }], 'Annotation-Image.md'],
+    [
+      'several, by the heading',
+      [{ text: 'a' }, { text: 'b' }],
+      'Batch Export-Annotation-All Annotations.md',
+    ],
+  ])('%s', (_case, marks, name) => {
+    expect(markExportName(marks, 'All Annotations', '.md', 'Image')).toBe(name);
+  });
+});
