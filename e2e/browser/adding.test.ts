@@ -239,4 +239,54 @@ test.describe("adding cards", () => {
     });
     expect(after.cover).not.toBe("");
   });
+
+  test("the quick-save window saves the page it was given and closes; signed out it asks to sign in", async ({
+    page,
+    browser,
+    appOrigin,
+    serviceOrigin,
+    freshToken,
+  }) => {
+    const folderId = await addFolder(serviceOrigin, freshToken, "Reading list");
+    await signIn(page, appOrigin, freshToken);
+    const query = new URLSearchParams({
+      url: "https://example.org/essay",
+      title: "An essay on tides",
+      description: "Saved from the bookmarklet",
+      groupId: folderId,
+      tags: "sea,reading/later",
+      starTarget: "true",
+      editable: "true",
+    });
+    const closed = page
+      .waitForEvent("close", { timeout: 5000 })
+      .catch(() => undefined);
+    await page.goto(`${appOrigin}/tool/collection?${query}`);
+    await expect(
+      page.getByRole("status").filter({ hasText: "已保存" }),
+    ).toBeVisible();
+    await closed;
+    const saved = await api<
+      (CardReply & { starTarget: boolean; tags: { name: string }[] })[]
+    >(serviceOrigin, freshToken, "/v2/search_engine/my?page=1");
+    const essay = saved.find((item) => item.title === "An essay on tides");
+    expect(essay).toMatchObject({ groupId: folderId, starTarget: true });
+    expect(essay?.tags.map((tag) => tag.name).sort()).toEqual([
+      "reading/later",
+      "sea",
+    ]);
+
+    const stranger = await browser.newPage();
+    await stranger.addInitScript((origin) => {
+      window.__VANTU_RUNTIME__ = { serviceOrigin: origin };
+    }, serviceOrigin);
+    await stranger.goto(
+      `${appOrigin}/tool/collection?url=https://example.org/other`,
+    );
+    await expect(
+      stranger.getByText("请先登录 Vantu，再保存这个网页。"),
+    ).toBeVisible();
+    await expect(stranger.getByRole("link", { name: "登录" })).toBeVisible();
+    await stranger.close();
+  });
 });

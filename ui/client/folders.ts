@@ -2,10 +2,14 @@ import type { Folder, IconRecord } from '../model/records';
 import { jsonText, segment } from './fields';
 import { apiClient } from './http/apiClient';
 
-/** The folders; the non-archived list starts with the inbox. */
-export function getFolders(archived = false) {
+/**
+ * The folders; the non-archived list starts with the inbox. `auth` "safe" hands a refusal back
+ * without ending the session (the quick-save window asks without knowing whether one exists).
+ */
+export function getFolders(archived = false, auth?: 'safe') {
   return apiClient.get<Folder[]>('/v2/group/my', {
     params: { archiving: archived ? true : undefined },
+    auth,
   });
 }
 

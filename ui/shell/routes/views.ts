@@ -7,7 +7,7 @@ export const AuthSuccessPage = placeholderView('sqcg授权成功');
 export const BindErrorPage = lazyView(() => import('../../account/BindErrorPage'));
 export const ReaderView = lazyView(() => import('../../reader/ReaderView'));
 export const SharedCardPage = placeholderView('fxkp分享卡片');
-export const QuickSavePage = placeholderView('kssc快速收藏');
+export const QuickSavePage = lazyView(() => import('../../workspace/add/QuickSavePage'));
 export const UnishareLandingPage = placeholderView('fxkpljy分享卡片落地页');
 export const Workspace = lazyView(() =>
   import('../layout/WorkspaceLayout').then(({ WorkspaceLayout }) => ({ default: WorkspaceLayout })),

@@ -41,4 +41,11 @@ export const adding: Texts = {
   zwkytp暂无可用图片: ['暂无可用图片', 'No images available'],
   sshcj搜索或创建: ['搜索或创建', 'Search or create'],
   yydd已移动到: ['已移动到 {{ folder }}', 'Moved to {{ folder }}'],
+  // The quick-save window of the bookmarklet.
+  zzbcdVantu正在保存到Vantu: ['正在保存到 Vantu', 'Saving to Vantu'],
+  qxdlVantu请先登录Vantu: [
+    '请先登录 Vantu，再保存这个网页。',
+    'Please sign in to Vantu first, then save this page again.',
+  ],
+  dl登录: ['登录', 'Sign in'],
 };
