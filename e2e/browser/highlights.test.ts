@@ -236,4 +236,40 @@ test.describe("highlights page", () => {
     await note.press("Escape");
     await expect(note).toHaveValue("worth the time");
   });
+
+  test("a note edited in the reader's marks panel shows on the highlights page", async ({
+    page,
+    appOrigin,
+    serviceOrigin,
+    freshToken,
+    snapshot,
+  }) => {
+    const card = await addCard(serviceOrigin, freshToken, {
+      title: "Panel card",
+      targetURL: "https://p.example.org/",
+      content:
+        "<article><p>Marks live beside the text.</p><p>Second paragraph.</p></article>",
+    });
+    await addMark(
+      serviceOrigin,
+      freshToken,
+      card,
+      "Marks live beside the text.",
+      1,
+      0,
+    );
+    await page.goto(`${appOrigin}/?token=${encodeURIComponent(freshToken)}`);
+    await expect(page).toHaveURL(`${appOrigin}/inbox`);
+    await page.goto(`${appOrigin}/card?id=${card}&aside=open`);
+
+    const panel = page.getByRole("complementary", { name: "标注列表" });
+    const note = panel.getByRole("textbox", { name: "编辑笔记" });
+    await note.fill("read twice");
+    await note.press("Control+Enter");
+    await expect(page.getByText("已添加到笔记")).toBeVisible();
+    await snapshot("reader-marks-panel");
+
+    await page.goto(`${appOrigin}/highlights/all`);
+    await expect(markCards(page).first()).toContainText("read twice");
+  });
 });

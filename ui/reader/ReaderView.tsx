@@ -16,6 +16,7 @@ import { hasSnapshot } from '../model/conversions';
 import { fileReadAddressQuery } from '../model/serviceQueries';
 import { Reader } from '../model/viewStores';
 import type { Card, LinkedName } from '../model/wire';
+import { readSetting, writeSetting } from '../model/settings';
 import { IconButton } from '../presentation/components/IconButton';
 import { useTranslation } from '../presentation/i18n/useTranslation';
 import { useReaderBackground } from '../presentation/theme/theme';
@@ -39,7 +40,14 @@ import { mediaPage, resourceAddress } from './mediaPage';
 import { collectHeadings, type OutlineHeading } from './outlineRules';
 import { closeOverList } from './readerClose';
 import { pageStep, readerKeyAction } from './readerKeys';
-import { ReaderUI, getContentAndMarks, resetReader, resetReaderUI } from './readerState';
+import {
+  ReaderUI,
+  getContentAndMarks,
+  resetReader,
+  resetReaderUI,
+  togglePanel,
+} from './readerState';
+import { MarkPanel } from './highlights/MarkPanel';
 import { styleCss, useReaderStyle } from './readerStyle';
 import { resourceFileName } from './articleMedia';
 import { downloadAs } from './saveFile';
@@ -89,6 +97,7 @@ export default function ReaderView() {
   const isLoading = ReaderUI((state) => state.isLoading);
   const noteEditing = ReaderUI((state) => state.noteEditEnabled);
   const noteExitTouched = ReaderUI((state) => state.noteExitTouched);
+  const markPanelOpen = ReaderUI((state) => state.isMarkPanelActive);
   const [style] = useReaderStyle();
   const windowWidth = useWindowWidth();
   const readerTheme = useReaderBackground();
@@ -123,7 +132,7 @@ export default function ReaderView() {
       }
       opened.current = loaded;
       setCard(loaded);
-      if (query.get('aside') === 'open') {
+      if (query.get('aside') === 'open' || readSetting('vantu_is_mark_panel_active')) {
         ReaderUI.setState({ isMarkPanelActive: true, isInsightPanelActive: false });
       }
       if (!visited.current.has(loaded.userSearchEngineID)) {
@@ -416,6 +425,18 @@ export default function ReaderView() {
                 {t('bj编辑')}
               </button>
             ))}
+          {card && !isMemo && (
+            <IconButton
+              label={t('highlights/all$bzlb标注列表')}
+              active={markPanelOpen}
+              aria-pressed={markPanelOpen}
+              icon={<ReaderIcon name="marks" />}
+              onClick={() => {
+                togglePanel('mark');
+                writeSetting('vantu_is_mark_panel_active', ReaderUI.getState().isMarkPanelActive);
+              }}
+            />
+          )}
           {card && <Toolbar actions={toolbar.actions} pinned={pinned} />}
         </div>
       </header>
@@ -465,6 +486,7 @@ export default function ReaderView() {
           />
         )}
       </main>
+      {card && !isMemo && markPanelOpen && <MarkPanel card={card} />}
       {card && (
         <TagFolderBar card={card} onTagsChange={saveTags} onFolderClick={toolbar.editFolder} />
       )}

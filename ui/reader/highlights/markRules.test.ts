@@ -7,6 +7,8 @@ import {
   markExportName,
   markLinkLabel,
   markLinksText,
+  markScrollTop,
+  marksPlainText,
 } from './markRules';
 
 const mark = (fields: Partial<Mark>): Mark =>
@@ -67,5 +69,24 @@ describe('export names', () => {
     ],
   ])('%s', (_case, marks, name) => {
     expect(markExportName(marks, 'All Annotations', '.md', 'Image')).toBe(name);
+  });
+});
+
+describe('reader marks panel', () => {
+  it('copies plain text as each text, a line break and its note', () => {
+    expect(
+      marksPlainText([
+        { text: 'One', noteText: 'first' },
+        { text: 'Two', noteText: null },
+      ]),
+    ).toBe('One\nfirst\nTwo\n');
+  });
+
+  it.each([
+    ['far down: the mark in the middle of the view', 2000, 800, 2000 - 433],
+    ['near the top: 206 above it', 300, 800, 94],
+    ['at the middle line', 433, 800, 0],
+  ])('scrolls to a mark %s', (_case, p, h, top) => {
+    expect(markScrollTop(p, h)).toBe(top);
   });
 });

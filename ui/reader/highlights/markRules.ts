@@ -85,3 +85,18 @@ export function markExportName(
   }
   return `Batch Export-Annotation-${cut(heading, 20)}${extension}`;
 }
+
+/** Height of the reader's header, which covers the top of its scroller. */
+const HEADER_HEIGHT = 66;
+
+/** Plain text of marks: each mark's text, a line break and its note, joined by line breaks. */
+export function marksPlainText(
+  marks: readonly { text?: string; noteText?: string | null }[],
+): string {
+  return marks.map((mark) => `${mark.text ?? ''}\n${mark.noteText ?? ''}`).join('\n');
+}
+
+/** Where the reader scrolls to show a mark at `p` in a container `h` high. */
+export function markScrollTop(p: number, h: number): number {
+  return p < (h + HEADER_HEIGHT) / 2 ? p - 206 : p - (h + HEADER_HEIGHT) / 2;
+}

@@ -108,4 +108,8 @@ export const highlightsAll: Texts = {
   tp图片: ['图片', 'Image'],
   xzbz选择标注: ['选择标注', 'Select annotation'],
   bzlb标注列表: ['标注列表', 'Annotations'],
+  fzqbbzw复制全部标注为: ['复制全部标注为...', 'Copy all annotations as...'],
+  dcqbbzw导出全部标注为: ['导出全部标注为...', 'Export all annotations as...'],
+  nryscl内容已生成: ['内容已生成', 'Content generated'],
+  xznrbz选择内容标注: ['选择内容进行标注', 'Select content to annotate'],
 };
