@@ -62,6 +62,10 @@ test.describe("search", () => {
     await expect(tabPanel(page, "收藏")).toContainText("Harbour charts");
     await expect(page.getByRole("tab", { name: /已归档/ })).toContainText("1");
     await snapshot("search-page");
+    // Opened afresh, the page starts on the saved cards too.
+    await page.reload();
+    await expect(page.getByRole("tab", { name: /收藏/ })).toHaveAttribute("aria-selected", "true");
+    await expect(tabPanel(page, "收藏")).toContainText("Harbour charts");
 
     await page.getByRole("tab", { name: /已归档/ }).click();
     await expect(page.getByRole("tab", { name: /已归档/ })).toHaveAttribute(

@@ -18,14 +18,14 @@ describe('initial list state', () => {
       '/all',
       '',
       { types: [2], archiving: true, sorter: 'title-asc', global: true },
-      { sorter: 'title-asc', deepSearch: false },
+      { sorter: 'title-asc', deepSearch: false, global: false },
       { global: false },
     ],
     [
       '/search',
       '?q=x&t=1&d=1',
       { types: [], archiving: false, sorter: 'best-match', global: false },
-      { sorter: 'date-desc', deepSearch: true },
+      { sorter: 'date-desc', deepSearch: true, global: false },
       { global: true },
     ],
   ])('%s%s', (pathname, search, cards, archive, marks) => {
@@ -44,7 +44,11 @@ describe('initial list state', () => {
     }).toEqual(cards);
     expect([list.filter.fieldType, list.layout]).toEqual([-1, 'list']);
     const archived = archiveListInitial(address);
-    expect({ sorter: archived.sorter, deepSearch: archived.filter.deepSearch }).toEqual(archive);
+    expect({
+      sorter: archived.sorter,
+      deepSearch: archived.filter.deepSearch,
+      global: archived.isGlobalSearch,
+    }).toEqual(archive);
     const markList = markListInitial(address);
     expect(markList.isGlobalSearch).toBe(marks.global);
     expect([markList.filter.types, markList.filter.colors, markList.sorter]).toEqual([

@@ -178,7 +178,8 @@ export function archiveListInitial(address: PageAddress): ArchiveListFields {
     filter: { ...list.filter, deepSearch: queryFlag(address, 'd') },
     sorter: onSearch(address) ? 'date-desc' : list.sorter,
     layout: list.layout,
-    isGlobalSearch: list.isGlobalSearch,
+    // Only an archive search shows the archived tab first; the saved-cards tab is the default.
+    isGlobalSearch: false,
     globalSearchCount: 0,
   };
 }
