@@ -1,6 +1,6 @@
 import { isSuccess } from '../../client';
 import { Bookmark, type BookmarkForm } from '../../model/bookmarkStore';
-import { reloadArchiveCounts } from '../../model/cacheRules';
+import { reloadArchiveCounts, reloadBookmark } from '../../model/cacheRules';
 import { linkedName } from '../../model/conversions';
 import type { LinkedName } from '../../model/wire';
 import { tn } from '../../presentation/i18n/translate';
@@ -73,6 +73,7 @@ export async function moveNow(form: BookmarkForm, groupId: string): Promise<bool
     return false;
   }
   void reloadArchiveCounts();
+  void reloadBookmark(form.bookmark.userSearchEngineID);
   if (groupId !== form.bookmark.groupId) void refreshFolders();
   closeEdit();
   return true;
