@@ -4,6 +4,7 @@ import { readSigninAuth } from '../../model/keys';
 import { WindowTitleBar } from '../../shell/layout/WindowTitleBar';
 import { desktopBridge } from '../../shell/desktopBridge';
 import { ScreenPlaceholder } from '../../shell/ScreenPlaceholder';
+import { ClientAuthSignIn } from '../clientAuth/ClientAuthSignIn';
 import { AuthPage } from '../signin/AuthPage';
 import { LocalLibraryEntry } from './LocalLibraryEntry';
 import { openProviderPopup } from './providerPopup';
@@ -25,7 +26,7 @@ export default function SignInRoute() {
     return null;
   }
   if (decision.kind === 'clientAuth') {
-    // The older client-authorisation forms come with their own work.
+    if (decision.form === 'signin') return <ClientAuthSignIn />;
     return <ScreenPlaceholder screen={`client-auth-${decision.form}`} />;
   }
   return (
