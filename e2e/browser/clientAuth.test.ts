@@ -3,6 +3,8 @@
 // before anything is asked.
 import { execFileSync } from "node:child_process";
 import { randomUUID } from "node:crypto";
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
 import { test, expect, type Page } from "./fixtures";
 
 const CALLBACK = "https://notes.example/callback";
@@ -152,4 +154,76 @@ test("an address the application did not register is refused before any sign-in"
     `${appOrigin}/signin?${new URLSearchParams({ client_id: "nobody", redirect_uri: CALLBACK })}`,
   );
   await expect(page.getByRole("alert")).toHaveText("Invalide client_id.");
+});
+
+/** The newest code the service wrote to its outbox for `address`. */
+function lastCode(address: string): string | undefined {
+  const folder = join(process.env.VANTU_E2E_DATA!, "outbox");
+  const letters = readdirSync(folder)
+    .sort()
+    .map((name) => readFileSync(join(folder, name), "utf8"))
+    .filter((text) => text.startsWith(`To: ${address}\n`));
+  return /verification code is (\w+)/.exec(letters.at(-1) ?? "")?.[1];
+}
+
+test("a sign-up for an application ends on the hand-over page with its link", async ({
+  page,
+  appOrigin,
+  snapshot,
+}) => {
+  const email = `signup-${randomUUID()}@example.com`;
+  await english(page);
+  await page.goto(
+    `${appOrigin}/signup?${new URLSearchParams({ client_id: "notes", redirect_uri: CALLBACK })}`,
+  );
+  const next = page.getByRole("button", { name: "Next" });
+  await expect(next).toBeDisabled();
+  await page.getByLabel("Enter your email address").fill(email);
+  await page.getByRole("button", { name: "Send Code" }).click();
+  const check = page.getByRole("dialog", { name: "Security check" });
+  await check.getByRole("checkbox", { name: "I am not a robot" }).check();
+  await check.getByRole("button", { name: "Verify" }).click();
+  await expect(
+    page.getByRole("button", { name: /^Send again \(\d+s\)$/ }),
+  ).toBeDisabled();
+  await expect.poll(() => lastCode(email)).toBeTruthy();
+  await page.getByLabel("Verification Code").fill(lastCode(email)!);
+  await page
+    .getByRole("checkbox", { name: "I have read and agreed to the" })
+    .check();
+  await snapshot("client-auth-signup");
+  await next.click();
+
+  await page.getByLabel("Username").fill("Newcomer");
+  await page.getByLabel("Set Password").fill("a new password");
+  await page.getByLabel("Enter your password again").fill("another password");
+  await expect(page.getByText("Passwords do NOT match.")).toBeVisible();
+  await expect(page.getByRole("button", { name: "Sign up" })).toBeDisabled();
+  await page.getByLabel("Enter your password again").fill("a new password");
+  await page.getByRole("button", { name: "Sign up" }).click();
+  await expect(page).toHaveURL(
+    /\/auth-success\/vantu%253A%252F%252Flogin%253Ftoken%253D[0-9a-f]{64}$/,
+  );
+});
+
+test("the reset form goes on only with a valid account and its code", async ({
+  page,
+  appOrigin,
+  snapshot,
+}) => {
+  await english(page);
+  await page.goto(`${appOrigin}/password_reset?client_id=notes`);
+  await expect(
+    page.getByRole("heading", { name: "Forgot password?" }),
+  ).toBeVisible();
+  await page.getByLabel("Account").fill("not an account");
+  await page.getByLabel("Enter code").fill("1234");
+  await expect(
+    page.getByText("Wrong phone number or email address"),
+  ).toBeVisible();
+  await expect(page.getByRole("button", { name: "Next" })).toBeDisabled();
+  await expect(page.getByRole("button", { name: "Send Code" })).toBeDisabled();
+  await page.getByLabel("Account").fill("someone@example.com");
+  await expect(page.getByRole("button", { name: "Next" })).toBeEnabled();
+  await snapshot("client-auth-reset");
 });
