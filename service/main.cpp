@@ -1,4 +1,4 @@
-// vantu-service: the library service as a program (serve, user add, extract).
+// vantu-service: the library service as a program (serve, user add, client add, extract).
 #include <malloc.h>
 
 #include <csignal>
@@ -126,6 +126,14 @@ int main(int argc, char** argv) {
   add->add_option("--nickname", nickname);
   add->add_option("--data", dataDir)->required();
 
+  auto* client = app.add_subcommand("client", "Manage applications that users may authorise");
+  client->require_subcommand(1);
+  auto* addClient = client->add_subcommand("add", "Register an application; prints its client_id and secret");
+  std::string clientName, redirectUri, clientDataDir;
+  addClient->add_option("NAME", clientName)->required();
+  addClient->add_option("--redirect", redirectUri, "The one address its authorisations return to")->required();
+  addClient->add_option("--data", clientDataDir)->required();
+
   auto* extractCommand = app.add_subcommand("extract", "Print the article of a saved page as JSON");
   std::string extractFile, extractUrl;
   extractCommand->add_option("FILE", extractFile)->required();
@@ -143,6 +151,16 @@ int main(int argc, char** argv) {
       return 2;
     }
     return serve(std::move(options));
+  }
+  if (*addClient) {
+    auto credentials = vantu::addClient(clientDataDir, clientName, redirectUri);
+    if (!credentials) {
+      std::cerr << "vantu-service: cannot add " << clientName << ": " << vantu::describe(credentials.error()) << "\n";
+      return 1;
+    }
+    // Shown once: only its hash is kept.
+    std::cout << "client_id " << credentials->clientId << "\nclient_secret " << credentials->clientSecret << std::endl;
+    return 0;
   }
   if (passwordStdin && !readPasswordLine(password)) {
     std::cerr << "vantu-service: no password on standard input\n";

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "api/file_services.h"
 #include "api/routes.h"
 #include "store/accounts.h"
+#include "store/oauth_clients.h"
 #include "work/recycle_purge.h"
 
 namespace vantu {
@@ -53,6 +55,8 @@ std::string_view describe(ServiceError error) {
       return "the password must be at least 8 characters";
     case ServiceError::EmailTaken:
       return "an account with this e-mail address already exists";
+    case ServiceError::InvalidRedirect:
+      return "the redirect address must be absolute (scheme://…), without spaces or a fragment";
   }
   return "unknown error";
 }
@@ -77,7 +81,8 @@ struct Service::State {
         exportMail(options.dataDir / kOutboxDir, options.smtp),
         recyclePurge(*db, files.blobs, store::nowMs),
         backend{*db, passwords, signIns, codes, sealer, pages, imports, insight, exportMail, fetchScope()},
-        router(server, "/c/api", api::authenticator(backend)) {}
+        router(server, "/c/api", api::authenticator(backend)),
+        oauthRouter(server, "/c", api::authenticator(backend)) {}
 
   // Background jobs use everything below; they end before any of it goes.
   ~State() {
@@ -109,6 +114,7 @@ struct Service::State {
   api::Backend backend;
   httplib::Server server;
   http::Router router;
+  http::Router oauthRouter;
   std::thread thread;
   std::uint16_t port = 0;
 };
@@ -127,6 +133,7 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
   auto state = std::make_unique<State>(options, std::move(*db), std::move(*sealer), std::move(*files));
   http::installHooks(state->server, options.extraOrigins);
   api::registerRoutes(state->router, state->server, state->backend, state->files, options.extraOrigins);
+  api::registerClientAuthorisation(state->oauthRouter, state->server, state->backend);
   int port = options.port == 0 ? state->server.bind_to_any_port(options.host)
                                : (state->server.bind_to_port(options.host, options.port) ? options.port : -1);
   if (port <= 0) return std::unexpected(ServiceError::BindFailed);
@@ -177,6 +184,22 @@ std::expected<std::string, ServiceError> addUser(const std::filesystem::path& da
   auto id = store::createUser(**db, {address->value, "", std::string(nickname), *verifier});
   if (!id) return std::unexpected(ServiceError::EmailTaken);
   return std::to_string(*id);
+}
+
+std::expected<ClientCredentials, ServiceError> addClient(const std::filesystem::path& dataDir, std::string_view name,
+                                                         std::string_view redirectUri) {
+  const auto scheme = redirectUri.find("://");
+  const bool plain = std::ranges::none_of(redirectUri, [](char c) { return c <= 0x20 || c == 0x7f || c == '#'; });
+  if (scheme == std::string_view::npos || scheme == 0 || !plain || redirectUri.size() > 2048) {
+    return std::unexpected(ServiceError::InvalidRedirect);
+  }
+  auto db = openDataDir(dataDir);
+  if (!db) return std::unexpected(db.error());
+  ClientCredentials credentials{auth::newToken().substr(0, 32), auth::newToken()};
+  const store::OAuthClient client{credentials.clientId, std::string(name), std::string(redirectUri),
+                                  auth::secretHash(credentials.clientSecret)};
+  if (!store::addOAuthClient(**db, client)) return std::unexpected(ServiceError::DatabaseFailed);
+  return credentials;
 }
 
 }  // namespace vantu

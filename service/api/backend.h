@@ -50,6 +50,11 @@ inline constexpr std::int64_t kShortSessionMs = 24LL * 3600 * 1000;
 // Checks the Authorization value: -1006 when missing, -1004 unknown, -1005 expired.
 [[nodiscard]] http::Authenticator authenticator(Backend& backend);
 
+// A password sign-in's check (`userName`, `password` digest): the user, or `wrong`
+// with `wrongText` for any mismatch, after the same work and within the attempt limits.
+[[nodiscard]] std::expected<std::int64_t, http::Failure> checkPassword(Backend& backend, http::Call& call,
+                                                                       http::Code wrong, const char* wrongText);
+
 void registerHealth(http::Router& router, Backend& backend);
 void registerSignIn(http::Router& router, Backend& backend);
 void registerAccount(http::Router& router, Backend& backend);
@@ -74,5 +79,7 @@ void registerWechat(http::Router& router, Backend& backend);
 void registerReadwise(http::Router& router, Backend& backend);
 // "/download" at the root: the extensions and the desktop app.
 void registerDownloadPage(httplib::Server& server);
+// Under "/c" rather than the API base: the authorisation routes of other applications.
+void registerClientAuthorisation(http::Router& router, httplib::Server& server, Backend& backend);
 
 }  // namespace vantu::api

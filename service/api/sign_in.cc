@@ -47,10 +47,13 @@ Outcome signedIn(Backend& backend, std::int64_t userId, std::int64_t lifetimeMs)
   return ok({{"token", openSession(backend, userId, lifetimeMs)}, {"id", std::to_string(userId)}});
 }
 
-// Password sign-in: the same answer, after the same work, for an unknown account,
-// one without a password and a wrong password. Repeated failures per address and
-// per peer are refused before any hashing, with the same code.
-Outcome passwordSignIn(Backend& backend, Call& call, Code wrong, const char* wrongText, std::int64_t lifetimeMs) {
+}  // namespace
+
+// The same answer, after the same work, for an unknown account, one without a
+// password and a wrong password. Repeated failures per address and per peer are
+// refused before any hashing, with the same code.
+std::expected<std::int64_t, http::Failure> checkPassword(Backend& backend, Call& call, Code wrong,
+                                                         const char* wrongText) {
   auto userName = call.params.required("userName", 254);
   auto digest = digestParam(call.params, "password");
   if (auto f = call.params.failure()) return std::unexpected(*f);
@@ -66,7 +69,15 @@ Outcome passwordSignIn(Backend& backend, Call& call, Code wrong, const char* wro
     return fail(wrong, wrongText);
   }
   backend.signIns.succeeded(key);
-  return signedIn(backend, user->id, lifetimeMs);
+  return user->id;
+}
+
+namespace {
+
+Outcome passwordSignIn(Backend& backend, Call& call, Code wrong, const char* wrongText, std::int64_t lifetimeMs) {
+  auto userId = checkPassword(backend, call, wrong, wrongText);
+  if (!userId) return std::unexpected(userId.error());
+  return signedIn(backend, *userId, lifetimeMs);
 }
 
 Outcome resetPassword(Backend& backend, Call& call, bool typed, Code wrongCode) {

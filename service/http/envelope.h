@@ -28,6 +28,8 @@ enum class Code : int {
   MailAddressUnavailable = -1026,
   FolderNameTaken = -1012,
   TagNameTaken = -1033,
+  UnknownClient = -2000,         // an authorisation request's client_id
+  UnregisteredRedirect = -2001,  // … and its redirect_uri
   FolderGone = -2004,
   SendLimit = -2005,
   WrongAccountOrPassword = -2006,
@@ -60,7 +62,8 @@ struct Paging {
   std::int64_t pageCount = 0;
 };
 
-// A reply that is a file rather than an envelope (exports).
+// A reply that is a file rather than an envelope (exports); without a name it is
+// shown rather than saved (the authorisation hand-over form).
 struct FileBody {
   std::string bytes;
   std::string contentType;

@@ -26,10 +26,12 @@ void writeEnvelope(httplib::Response& res, const Outcome& outcome) {
 void writeReply(httplib::Response& res, const Outcome& outcome) {
   if (!outcome || !outcome->file) return writeEnvelope(res, outcome);
   const FileBody& file = *outcome->file;
-  // The name is ours (already sanitised), but quoted and ASCII-only for the header.
-  std::string ascii;
-  for (char c : file.fileName) ascii += (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') ? c : '_';
-  res.set_header("Content-Disposition", "attachment; filename=\"" + ascii + "\"");
+  if (!file.fileName.empty()) {
+    // The name is ours (already sanitised), but quoted and ASCII-only for the header.
+    std::string ascii;
+    for (char c : file.fileName) ascii += (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') ? c : '_';
+    res.set_header("Content-Disposition", "attachment; filename=\"" + ascii + "\"");
+  }
   res.set_content(file.bytes, file.contentType);
 }
 

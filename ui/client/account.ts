@@ -65,22 +65,31 @@ export function ResetPassword(form: { userName: string; code: string; newPasswor
   });
 }
 
+/** A PKCE challenge an outside client's request carried, passed on to the service. */
+export interface CodeChallenge {
+  codeChallenge: string;
+  codeChallengeMethod: string;
+}
+
 /** Asks the service to validate an outside client's authorisation request; may reply with HTML. */
-export function AuthValidate(clientId: string, redirectUri: string) {
+export function AuthValidate(clientId: string, redirectUri: string, challenge?: CodeChallenge) {
   return apiClient.request<unknown>('/oauth2/valid', {
     baseURL: oauthBase(),
-    params: { clientId, redirectUri },
+    params: { clientId, redirectUri, ...challenge },
   });
 }
 
 /** Signs in for an outside client; the reply is an HTML form to submit. */
-export function AuthAccount(form: {
-  userName: string;
-  password: string;
-  clientId: string;
-  redirectUri: string;
-  state?: string;
-}) {
+export function AuthAccount(
+  form: {
+    userName: string;
+    password: string;
+    clientId: string;
+    redirectUri: string;
+    state?: string;
+  },
+  challenge?: CodeChallenge,
+) {
   return apiClient.request<unknown>('/oauth2/login', {
     method: 'POST',
     baseURL: oauthBase(),
@@ -90,6 +99,7 @@ export function AuthAccount(form: {
       clientId: form.clientId,
       redirectUri: form.redirectUri,
       state: form.state || undefined,
+      ...challenge,
     },
   });
 }

@@ -47,6 +47,7 @@ export * from './accountFields';
 export * from './account';
 export * from './user';
 export * from './signInFlows';
+export * from './clientAuthFlows';
 export * from './accountSettingsFlows';
 export type { Outcome } from './flowOutcome';
 export { pageURL, redirectTarget, signInState, bindingState, providerLoginURL } from './pageLinks';

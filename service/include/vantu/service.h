@@ -42,6 +42,7 @@ enum class ServiceError {
   InvalidEmail,
   InvalidPassword,
   EmailTaken,
+  InvalidRedirect,
 };
 
 [[nodiscard]] std::string_view describe(ServiceError error);
@@ -78,5 +79,17 @@ class Service {
                                                                std::string_view email, std::string_view password,
                                                                std::string_view nickname,
                                                                PasswordCost cost = PasswordCost::Interactive);
+
+// The id and secret an application needs to be authorised by users.
+struct ClientCredentials {
+  std::string clientId;
+  std::string clientSecret;
+};
+
+// Registers an application that may ask users to let it act for them; its
+// authorisations return only to `redirectUri` (an absolute address, no fragment).
+[[nodiscard]] std::expected<ClientCredentials, ServiceError> addClient(const std::filesystem::path& dataDir,
+                                                                       std::string_view name,
+                                                                       std::string_view redirectUri);
 
 }  // namespace vantu

@@ -3,7 +3,9 @@ import { environment, leavePage, readToken } from '../../client';
 import { readSigninAuth } from '../../model/keys';
 import { WindowTitleBar } from '../../shell/layout/WindowTitleBar';
 import { desktopBridge } from '../../shell/desktopBridge';
-import { ScreenPlaceholder } from '../../shell/ScreenPlaceholder';
+import { ClientAuthPasswordReset } from '../clientAuth/ClientAuthPasswordReset';
+import { ClientAuthSignIn } from '../clientAuth/ClientAuthSignIn';
+import { ClientAuthSignUp } from '../clientAuth/ClientAuthSignUp';
 import { AuthPage } from '../signin/AuthPage';
 import { LocalLibraryEntry } from './LocalLibraryEntry';
 import { openProviderPopup } from './providerPopup';
@@ -25,8 +27,9 @@ export default function SignInRoute() {
     return null;
   }
   if (decision.kind === 'clientAuth') {
-    // The older client-authorisation forms come with their own work.
-    return <ScreenPlaceholder screen={`client-auth-${decision.form}`} />;
+    if (decision.form === 'signup') return <ClientAuthSignUp />;
+    if (decision.form === 'password_reset') return <ClientAuthPasswordReset />;
+    return <ClientAuthSignIn />;
   }
   return (
     <div className="sign-in-route">

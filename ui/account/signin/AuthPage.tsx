@@ -19,7 +19,8 @@ export interface AuthPageProps {
   onClickLogo?: () => void;
 }
 
-function Logo({ onClick }: { onClick?: () => void }) {
+/** The Vantu mark and name; the classic client-authorisation forms show it too. */
+export function Logo({ onClick }: { onClick?: () => void }) {
   const { t } = useTranslation('auth');
   return (
     <a

@@ -3,7 +3,7 @@ import { lazyView, placeholderView } from './lazyView';
 /* The views of the route table, each loaded when first shown. */
 
 export const SignInRoute = lazyView(() => import('../../account/signInRoute/SignInRoute'));
-export const AuthSuccessPage = placeholderView('sqcg授权成功');
+export const AuthSuccessPage = lazyView(() => import('../../account/clientAuth/AuthSuccessPage'));
 export const BindErrorPage = lazyView(() => import('../../account/BindErrorPage'));
 export const ReaderView = lazyView(() => import('../../reader/ReaderView'));
 export const SharedCardPage = placeholderView('fxkp分享卡片');

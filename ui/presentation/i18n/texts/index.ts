@@ -1,5 +1,6 @@
 import type { Language, LocaleSide, Namespace } from '../namespaces';
 import {
+  authSuccess,
   message,
   passwordReset,
   settingsAccount,
@@ -24,6 +25,7 @@ import type { Texts } from './types';
 
 const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   auth,
+  'auth-success': authSuccess,
   bind_error: bindError,
   common,
   card: { ...card, ...adding, ...search },

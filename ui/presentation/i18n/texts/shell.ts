@@ -26,7 +26,6 @@ export const inbox: Texts = {
   ],
   // Names of the screens that later builds fill in.
   dl登录: ['登录', 'Sign in'],
-  sqcg授权成功: ['授权成功', 'Authorisation complete'],
   bdsb绑定失败: ['绑定失败', 'Binding failed'],
   ydq阅读器: ['阅读器', 'Reader'],
   fxkp分享卡片: ['分享卡片', 'Shared card'],
