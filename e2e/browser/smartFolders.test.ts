@@ -123,6 +123,7 @@ test.describe("smart folders", () => {
     // Its list holds exactly the matching cards.
     await row(page, "To read this week").click();
     await expect(page).toHaveURL(/\/smartfolder\?id=/);
+    await expect(page.getByRole("heading", { name: "To read this week" })).toBeVisible();
     const cards = page
       .getByRole("list", { name: "卡片列表" })
       .getByRole("article");

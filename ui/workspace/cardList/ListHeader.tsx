@@ -280,7 +280,8 @@ export function ListHeader() {
   const batchMode = Bookmark((state) => state.batchMode);
   const archiveEnabled = BookmarkList((state) => state.archiveEnabled);
   const total = useCardListState(onArchive(pathname), (state) => state.totalCount);
-  const breadcrumb = /folder$/.test(routePath(pathname)) && id;
+  // "/folder" and "/archive/folder" show the trail; "/smartfolder" shows its name.
+  const breadcrumb = /\/folder$/.test(routePath(pathname)) && id;
   if (batchMode) {
     const batchTitle = isSearchRoute(pathname) ? (
       t('gppjg个匹配结果', { count: total })
