@@ -363,10 +363,10 @@ export function SmartFolderDialog() {
                 key: '1',
                 label: editing ? t('bj编辑') : t('cjznwjj创建智能文件夹'),
                 children: (
-                  <>
+                  <div className="smart-dialog__pane">
                     <FormTab />
                     {formFooter}
-                  </>
+                  </div>
                 ),
               },
               { key: '2', label: t('tjlb推荐列表'), children: <RecommendationsTab /> },
