@@ -272,4 +272,36 @@ test.describe("highlights page", () => {
     await page.goto(`${appOrigin}/highlights/all`);
     await expect(markCards(page).first()).toContainText("read twice");
   });
+
+  test("marks found by a search show as mark cards and open the reader at the mark", async ({
+    page,
+    appOrigin,
+    serviceOrigin,
+    freshToken,
+  }) => {
+    const card = await addCard(serviceOrigin, freshToken, {
+      title: "Estuaries",
+      targetURL: "https://e.example.org/",
+      content: "<article><p>Brackish water mixes slowly.</p></article>",
+    });
+    const mark = await addMark(serviceOrigin, freshToken, card, "Brackish water mixes", 4, 0);
+    await api(serviceOrigin, freshToken, "/mark/update", {
+      markID: mark,
+      colorType: "4",
+      sourceType: "0",
+      noteText: "salt and fresh",
+    });
+    await page.goto(`${appOrigin}/?token=${encodeURIComponent(freshToken)}`);
+    await expect(page).toHaveURL(`${appOrigin}/inbox`);
+    await page.goto(`${appOrigin}/search?q=brackish`);
+    await page.getByRole("tab", { name: /划线/ }).click();
+    const found = page
+      .getByRole("tabpanel", { name: /划线/ })
+      .getByRole("article", { name: "Brackish water mixes" });
+    await expect(found).toContainText("salt and fresh");
+    // Read-only there: no note field.
+    await expect(found.getByRole("textbox")).toHaveCount(0);
+    await found.click();
+    await expect(page).toHaveURL(new RegExp(`/card\\?id=${card}&mark=${mark}`));
+  });
 });

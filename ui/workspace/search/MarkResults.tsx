@@ -4,6 +4,7 @@ import { MarkList } from '../../model/listStores';
 import { useFetchMarks } from '../../model/useFetchMarks';
 import type { Mark } from '../../model/wire';
 import { EmptyState } from '../../presentation/components/EmptyState';
+import { MarkList as MarkCard } from '../../reader/highlights/MarkList';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 
 const cardIdOf = (mark: Mark) =>
@@ -42,13 +43,15 @@ export function MarkResults({ route }: { route: ListRoute }) {
           className="mark-results__item"
           tabIndex={0}
           onClick={() =>
-            navigate(`/card?id=${encodeURIComponent(cardIdOf(mark))}`, {
-              state: { background: location },
-            })
+            navigate(
+              `/card?id=${encodeURIComponent(cardIdOf(mark))}&mark=${encodeURIComponent(mark.markID)}`,
+              {
+                state: { background: location },
+              },
+            )
           }
         >
-          <p className="mark-results__text">{mark.text}</p>
-          {mark.noteText && <p className="mark-results__note">{mark.noteText}</p>}
+          <MarkCard dataSource={mark} readonly />
           <p className="mark-results__card">{cardTitleOf(mark)}</p>
         </li>
       ))}
