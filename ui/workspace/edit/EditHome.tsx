@@ -185,6 +185,7 @@ export function EditHome({
           placeholder={t('bt标题')}
           value={form.title}
           onChange={(event) => change(form, { title: event.target.value })}
+          onPressEnter={() => void save(fromArchive)}
         />
       )}
       <Input.TextArea
