@@ -269,6 +269,17 @@ test.describe("highlights page", () => {
     await expect(page.getByText("已添加到笔记")).toBeVisible();
     await snapshot("reader-marks-panel");
 
+    // Floated: a card of its own over the article; the list's card points to it.
+    await panel.getByRole("button", { name: "浮动" }).click();
+    const floating = page.getByRole("dialog", { name: "Marks live beside the text." });
+    await expect(floating).toBeVisible();
+    await expect(floating.getByRole("textbox", { name: "编辑笔记" })).toHaveValue("read twice");
+    await panel.getByText("Marks live beside the text.").click();
+    await expect(page.getByText("卡片已浮动")).toBeVisible();
+    await snapshot("reader-floating-mark");
+    await floating.getByRole("button", { name: "取消浮动" }).click();
+    await expect(floating).toHaveCount(0);
+
     await page.goto(`${appOrigin}/highlights/all`);
     await expect(markCards(page).first()).toContainText("read twice");
   });

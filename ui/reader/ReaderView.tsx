@@ -48,6 +48,7 @@ import {
   togglePanel,
 } from './readerState';
 import { MarkPanel } from './highlights/MarkPanel';
+import { PinnedMarks } from './highlights/PinnedMarks';
 import { styleCss, useReaderStyle } from './readerStyle';
 import { resourceFileName } from './articleMedia';
 import { downloadAs } from './saveFile';
@@ -487,6 +488,7 @@ export default function ReaderView() {
         )}
       </main>
       {card && !isMemo && markPanelOpen && <MarkPanel card={card} />}
+      {card && !isMemo && <PinnedMarks />}
       {card && (
         <TagFolderBar card={card} onTagsChange={saveTags} onFolderClick={toolbar.editFolder} />
       )}

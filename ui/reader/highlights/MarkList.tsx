@@ -1,5 +1,5 @@
 import { Dropdown, Input } from 'antd';
-import { useRef, useState, type ReactNode } from 'react';
+import { useRef, useState, type PointerEvent, type ReactNode } from 'react';
 import { getFileUrl } from '../../client';
 import { MarkType } from '../../model/enums';
 import type { Mark } from '../../model/wire';
@@ -29,6 +29,7 @@ export function MarkList({
   autoFocus = false,
   menuItems,
   headerExtra,
+  onDragHeader,
   onUpdateMark,
   onDeleteMark,
 }: {
@@ -38,6 +39,8 @@ export function MarkList({
   menuItems?: MenuItem[];
   /** Controls placed before Delete (the reader's colour button). */
   headerExtra?: ReactNode;
+  /** A floating card moves by its header. */
+  onDragHeader?: (event: PointerEvent<HTMLElement>) => void;
   /** Called with a changed note when the text area is left. */
   onUpdateMark?: (markID: string, noteText: string) => void;
   onDeleteMark?: (markID: string, hasNote: boolean) => void;
@@ -63,7 +66,10 @@ export function MarkList({
       style={{ ['--mark-color' as string]: colorOf(dataSource.colorType) }}
     >
       {!readonly && (
-        <header className="mark-card__header">
+        <header
+          className={`mark-card__header ${onDragHeader ? 'is-handle' : ''}`}
+          onPointerDown={onDragHeader}
+        >
           {headerExtra}
           <span className="mark-card__spacer" />
           <IconButton

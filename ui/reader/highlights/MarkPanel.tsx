@@ -13,6 +13,7 @@ import { saveBlob } from '../saveFile';
 import { MarkList } from './MarkList';
 import { colorItems, copyExportItems } from './markMenu';
 import { colorOf, marksPlainText, markScrollTop } from './markRules';
+import { floatPlace, pinMark, Pins, raisePin, unpinMark } from './pins';
 
 const NAMESPACES = ['highlights/all', 'card'] as const;
 const PULSE_MS = 1000;
@@ -142,6 +143,7 @@ function PanelFooter({ card, marks }: { card: Card; marks: ReaderMark[] }) {
 export function MarkPanel({ card }: { card: Card }) {
   const { t } = useTranslation(NAMESPACES);
   const marks = useReaderMarkList();
+  const pins = Pins((state) => state.pins);
   const panel = useRef<HTMLElement>(null);
   return (
     <aside className="mark-panel" ref={panel} aria-label={t('bzlb标注列表')}>
@@ -161,10 +163,15 @@ export function MarkPanel({ card }: { card: Card }) {
             return (
               <div
                 key={mark.markID}
-                className="mark-panel__item"
+                className={`mark-panel__item ${pins[mark.markID] ? 'is-pinned' : ''}`}
                 onClick={(event) => {
                   if ((event.target as HTMLElement).closest('button, textarea, .ant-dropdown'))
                     return;
+                  if (pins[mark.markID]) {
+                    raisePin(mark.markID);
+                    showToast('info', t('kpyfd卡片已浮动'), { duration: 1 });
+                    return;
+                  }
                   jumpTo(mark.markID);
                 }}
               >
@@ -172,17 +179,36 @@ export function MarkPanel({ card }: { card: Card }) {
                   dataSource={asMark(mark)}
                   menuItems={[copyLinks, copy, exportItem]}
                   headerExtra={
-                    <Dropdown
-                      trigger={['click']}
-                      menu={{ items: toMenuItems(colorItems(t, (c) => void recolor(mark, c))) }}
-                    >
-                      <button
-                        type="button"
-                        className="mark-panel__color"
-                        aria-label={t('ghys更换颜色')}
-                        style={{ background: colorOf(mark.colorType) }}
-                      />
-                    </Dropdown>
+                    <>
+                      <Dropdown
+                        trigger={['click']}
+                        menu={{ items: toMenuItems(colorItems(t, (c) => void recolor(mark, c))) }}
+                      >
+                        <button
+                          type="button"
+                          className="mark-panel__color"
+                          aria-label={t('ghys更换颜色')}
+                          style={{ background: colorOf(mark.colorType) }}
+                        />
+                      </Dropdown>
+                      <Button
+                        size="small"
+                        type="text"
+                        onClick={(event) => {
+                          if (pins[mark.markID]) {
+                            unpinMark(mark.markID);
+                            return;
+                          }
+                          const card = (event.currentTarget as HTMLElement).closest(
+                            '.mark-panel__item',
+                          );
+                          if (card)
+                            pinMark(mark.markID, floatPlace(card.getBoundingClientRect(), true));
+                        }}
+                      >
+                        {pins[mark.markID] ? t('qxfd取消浮动') : t('fd浮动')}
+                      </Button>
+                    </>
                   }
                   onUpdateMark={(key, noteText) =>
                     appEvents.emit('UpdateMarkNote', { key, noteText })

@@ -112,4 +112,7 @@ export const highlightsAll: Texts = {
   dcqbbzw导出全部标注为: ['导出全部标注为...', 'Export all annotations as...'],
   nryscl内容已生成: ['内容已生成', 'Content generated'],
   xznrbz选择内容标注: ['选择内容进行标注', 'Select content to annotate'],
+  fd浮动: ['浮动', 'Float'],
+  qxfd取消浮动: ['取消浮动', 'Unpin'],
+  kpyfd卡片已浮动: ['卡片已浮动', 'The card has been floated.'],
 };
