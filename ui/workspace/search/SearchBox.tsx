@@ -124,7 +124,7 @@ export function SearchBox() {
           {tagMode ? (
             <TagFinder keyRef={panelKeys} focusBox={() => input.current?.focus()} />
           ) : (
-            <SearchPanel keyRef={panelKeys} />
+            <SearchPanel keyRef={panelKeys} height={height} />
           )}
         </div>
       )}

@@ -74,6 +74,9 @@ function useAllLists(): ListEntry[] {
   );
 }
 
+/** The lists between "See all results" and the full searches scroll in the panel less this. */
+const MIDDLE_OFFSET = 156;
+
 const hostOf = (url: string) => {
   try {
     return new URL(url).host;
@@ -88,8 +91,11 @@ const hostOf = (url: string) => {
  */
 export function SearchPanel({
   keyRef,
+  height,
 }: {
   keyRef: { current: ((event: React.KeyboardEvent) => boolean) | null };
+  /** The panel's height limit. */
+  height: number;
 }) {
   const { t } = useTranslation('card');
   const navigate = useNavigate();
@@ -217,55 +223,66 @@ export function SearchPanel({
 
   if (rows.length === 0) return null;
   let lastSection: string | undefined;
+  const drawRow = (row: PanelRow, index: number) => {
+    const heading = row.section !== lastSection && row.section ? row.section : null;
+    lastSection = row.section;
+    return (
+      <div key={row.key}>
+        {heading && <div className="search-panel__section">{heading}</div>}
+        <div
+          role="option"
+          aria-selected={index === active}
+          data-row={index}
+          className={index === active ? 'search-row is-active' : 'search-row'}
+          onMouseDown={(event) => event.preventDefault()}
+          onMouseEnter={() => setActive(index)}
+          onClick={row.activate}
+        >
+          {row.content}
+          {row.key === 'search-all' && index === active && (
+            <Icon name="icon_return" className="search-row__return" />
+          )}
+          {row.card && (
+            <IconButton
+              className="search-row__action"
+              label={t('bj编辑')}
+              icon={<Icon name="icon_menu_edit" />}
+              onClick={(event) => {
+                event.stopPropagation();
+                const card = row.card;
+                searchBox.setState({ text: '', headerSearchActive: false });
+                if (card) Bookmark.getState().onEdit(card);
+              }}
+            />
+          )}
+          {row.remove && (
+            <IconButton
+              className="search-row__action"
+              label={t('sc删除')}
+              icon={<Icon name="icon_close" />}
+              onClick={(event) => {
+                event.stopPropagation();
+                row.remove?.();
+              }}
+            />
+          )}
+        </div>
+      </div>
+    );
+  };
+  const drawn = rows.map(drawRow);
+  // With text, "See all results" and the full searches stay put while the lists between scroll.
+  const middle = query ? drawn.slice(1, -3) : drawn;
   return (
     <div className="search-panel__rows" ref={body} role="listbox" aria-label={t('ss搜索')}>
-      {rows.map((row, index) => {
-        const heading = row.section !== lastSection && row.section ? row.section : null;
-        lastSection = row.section;
-        return (
-          <div key={row.key}>
-            {heading && <div className="search-panel__section">{heading}</div>}
-            <div
-              role="option"
-              aria-selected={index === active}
-              data-row={index}
-              className={index === active ? 'search-row is-active' : 'search-row'}
-              onMouseDown={(event) => event.preventDefault()}
-              onMouseEnter={() => setActive(index)}
-              onClick={row.activate}
-            >
-              {row.content}
-              {row.key === 'search-all' && index === active && (
-                <Icon name="icon_return" className="search-row__return" />
-              )}
-              {row.card && (
-                <IconButton
-                  className="search-row__action"
-                  label={t('bj编辑')}
-                  icon={<Icon name="icon_menu_edit" />}
-                  onClick={(event) => {
-                    event.stopPropagation();
-                    const card = row.card;
-                    searchBox.setState({ text: '', headerSearchActive: false });
-                    if (card) Bookmark.getState().onEdit(card);
-                  }}
-                />
-              )}
-              {row.remove && (
-                <IconButton
-                  className="search-row__action"
-                  label={t('sc删除')}
-                  icon={<Icon name="icon_close" />}
-                  onClick={(event) => {
-                    event.stopPropagation();
-                    row.remove?.();
-                  }}
-                />
-              )}
-            </div>
-          </div>
-        );
-      })}
+      {query && drawn[0]}
+      <div
+        className="search-panel__middle"
+        style={query ? { maxHeight: Math.max(0, height - MIDDLE_OFFSET) } : undefined}
+      >
+        {middle}
+      </div>
+      {query && drawn.slice(-3)}
     </div>
   );
 }
