@@ -315,4 +315,39 @@ test.describe("highlights page", () => {
     await found.click();
     await expect(page).toHaveURL(new RegExp(`/card\\?id=${card}&mark=${mark}`));
   });
+
+  test("with the panel closed a wide reader shows a bar per mark; its card saves a note on closing", async ({
+    page,
+    appOrigin,
+    serviceOrigin,
+    freshToken,
+  }) => {
+    const card = await addCard(serviceOrigin, freshToken, {
+      title: "Bars card",
+      targetURL: "https://bars.example.org/",
+      content: "<article><p>Thin bars stand for marks.</p></article>",
+    });
+    await addMark(serviceOrigin, freshToken, card, "Thin bars", 5, 0);
+    await page.goto(`${appOrigin}/?token=${encodeURIComponent(freshToken)}`);
+    await expect(page).toHaveURL(`${appOrigin}/inbox`);
+    await page.goto(`${appOrigin}/card?id=${card}`);
+
+    await expect(page.getByRole("complementary", { name: "标注列表" })).toHaveCount(0);
+    const bars = page.getByRole("navigation", { name: "标注列表" });
+    await bars.getByRole("button", { name: "Thin bars" }).click();
+    const note = page.getByRole("tooltip").getByRole("textbox", { name: "编辑笔记" });
+    await note.fill("seen from the edge");
+    await page.getByText("Thin bars stand for marks.").click({ position: { x: 300, y: 5 } });
+    await expect(note).toHaveCount(0);
+    await expect
+      .poll(async () => {
+        const reply = await api<{ list: MarkReply[] }>(
+          serviceOrigin,
+          freshToken,
+          "/norm/mark/list?asc=false",
+        );
+        return reply.list[0]?.noteText;
+      })
+      .toBe("seen from the edge");
+  });
 });

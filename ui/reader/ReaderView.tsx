@@ -14,7 +14,7 @@ import { BookmarkType } from '../model/enums';
 import { hasContent } from '../model/cardRules';
 import { hasSnapshot } from '../model/conversions';
 import { fileReadAddressQuery } from '../model/serviceQueries';
-import { Reader } from '../model/viewStores';
+import { Platform, Reader } from '../model/viewStores';
 import type { Card, LinkedName } from '../model/wire';
 import { readSetting, writeSetting } from '../model/settings';
 import { IconButton } from '../presentation/components/IconButton';
@@ -47,6 +47,7 @@ import {
   resetReaderUI,
   togglePanel,
 } from './readerState';
+import { MarkBars } from './highlights/MarkBars';
 import { MarkPanel } from './highlights/MarkPanel';
 import { PinnedMarks } from './highlights/PinnedMarks';
 import { styleCss, useReaderStyle } from './readerStyle';
@@ -99,6 +100,7 @@ export default function ReaderView() {
   const noteEditing = ReaderUI((state) => state.noteEditEnabled);
   const noteExitTouched = ReaderUI((state) => state.noteExitTouched);
   const markPanelOpen = ReaderUI((state) => state.isMarkPanelActive);
+  const wide = Platform((state) => state.screens.lg === true);
   const [style] = useReaderStyle();
   const windowWidth = useWindowWidth();
   const readerTheme = useReaderBackground();
@@ -488,6 +490,7 @@ export default function ReaderView() {
         )}
       </main>
       {card && !isMemo && markPanelOpen && <MarkPanel card={card} />}
+      {card && !isMemo && !markPanelOpen && wide && <MarkBars />}
       {card && !isMemo && <PinnedMarks />}
       {card && (
         <TagFolderBar card={card} onTagsChange={saveTags} onFolderClick={toolbar.editFolder} />

@@ -23,7 +23,7 @@ const asMark = (mark: ReaderMark) => mark as unknown as Mark;
 let pulseTimers: number[] = [];
 
 /** Scrolls the reader to a mark and makes its spans pulse; a newer pulse cancels an older one. */
-function jumpTo(markId: string) {
+export function jumpTo(markId: string) {
   const scroller = document.getElementById('vantu-reader');
   const spans = [...document.querySelectorAll<HTMLElement>('span[data-mark-id]')].filter(
     (span) => span.getAttribute('data-mark-id') === markId,
