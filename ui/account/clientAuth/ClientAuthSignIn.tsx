@@ -16,10 +16,12 @@ import {
 import { clearSigninAuth } from '../../model/persisted';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { toast } from '../../presentation/toast/toast';
+import { WindowTitleBar } from '../../shell/layout/WindowTitleBar';
 import { Logo } from '../signin/AuthPage';
 import type { AuthProviderWord } from '../signin/authTypes';
 import { openProviderPopup } from '../signInRoute/providerPopup';
 import { ClientTermsLine, termsAccepted } from './ClientTermsLine';
+import '../signInRoute/SignInRoute.css';
 import './clientAuth.css';
 
 interface Fields {
@@ -192,14 +194,17 @@ export function ClientAuthSignIn() {
   );
 }
 
-/** The page around every classic form: the logo over a centred card. */
+/** The page around every classic form: the window's title bar, the logo over a centred card. */
 export function ClientAuthFrame({ children }: { children: React.ReactNode }) {
   return (
-    <main className="client-auth">
-      <div className="client-auth__card">
-        <Logo />
-        {children}
-      </div>
-    </main>
+    <div className="sign-in-route">
+      <WindowTitleBar />
+      <main className="client-auth">
+        <div className="client-auth__card">
+          <Logo />
+          {children}
+        </div>
+      </main>
+    </div>
   );
 }
