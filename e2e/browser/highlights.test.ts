@@ -350,4 +350,35 @@ test.describe("highlights page", () => {
       })
       .toBe("seen from the edge");
   });
+
+  test("a long list loads page by page while scrolling and draws only the rows in view", async ({
+    page,
+    appOrigin,
+    serviceOrigin,
+    freshToken,
+  }) => {
+    const card = await addCard(serviceOrigin, freshToken, {
+      title: "Long card",
+      targetURL: "https://long.example.org/",
+      content: "<article><p>Many marks.</p></article>",
+    });
+    for (let i = 0; i < 60; i += 1) {
+      await addMark(serviceOrigin, freshToken, card, `Mark number ${String(i).padStart(2, "0")}`, (i % 5) + 1, i);
+    }
+    await page.goto(`${appOrigin}/?token=${encodeURIComponent(freshToken)}`);
+    await expect(page).toHaveURL(`${appOrigin}/inbox`);
+    await page.goto(`${appOrigin}/highlights/all`);
+    await expect(markCards(page).first()).toContainText("Mark number 59");
+    // Far fewer cards drawn than the 60 there are.
+    expect(await markCards(page).count()).toBeLessThan(40);
+
+    const oldest = page.getByRole("article", { name: "Mark number 00" });
+    await expect(async () => {
+      await grid(page).hover();
+      await page.mouse.wheel(0, 4000);
+      await expect(oldest).toBeInViewport({ timeout: 500 });
+    }).toPass({ timeout: 30_000 });
+    await expect(page.getByText("已到底部")).toBeInViewport();
+    expect(await markCards(page).count()).toBeLessThan(40);
+  });
 });

@@ -19,7 +19,7 @@ import { removeMark, saveNote, type NoteOutcome } from './highlightActions';
 import { useHighlightsHeading } from './HighlightsHeader';
 import { markImageUrl, MarkList } from './MarkList';
 import { colorItems, copyExportItems } from './markMenu';
-import { cardIdOf, colorOf, gridColumns } from './markRules';
+import { cardIdOf, colorOf, gridColumns, visibleRows } from './markRules';
 
 const NAMESPACES = ['highlights/all', 'card'] as const;
 
@@ -218,7 +218,8 @@ export function HighlightsPage() {
   const openSource = useOpenSource();
   const [element, setElement] = useState<HTMLDivElement | null>(null);
   const width = useElementWidth(element);
-  const [scrolled, setScrolled] = useState(false);
+  const [scrollTop, setScrollTop] = useState(0);
+  const scrolled = scrollTop >= 8;
   const [open, setOpen] = useState<Mark | null>(null);
   const [removing, setRemoving] = useState<Mark | null>(null);
   const columns = gridColumns(width);
@@ -239,6 +240,8 @@ export function HighlightsPage() {
   const selectedIds = new Set(batchMarks.map((mark) => mark.markID));
   const rows: Mark[][] = [];
   for (let i = 0; i < marks.length; i += columns) rows.push(marks.slice(i, i + columns));
+  // Only the rows in view (and a few around them) are drawn.
+  const shownRows = visibleRows(rows.length, scrollTop, element?.clientHeight ?? 800);
 
   let body;
   if (marks.length === 0) {
@@ -253,10 +256,11 @@ export function HighlightsPage() {
   } else {
     body = (
       <div role="list" aria-label={t('bzlb标注列表')} className="highlights-grid__rows">
-        {rows.map((row, index) => (
+        <div style={{ height: shownRows.above }} aria-hidden="true" />
+        {rows.slice(shownRows.first, shownRows.last + 1).map((row, offset) => (
           <div
             key={row[0].markID}
-            className={`highlights-grid__row ${index === rows.length - 1 ? 'is-last' : ''}`}
+            className={`highlights-grid__row ${shownRows.first + offset === rows.length - 1 ? 'is-last' : ''}`}
             style={{ gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))` }}
           >
             {row.map((mark) => (
@@ -273,6 +277,7 @@ export function HighlightsPage() {
             ))}
           </div>
         ))}
+        <div style={{ height: shownRows.below }} aria-hidden="true" />
         {paging.loading && (
           <SkeletonRows count={columns} variant="tile" label={t('bzlb标注列表')} />
         )}
@@ -289,7 +294,7 @@ export function HighlightsPage() {
       className={`highlights-grid ${scrolled ? 'is-scrolled' : ''}`}
       onScroll={(event) => {
         const box = event.currentTarget;
-        setScrolled(box.scrollTop >= 8);
+        setScrollTop(box.scrollTop);
         // Within a row and a half of the end: the next page.
         if (box.scrollTop + box.clientHeight >= box.scrollHeight - 285 && !paging.loaded) {
           void paging.getMarkList().catch(() => undefined);

@@ -9,6 +9,7 @@ import {
   markLinksText,
   markScrollTop,
   marksPlainText,
+  visibleRows,
 } from './markRules';
 
 const mark = (fields: Partial<Mark>): Mark =>
@@ -22,6 +23,30 @@ describe('highlights grid', () => {
     [0, 1],
   ])('%i pixels wide shows %i columns', (width, columns) => {
     expect(gridColumns(width)).toBe(columns);
+  });
+});
+
+describe('grid rows drawn', () => {
+  it.each([
+    [
+      'at the top of a long list',
+      100,
+      0,
+      760,
+      { first: 0, last: 6, above: 0, below: 92 * 190 + 280 },
+    ],
+    [
+      'scrolled into the middle',
+      100,
+      1900,
+      760,
+      { first: 8, last: 16, above: 1520, below: 82 * 190 + 280 },
+    ],
+    ['at the end', 10, 1200, 760, { first: 4, last: 9, above: 760, below: 0 }],
+    ['a short list', 2, 0, 760, { first: 0, last: 1, above: 0, below: 0 }],
+    ['nothing', 0, 0, 760, { first: 0, last: -1, above: 0, below: 0 }],
+  ])('%s', (_case, rows, scrollTop, height, expected) => {
+    expect(visibleRows(rows, scrollTop, height)).toEqual(expected);
   });
 });
 

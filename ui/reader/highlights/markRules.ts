@@ -100,3 +100,27 @@ export function marksPlainText(
 export function markScrollTop(p: number, h: number): number {
   return p < (h + HEADER_HEIGHT) / 2 ? p - 206 : p - (h + HEADER_HEIGHT) / 2;
 }
+
+/** Height of a grid row; the last row is taller, leaving room below the end. */
+export const GRID_ROW_HEIGHT = 190;
+export const GRID_LAST_ROW_HEIGHT = 280;
+
+/**
+ * The grid rows to draw for a scroll position, with two rows to spare on each side, and the
+ * empty space above and below them.
+ */
+export function visibleRows(
+  rowCount: number,
+  scrollTop: number,
+  viewHeight: number,
+): { first: number; last: number; above: number; below: number } {
+  if (rowCount === 0) return { first: 0, last: -1, above: 0, below: 0 };
+  const first = Math.max(0, Math.floor(scrollTop / GRID_ROW_HEIGHT) - 2);
+  const last = Math.min(rowCount - 1, Math.ceil((scrollTop + viewHeight) / GRID_ROW_HEIGHT) + 2);
+  const height = (rowCount - 1) * GRID_ROW_HEIGHT + GRID_LAST_ROW_HEIGHT;
+  const drawn =
+    (last - first + 1) * GRID_ROW_HEIGHT +
+    (last === rowCount - 1 ? GRID_LAST_ROW_HEIGHT - GRID_ROW_HEIGHT : 0);
+  const above = first * GRID_ROW_HEIGHT;
+  return { first, last, above, below: height - above - drawn };
+}
