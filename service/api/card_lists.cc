@@ -5,6 +5,7 @@
 #include "api/records.h"
 #include "api/smart_folders.h"
 #include "store/card_query.h"
+#include "store/recent_lists.h"
 
 namespace vantu::api {
 namespace {
@@ -13,12 +14,20 @@ using http::Access;
 using http::Call;
 using http::Outcome;
 
+// Opening a list (its first page) is what the search box offers again as a recent list.
+bool firstPage(const store::CardQuery& q) { return q.page == 1 && !q.afterCardId; }
+
 Outcome listPage(Backend& backend, Call& call, store::CardScope scope, ListForm form) {
   auto query = readListQuery(backend, call, form);
   if (!query) return std::unexpected(query.error());
   query->scope = scope;
   auto page = store::listCards(backend.db, call.session.userId, *query);
   if (!page) return http::fail(http::Code::BadRequest, "lastBookmarkId is not a card of this list");
+  if (firstPage(*query) && query->folderId) {
+    store::rememberList(backend.db, call.session.userId, store::ListKind::Folder, *query->folderId);
+  } else if (firstPage(*query) && query->tagIds && query->tagIds->size() == 1) {
+    store::rememberList(backend.db, call.session.userId, store::ListKind::Tag, query->tagIds->front());
+  }
   return pageReply(*page, query->pageSize);
 }
 
@@ -35,6 +44,10 @@ Outcome smartFolderPage(Backend& backend, Call& call, ListForm form) {
   if (!query) return std::unexpected(query.error());
   auto page = store::listCards(backend.db, call.session.userId, *query);
   if (!page) return http::fail(http::Code::BadRequest, "lastBookmarkId is not a card of this list");
+  if (firstPage(*query)) {
+    store::rememberList(backend.db, call.session.userId, store::ListKind::SmartFolder,
+                        call.params.requiredId("aisearchId"));
+  }
   return pageReply(*page, query->pageSize);
 }
 

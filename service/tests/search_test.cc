@@ -1,5 +1,6 @@
 // Full-text, relevance and quick search, and the suggestions before typing.
 #include <set>
+#include <tuple>
 
 #include "store/cards.h"
 #include "store/database.h"
@@ -93,12 +94,32 @@ TEST_F(SearchTest, ManyHitsPageAndCountAlike) {
   EXPECT_EQ(found("/search", {{"keyword", "plentiful 7"}}).size(), 1u);
 }
 
-TEST_F(SearchTest, SuggestionsRememberSearchedWords) {
-  (void)found("/search", {{"keyword", "rye"}});
-  (void)found("/card/search", {{"keyword", "sourdough"}});
-  (void)found("/bookmark/search", {{"keyword", "sou"}});  // typing is not remembered
-  auto suggestions = get("/search_engine/keyword/list", {}, token_).data();
-  EXPECT_EQ(suggestions["content"], json::array({"sourdough", "rye"}));
+// Before typing, the search box offers the lists opened last: a first page opens a list,
+// later pages do not; lists that are gone, or another user's, are not offered.
+TEST_F(SearchTest, RecentListsAreTheListsOpenedLast) {
+  const std::string folder = post("/group/new", {{"groupName", "Bread"}}, token_).data()["groupId"];
+  const std::string gone = post("/group/new", {{"groupName", "Gone"}}, token_).data()["groupId"];
+  const std::string tag = post("/v2/tag/new", {{"linkedName", "baking"}}, token_).data().back()["tagID"];
+  const std::string smart =
+      post("/v2/aisearch/new", {{"name", "Starred"}, {"showStarTarget", "1"}}, token_).data()["idStr"];
+  ASSERT_FALSE(folder.empty() || tag.empty() || smart.empty());
+  const auto open = [&](const std::string& path, const Fields& query) {
+    ASSERT_EQ(get(path, query, token_).code(), 200) << path;
+  };
+  open("/v2/search_engine/query", {{"groupId", gone}});
+  open("/v2/search_engine/query", {{"groupId", folder}});
+  open("/v2/search_engine/my", {{"tagId", tag}});
+  open("/v2/search_engine/my/aisearch", {{"aisearchId", smart}});
+  open("/v2/search_engine/query", {{"groupId", folder}, {"page", "2"}});  // scrolling is not opening
+  open("/v2/search_engine/query", {});                                    // nor is a list of no list
+  ASSERT_EQ(post("/group/delete/" + gone, {}, token_).code(), 200);
+
+  const auto lists = get("/search_engine/keyword/list", {}, token_).data()["content"];
+  std::vector<std::tuple<int, std::string, std::string>> offered;
+  for (const auto& list : lists) offered.emplace_back(list["type"], list["id"], list["name"]);
+  EXPECT_EQ(offered, (std::vector<std::tuple<int, std::string, std::string>>{
+                         {3, smart, "Starred"}, {5, tag, "baking"}, {4, folder, "Bread"}}));
+  EXPECT_TRUE(get("/search_engine/keyword/list", {}, signIn("other@example.org")).data()["content"].empty());
 }
 
 }  // namespace
