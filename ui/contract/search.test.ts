@@ -1,6 +1,8 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import {
+  ReadBookmarks,
   VisitBookmark,
+  createFolder,
   getSearchSuggestions,
   quickSearchBookmarks,
   searchBookmarksByRelevance,
@@ -51,13 +53,16 @@ describe('search', () => {
     expect(found.sort()).toEqual(named('inTitle', 'inMemo', 'inDescription').sort());
   });
 
-  it('suggests the searched words and the recently opened cards', async () => {
-    await dataOf(searchBookmarksFullText({ keyword: 'stripes', page: 1 }));
+  it('offers the recently opened lists and cards', async () => {
+    const folder = await dataOf(createFolder('Savanna'));
+    await dataOf(ReadBookmarks({ groupId: folder.groupId, page: 1 }));
     await dataOf(VisitBookmark(ids.elsewhere));
 
     const suggestions = await dataOf(getSearchSuggestions());
 
-    expect(suggestions.content).toEqual(expect.arrayContaining(['zebra', 'stripes']));
+    expect(suggestions.content).toEqual([
+      expect.objectContaining({ type: 4, id: folder.groupId, name: 'Savanna' }),
+    ]);
     expect(idsOf(suggestions.bookmark)).toEqual(named('elsewhere'));
   });
 });
