@@ -12,6 +12,7 @@
 #include "api/backend.h"
 #include "api/file_services.h"
 #include "api/routes.h"
+#include "socket/socket_server.h"
 #include "store/accounts.h"
 #include "work/recycle_purge.h"
 
@@ -76,7 +77,7 @@ struct Service::State {
         insight(*db, insightQueue),
         exportMail(options.dataDir / kOutboxDir, options.smtp),
         recyclePurge(*db, files.blobs, store::nowMs),
-        backend{*db, passwords, signIns, codes, sealer, pages, imports, insight, exportMail, fetchScope()},
+        backend{*db, passwords, signIns, codes, sealer, pages, imports, insight, exportMail, events, fetchScope()},
         router(server, "/c/api", api::authenticator(backend)) {}
 
   // Background jobs use everything below; they end before any of it goes.
@@ -106,11 +107,13 @@ struct Service::State {
   ai::InsightWorker insight;
   mail::ExportMailer exportMail;
   work::RecyclePurge recyclePurge;
+  socket::EventHub events;
   api::Backend backend;
   httplib::Server server;
   http::Router router;
   std::thread thread;
   std::uint16_t port = 0;
+  std::unique_ptr<socket::SocketServer> sockets;
 };
 
 Service::Service(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -131,6 +134,11 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
                                : (state->server.bind_to_port(options.host, options.port) ? options.port : -1);
   if (port <= 0) return std::unexpected(ServiceError::BindFailed);
   state->port = static_cast<std::uint16_t>(port);
+  socket::SocketOptions socketOptions{options.host, options.socketPort, options.extraOrigins,
+                                      options.socketPingInterval, options.socketPingTimeout};
+  auto sockets = socket::SocketServer::create(socketOptions, api::authenticator(state->backend), state->events);
+  if (!sockets) return std::unexpected(ServiceError::BindFailed);
+  state->sockets = std::move(*sockets);
   // Links saved before the last stop and still unfinished.
   state->pages.resume();
   state->recyclePurge.start();
@@ -142,8 +150,11 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
 
 std::uint16_t Service::port() const { return state_->port; }
 
+std::uint16_t Service::socketPort() const { return state_->sockets->port(); }
+
 void Service::stop() {
   if (!state_ || !state_->thread.joinable()) return;
+  state_->sockets->stop();
   state_->server.stop();
   state_->thread.join();
 }

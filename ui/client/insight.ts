@@ -1,6 +1,6 @@
 import type { InsightRate, InsightStatus } from '../model/records';
 import { segment } from './fields';
-import { apiClient } from './http/apiClient';
+import { apiClient, streamClient } from './http/apiClient';
 
 /** A card's AI reading aids; the fields beyond these are the service's. */
 export interface Insight {
@@ -45,4 +45,29 @@ export function getPreferredAILanguage() {
 
 export function updatePreferredAILanguage(aiLanguage: string) {
   return apiClient.post('/settings/ai/language/update', { aiLanguage });
+}
+
+/** The user's own OpenAI-compatible endpoint for questions; the key never comes back. */
+export interface AiEndpoint {
+  address: string;
+  model: string;
+  hasKey: boolean;
+}
+
+/** The configured endpoint, or null when answers are made locally. */
+export function getAiEndpoint() {
+  return apiClient.get<AiEndpoint | null>('/settings/ai/endpoint');
+}
+
+/**
+ * Sets the endpoint (`address` empty: back to local answers). Without `apiKey` the stored key
+ * stays; an empty one removes it.
+ */
+export function updateAiEndpoint(endpoint: { address: string; model?: string; apiKey?: string }) {
+  return apiClient.post('/settings/ai/endpoint/update', endpoint);
+}
+
+/** Asks about a whole card (`collectId`) or a selected passage (`context`); the answer streams. */
+export function askAI(question: { collectId: string } | { context: string }, text: string) {
+  return streamClient.stream('/ai/ask', { ...question, question: text });
 }
