@@ -7,7 +7,6 @@
 namespace vantu::socket {
 
 namespace asio = boost::asio;
-using tcp = asio::ip::tcp;
 
 AsioServer::AsioServer(AcceptHandler onAccept) : acceptor_(context_), onAccept_(std::move(onAccept)) {}
 
@@ -18,7 +17,7 @@ std::expected<std::unique_ptr<AsioServer>, ListenError> AsioServer::create(const
   if (ec) return std::unexpected(ListenError::BadAddress);
   std::unique_ptr<AsioServer> server(new AsioServer(std::move(onAccept)));
   auto& acceptor = server->acceptor_;
-  const tcp::endpoint endpoint(address, port);
+  const asio::ip::tcp::endpoint endpoint(address, port);
   acceptor.open(endpoint.protocol(), ec);
   // Like the HTTP side: reuse a port in TIME_WAIT, but never share one with a live server.
   if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
@@ -47,7 +46,7 @@ void AsioServer::stop() {
 }
 
 void AsioServer::accept() {
-  acceptor_.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
+  acceptor_.async_accept([this](boost::system::error_code ec, asio::ip::tcp::socket socket) {
     if (!ec) onAccept_(std::move(socket));
     // Out of descriptors and the like: keep listening, the next attempt may succeed.
     if (ec != asio::error::operation_aborted) accept();

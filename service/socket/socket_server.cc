@@ -22,7 +22,6 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace bhttp = beast::http;
 namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
 using nlohmann::json;
 
 constexpr std::size_t kMaxPayload = 1'000'000;
@@ -55,7 +54,7 @@ struct SocketServer::State {
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, SocketServer::State& server)
+  Connection(asio::ip::tcp::socket socket, SocketServer::State& server)
       : ws_(std::move(socket)), pingTimer_(ws_.get_executor()), joinTimer_(ws_.get_executor()), server_(server) {}
 
   void start() {
@@ -118,7 +117,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     res->prepare_payload();
     bhttp::async_write(ws_.next_layer(), *res, [self = shared_from_this(), res](beast::error_code, std::size_t) {
       beast::error_code ignored;
-      self->ws_.next_layer().socket().shutdown(tcp::socket::shutdown_both, ignored);
+      self->ws_.next_layer().socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     });
   }
 
@@ -271,7 +270,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     pingTimer_.cancel();
     joinTimer_.cancel();
     beast::error_code ignored;
-    beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
+    beast::get_lowest_layer(ws_).socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     beast::get_lowest_layer(ws_).close();
   }
 
@@ -321,7 +320,7 @@ std::expected<std::unique_ptr<SocketServer>, SocketError> SocketServer::create(S
   state->options = std::move(options);
   state->authenticate = std::move(authenticate);
   State* raw = state.get();
-  auto server = AsioServer::create(state->options.host, state->options.port, [raw](tcp::socket socket) {
+  auto server = AsioServer::create(state->options.host, state->options.port, [raw](asio::ip::tcp::socket socket) {
     std::make_shared<Connection>(std::move(socket), *raw)->start();
   });
   if (!server) return std::unexpected(SocketError::BindFailed);
