@@ -64,22 +64,25 @@ std::string textOf(const json& chunk) {
 
 }  // namespace
 
-std::string chatRequestBody(const std::string& model, std::string_view question, const std::vector<Passage>& passages) {
+std::string chatRequestBody(const std::string& model, std::string_view question, const std::vector<Passage>& passages,
+                            const ChatOptions& options) {
   std::string context;
   for (std::size_t i = 0; i < passages.size(); ++i) {
     context += "[" + std::to_string(i + 1) + "] " + passages[i].text + "\n";
   }
-  const json body = {
+  json body = {
       {"model", model},
       {"stream", true},
       {"messages", json::array({{{"role", "system"}, {"content", kInstructions}},
                                 {{"role", "user"},
                                  {"content", "Passages:\n" + context + "\nQuestion: " + std::string(question)}}})}};
+  if (options.maxTokens) body["max_tokens"] = *options.maxTokens;
+  if (options.temperature) body["temperature"] = *options.temperature;
   return body.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::expected<void, fetch::FetchError> relayChatAnswer(const ChatEndpoint& endpoint, std::string_view question,
-                                                       const std::vector<Passage>& passages,
+                                                       const std::vector<Passage>& passages, const ChatOptions& options,
                                                        const std::function<bool(std::string_view text)>& onText) {
   fetch::FetchRequest request;
   std::string base = endpoint.address;
@@ -89,7 +92,7 @@ std::expected<void, fetch::FetchError> relayChatAnswer(const ChatEndpoint& endpo
   request.timeoutSeconds = kAnswerTimeoutSeconds;
   request.maxBytes = kMaxAnswerBytes;
   request.maxRedirects = 0;  // a redirected POST would arrive elsewhere as a GET
-  request.postBody = chatRequestBody(endpoint.model, question, passages);
+  request.postBody = chatRequestBody(endpoint.model, question, passages, options);
   request.headers = {"Content-Type: application/json", "Accept: text/event-stream"};
   if (!endpoint.apiKey.empty()) request.headers.push_back("Authorization: Bearer " + endpoint.apiKey);
   EventData events;

@@ -2,6 +2,8 @@
 // completion chunks, and the user's own OpenAI-compatible endpoint for them. Without
 // one, the answer quotes the passages of the text that match the question best; with
 // one, those passages go to it with the question and its answer is relayed.
+#include <cstdlib>
+
 #include <spdlog/spdlog.h>
 
 #include "ai/article_text.h"
@@ -29,6 +31,7 @@ constexpr std::size_t kMaxContextChars = 50000;
 constexpr std::size_t kMaxAddressChars = 2048;
 constexpr std::size_t kMaxModelChars = 200;
 constexpr std::size_t kMaxKeyChars = 1000;
+constexpr std::int64_t kMaxTokens = 100000;
 // An endpoint's model reads a few more passages than a quoted answer shows.
 constexpr std::size_t kEndpointPassages = 6;
 constexpr std::string_view kLocalModel = "vantu-local";
@@ -55,11 +58,12 @@ std::string failureEvent() {
                          "error");
 }
 
-http::EventStream streamRelay(ai::ChatEndpoint endpoint, std::string question, std::vector<ai::Passage> passages) {
-  return [endpoint = std::move(endpoint), question = std::move(question),
-          passages = std::move(passages)](const http::EventWriter& write) {
+http::EventStream streamRelay(ai::ChatEndpoint endpoint, std::string question, std::vector<ai::Passage> passages,
+                              ai::ChatOptions options) {
+  return [endpoint = std::move(endpoint), question = std::move(question), passages = std::move(passages),
+          options](const http::EventWriter& write) {
     bool clientGone = false;
-    auto relayed = ai::relayChatAnswer(endpoint, question, passages, [&](std::string_view text) {
+    auto relayed = ai::relayChatAnswer(endpoint, question, passages, options, [&](std::string_view text) {
       clientGone = !write(http::eventText(completionChunk(endpoint.model, text)));
       return !clientGone;
     });
@@ -80,6 +84,22 @@ bool hasText(const std::vector<ai::TextBlock>& blocks) {
   return false;
 }
 
+// `max_tokens` and `temperature` of the asker's model options, for an endpoint's model.
+ai::ChatOptions chatOptions(http::Params& params) {
+  ai::ChatOptions options;
+  options.maxTokens = params.integer("max_tokens", 1, kMaxTokens);
+  if (auto text = params.text("temperature", 20)) {
+    char* end = nullptr;
+    const double value = std::strtod(text->c_str(), &end);
+    if (text->empty() || *end != '\0' || !(value >= 0 && value <= 2)) {
+      params.reject("temperature must be a number from 0 to 2");
+    } else {
+      options.temperature = value;
+    }
+  }
+  return options;
+}
+
 bool isWebAddress(const std::string& address) {
   return address.starts_with("http://") || address.starts_with("https://");
 }
@@ -91,6 +111,7 @@ void registerAsk(http::Router& router, Backend& backend) {
     const auto question = call.params.required("question", kMaxQuestionChars);
     const auto cardId = call.params.id("collectId");
     const auto context = call.params.text("context", kMaxContextChars);
+    const auto options = chatOptions(call.params);
     if (!cardId && !context) call.params.reject("collectId or context is required");
     if (auto f = call.params.failure()) return std::unexpected(*f);
 
@@ -115,7 +136,7 @@ void registerAsk(http::Router& router, Backend& backend) {
       if (!key) return fail(Code::AiEndpointFailed, std::string(kEndpointFailed));
       endpoint.apiKey = std::move(*key);
     }
-    return http::okStream(streamRelay(std::move(endpoint), question, std::move(passages)));
+    return http::okStream(streamRelay(std::move(endpoint), question, std::move(passages), options));
   });
 
   // The key is never sent back; `hasKey` tells whether one is stored.

@@ -126,6 +126,12 @@ TEST_F(AskTest, RefusesWhatItCannotAnswer) {
       {"a card without text", {{"collectId", empty}, {"question", "delta"}}, token_, -1050},
       {"a blank passage", {{"context", "  \n "}, {"question", "delta"}}, token_, -1050},
       {"nothing matches", {{"collectId", card_}, {"question", "volcanic eruptions?"}}, token_, 404},
+      {"a temperature out of range", {{"collectId", card_}, {"question", "delta"}, {"temperature", "3"}}, token_, 400},
+      {"a temperature that is no number",
+       {{"collectId", card_}, {"question", "delta"}, {"temperature", "hot"}},
+       token_,
+       400},
+      {"no tokens to answer with", {{"collectId", card_}, {"question", "delta"}, {"max_tokens", "0"}}, token_, 400},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(envelopeOf(c.form, c.token)["code"], c.code) << c.name;
@@ -192,7 +198,10 @@ TEST_F(EndpointTest, RelaysTheEndpointsAnswerToTheQuestionAndPassages) {
                  {{"address", address()}, {"model", "stand-in"}, {"apiKey", "sk-secret-1"}}, token_)
                 .code(),
             200);
-  const auto answer = ask({{"collectId", card_}, {"question", "Why does the delta shrink?"}});
+  const auto answer = ask({{"collectId", card_},
+                           {"question", "Why does the delta shrink?"},
+                           {"max_tokens", "64"},
+                           {"temperature", "0.25"}});
   EXPECT_EQ(answer.text, "The delta shrinks [1]");
   EXPECT_EQ(answer.models, std::set<std::string>{"stand-in"});
   EXPECT_EQ(answer.events.back().data, "[DONE]");
@@ -202,6 +211,8 @@ TEST_F(EndpointTest, RelaysTheEndpointsAnswerToTheQuestionAndPassages) {
   const auto& body = requests_[0].body;
   EXPECT_EQ(body["model"], "stand-in");
   EXPECT_EQ(body["stream"], true);
+  EXPECT_EQ(body["max_tokens"], 64);
+  EXPECT_EQ(body["temperature"], 0.25);
   const auto prompt = body["messages"].back()["content"].get<std::string>();
   EXPECT_NE(prompt.find("[1] Without sediment the delta shrinks and the sea advances."), std::string::npos) << prompt;
   EXPECT_NE(prompt.find("Question: Why does the delta shrink?"), std::string::npos) << prompt;

@@ -1,3 +1,4 @@
+import { readSetting } from '../model/persisted';
 import type { InsightRate, InsightStatus } from '../model/records';
 import { segment } from './fields';
 import { apiClient, streamClient } from './http/apiClient';
@@ -67,7 +68,12 @@ export function updateAiEndpoint(endpoint: { address: string; model?: string; ap
   return apiClient.post('/settings/ai/endpoint/update', endpoint);
 }
 
-/** Asks about a whole card (`collectId`) or a selected passage (`context`); the answer streams. */
+/**
+ * Asks about a whole card (`collectId`) or a selected passage (`context`); the answer streams.
+ * The model options' sampling choices go along for a configured endpoint; their key never does
+ * (the service keeps its own, sealed).
+ */
 export function askAI(question: { collectId: string } | { context: string }, text: string) {
-  return streamClient.stream('/ai/ask', { ...question, question: text });
+  const { max_tokens, temperature } = readSetting('vantu_openai_options');
+  return streamClient.stream('/ai/ask', { ...question, question: text, max_tokens, temperature });
 }

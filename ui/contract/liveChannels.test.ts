@@ -3,6 +3,8 @@ import { afterAll, afterEach, beforeAll, describe, expect, inject, it } from 'vi
 import {
   CreateAPIKey,
   EVENT_SOCKET_OPTIONS,
+  getAiEndpoint,
+  updateAiEndpoint,
   apiBaseURL,
   askAI,
   unwrapData,
@@ -241,5 +243,18 @@ describe('answer stream', () => {
       isKnown: true,
       message: 'Short content. Failed to process',
     });
+  });
+
+  it('keeps an endpoint setting without ever reading its key back', async () => {
+    await signInNewUser('live-endpoint');
+    const address = 'http://127.0.0.1:9/v1';
+    await unwrapData(updateAiEndpoint({ address, model: 'local-model', apiKey: 'sk-contract' }));
+    expect(await unwrapData(getAiEndpoint())).toEqual({
+      address,
+      model: 'local-model',
+      hasKey: true,
+    });
+    await unwrapData(updateAiEndpoint({ address: '' }));
+    expect(await unwrapData(getAiEndpoint())).toBeNull();
   });
 });
