@@ -106,6 +106,28 @@ describe('event socket', () => {
     await expect(connected(socket)).rejects.toThrow(message);
   });
 
+  it.each([
+    ['another namespace', '40/admin,{}', '44/admin,{"message":"Invalid namespace"}'],
+    ['auth that is not JSON', '40{token', '44{"data":{"code":-1006},"message":"Invalid Token"}'],
+    ['a binary event', '451-["x",{"_placeholder":true,"num":0}]', 'closed'],
+    ['an unknown packet type', '9', 'closed'],
+    ['an empty message', '', 'closed'],
+  ])('answers %s as the protocol says', async (_, packet, expected) => {
+    const ws = new WebSocket(
+      `${origin.replace('http', 'ws')}/socket.io/?EIO=4&transport=websocket`,
+    );
+    const answer = await new Promise<string>((resolve) => {
+      ws.onmessage = (event) => {
+        const text = String(event.data);
+        if (text.startsWith('0')) ws.send(packet);
+        else resolve(text);
+      };
+      ws.onclose = () => resolve('closed');
+    });
+    ws.close();
+    expect(answer).toBe(expected);
+  });
+
   it('refuses another protocol revision and another path', async () => {
     for (const address of [
       `${origin.replace('http', 'ws')}/socket.io/?EIO=3&transport=websocket`,
