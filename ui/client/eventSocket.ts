@@ -11,6 +11,15 @@ export interface SocketEvents {
     type: number;
     cover: string;
   }) => void;
+  /** A card saved through WeChat (`type` 1) or its page parsed afterwards. */
+  workWeixinSaveResult: (result: {
+    cover?: string;
+    userSearchEngineID: string;
+    type: number;
+    title: string;
+  }) => void;
+  /** The folder WeChat saves into was set. */
+  workWeixinFolderUpdate: (update: { groupName: string }) => void;
 }
 
 export type EventSocket = Socket<SocketEvents, Record<string, never>>;
