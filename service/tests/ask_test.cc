@@ -104,9 +104,17 @@ TEST_F(AskTest, QuotesSeveralPassagesInReadingOrder) {
 }
 
 TEST_F(AskTest, AnswersAboutASelectedPassageFromThatPassageOnly) {
-  const auto answer =
-      ask({{"context", "Deltas are rich farmland. Mountains are steep."}, {"question", "What is farmland?"}});
-  EXPECT_EQ(answer.text, "[1] “Deltas are rich farmland.” (¶ 1)");
+  struct Case {
+    const char* passage;
+    const char* question;
+    const char* answer;
+  };
+  const std::vector<Case> cases = {
+      {"Deltas are rich farmland. Mountains are steep.", "What is farmland?", "[1] “Deltas are rich farmland.” (¶ 1)"},
+      // Text without spaces is read character by character, split after the full-width stops.
+      {"三角洲是肥沃的农田。山很陡。", "农田在哪里？", "[1] “三角洲是肥沃的农田。” (¶ 1)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ask({{"context", c.passage}, {"question", c.question}}).text, c.answer);
 }
 
 TEST_F(AskTest, RefusesWhatItCannotAnswer) {
