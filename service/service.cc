@@ -73,7 +73,7 @@ struct Service::State {
         importQueue("import", 1, kImportQueueLimit),
         insightQueue("insight", 1, kInsightQueueLimit),
         pages(*db, files.blobs, pageQueue, fetchScope()),
-        imports(*db, importQueue, pages),
+        imports(*db, importQueue, pages, events),
         insight(*db, insightQueue),
         exportMail(options.dataDir / kOutboxDir, options.smtp),
         recyclePurge(*db, files.blobs, store::nowMs),
@@ -99,6 +99,7 @@ struct Service::State {
   auth::SignInThrottle signIns;
   auth::CodeSender codes;
   auth::Sealer sealer;
+  socket::EventHub events;  // before the workers that publish to it
   work::WorkQueue pageQueue;
   work::WorkQueue importQueue;
   work::WorkQueue insightQueue;
@@ -107,7 +108,6 @@ struct Service::State {
   ai::InsightWorker insight;
   mail::ExportMailer exportMail;
   work::RecyclePurge recyclePurge;
-  socket::EventHub events;
   api::Backend backend;
   httplib::Server server;
   http::Router router;

@@ -18,6 +18,8 @@ export interface SocketEvents {
     type: number;
     title: string;
   }) => void;
+  /** A bookmark import added cards. */
+  cardsImported: (result: { imported: number }) => void;
   /** The folder WeChat saves into was set. */
   workWeixinFolderUpdate: (update: { groupName: string }) => void;
 }

@@ -52,7 +52,9 @@ export function startEventSocket(userId: string | undefined): void {
   socket = openEventSocket(userId);
   const live = socket;
   live.on('connect', () => console.info('event socket connected', live.id));
-  live.on('cardSaved', () => void pollOnce().catch(() => undefined));
+  const reload = () => void pollOnce().catch(() => undefined);
+  live.on('cardSaved', reload);
+  live.on('cardsImported', reload);
   live.on('workWeixinSaveResult', (result) => {
     void showDesktopNotification(saveResultNotice(result, navigator.userAgent));
   });
