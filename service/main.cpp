@@ -49,7 +49,9 @@ int serve(vantu::ServiceOptions options) {
     std::cerr << "vantu-service: " << vantu::describe(service.error()) << "\n";
     return 1;
   }
-  std::cout << "http://" << host << ":" << (*service)->port() << std::endl;
+  // The second line: the event socket's origin.
+  std::cout << "http://" << host << ":" << (*service)->port() << "\n"
+            << "http://" << host << ":" << (*service)->socketPort() << std::endl;
   int received = 0;
   sigwait(&signals, &received);
   spdlog::info("stopping on signal {}", received);
@@ -103,6 +105,13 @@ int main(int argc, char** argv) {
   auto* serveCommand = app.add_subcommand("serve", "Serve the API under /c/api");
   serveCommand->add_option("--data", options.dataDir, "Data directory")->required();
   serveCommand->add_option("--listen", listen, "HOST:PORT (port 0 picks a free one)");
+  serveCommand->add_option("--socket-port", options.socketPort,
+                           "Port of the event socket on the same host (0: a free one)");
+  std::int64_t pingInterval = options.socketPingInterval.count(), pingTimeout = options.socketPingTimeout.count();
+  serveCommand->add_option("--socket-ping-interval", pingInterval, "Milliseconds between the event socket's pings")
+      ->check(CLI::Range(100, 600000));
+  serveCommand->add_option("--socket-ping-timeout", pingTimeout, "Milliseconds the event socket waits for a pong")
+      ->check(CLI::Range(100, 600000));
   serveCommand->add_option("--origin", options.extraOrigins, "Further allowed CORS origin");
   serveCommand->add_option("--smtp-url", options.smtp.url, "SMTP server for codes, e.g. smtps://host:465");
   serveCommand->add_option("--smtp-user", options.smtp.user);
@@ -146,6 +155,8 @@ int main(int argc, char** argv) {
   if (*serveCommand) {
     // The SMTP password comes from the environment, never from the command line.
     if (const char* smtpPassword = std::getenv("VANTU_SMTP_PASSWORD")) options.smtp.password = smtpPassword;
+    options.socketPingInterval = std::chrono::milliseconds(pingInterval);
+    options.socketPingTimeout = std::chrono::milliseconds(pingTimeout);
     if (!splitListen(listen, options.host, options.port)) {
       std::cerr << "vantu-service: --listen must be HOST:PORT\n";
       return 2;

@@ -13,6 +13,7 @@
 #include "api/backend.h"
 #include "api/file_services.h"
 #include "api/routes.h"
+#include "socket/socket_server.h"
 #include "store/accounts.h"
 #include "store/oauth_clients.h"
 #include "work/recycle_purge.h"
@@ -76,11 +77,11 @@ struct Service::State {
         importQueue("import", 1, kImportQueueLimit),
         insightQueue("insight", 1, kInsightQueueLimit),
         pages(*db, files.blobs, pageQueue, fetchScope()),
-        imports(*db, importQueue, pages),
+        imports(*db, importQueue, pages, events),
         insight(*db, insightQueue),
         exportMail(options.dataDir / kOutboxDir, options.smtp),
         recyclePurge(*db, files.blobs, store::nowMs),
-        backend{*db, passwords, signIns, codes, sealer, pages, imports, insight, exportMail, fetchScope()},
+        backend{*db, passwords, signIns, codes, sealer, pages, imports, insight, exportMail, events, fetchScope()},
         router(server, "/c/api", api::authenticator(backend)),
         oauthRouter(server, "/c", api::authenticator(backend)) {}
 
@@ -103,6 +104,7 @@ struct Service::State {
   auth::SignInThrottle signIns;
   auth::CodeSender codes;
   auth::Sealer sealer;
+  socket::EventHub events;  // before the workers that publish to it
   work::WorkQueue pageQueue;
   work::WorkQueue importQueue;
   work::WorkQueue insightQueue;
@@ -117,6 +119,7 @@ struct Service::State {
   http::Router oauthRouter;
   std::thread thread;
   std::uint16_t port = 0;
+  std::unique_ptr<socket::SocketServer> sockets;
 };
 
 Service::Service(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -138,6 +141,11 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
                                : (state->server.bind_to_port(options.host, options.port) ? options.port : -1);
   if (port <= 0) return std::unexpected(ServiceError::BindFailed);
   state->port = static_cast<std::uint16_t>(port);
+  socket::SocketOptions socketOptions{options.host, options.socketPort, options.extraOrigins,
+                                      options.socketPingInterval, options.socketPingTimeout};
+  auto sockets = socket::SocketServer::create(socketOptions, api::authenticator(state->backend), state->events);
+  if (!sockets) return std::unexpected(ServiceError::BindFailed);
+  state->sockets = std::move(*sockets);
   // Links saved before the last stop and still unfinished.
   state->pages.resume();
   state->recyclePurge.start();
@@ -149,8 +157,11 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
 
 std::uint16_t Service::port() const { return state_->port; }
 
+std::uint16_t Service::socketPort() const { return state_->sockets->port(); }
+
 void Service::stop() {
   if (!state_ || !state_->thread.joinable()) return;
+  state_->sockets->stop();
   state_->server.stop();
   state_->thread.join();
 }

@@ -2,6 +2,8 @@
 interface VantuRuntime {
   /** Replaces the service origin of the build, e.g. "http://127.0.0.1:8123". */
   serviceOrigin?: string;
+  /** Replaces the event socket's origin of the build, e.g. "http://127.0.0.1:8124". */
+  socketOrigin?: string;
 }
 
 /** The desktop host's entry, present only in the interface's own pages inside the desktop app. */

@@ -89,9 +89,12 @@ export const test = base.extend<Fixtures>({
   // What the desktop host does before the page's scripts run: the service's address and the
   // bridge (a stand-in here).
   page: async ({ page, serviceOrigin }, use) => {
-    await page.addInitScript((origin) => {
-      window.__VANTU_RUNTIME__ = { serviceOrigin: origin };
-    }, serviceOrigin);
+    await page.addInitScript(
+      (origins) => {
+        window.__VANTU_RUNTIME__ = origins;
+      },
+      { serviceOrigin, socketOrigin: fromSetup("VANTU_E2E_SOCKET_ORIGIN") },
+    );
     await page.addInitScript({ path: join(here, "hostStandIn.js") });
     await use(page);
   },
@@ -114,6 +117,6 @@ export { expect, type Page };
 
 declare global {
   interface Window {
-    __VANTU_RUNTIME__?: { serviceOrigin: string };
+    __VANTU_RUNTIME__?: { serviceOrigin: string; socketOrigin?: string };
   }
 }

@@ -21,8 +21,8 @@ function required(name: string, example: string): string {
   return value;
 }
 
-/** Resolves with the first line the service prints (its address), or rejects with its log. */
-function boundAddress(child: ChildProcess, logTail: () => string): Promise<string> {
+/** Resolves with the two lines the service prints (its HTTP and socket origins), or rejects. */
+function boundAddresses(child: ChildProcess, logTail: () => string): Promise<string[]> {
   return new Promise((resolve, reject) => {
     const timer = setTimeout(
       () =>
@@ -35,7 +35,11 @@ function boundAddress(child: ChildProcess, logTail: () => string): Promise<strin
         clearTimeout(timer);
         action(value);
       };
-    createInterface({ input: child.stdout! }).once('line', settle(resolve));
+    const lines: string[] = [];
+    createInterface({ input: child.stdout! }).on('line', (line) => {
+      lines.push(line);
+      if (lines.length === 2) settle(resolve)(lines);
+    });
     child.once('error', settle(reject));
     child.once('exit', (code) =>
       settle(reject)(new Error(`vantu-service exited with ${code} before listening\n${logTail()}`)),
@@ -73,8 +77,11 @@ export default async function globalSetup(): Promise<() => Promise<void>> {
   };
 
   let serviceOrigin: string;
+  let socketOrigin: string;
   try {
-    serviceOrigin = new URL(await boundAddress(child, () => log)).origin;
+    const [http, socket] = await boundAddresses(child, () => log);
+    serviceOrigin = new URL(http).origin;
+    socketOrigin = new URL(socket).origin;
   } catch (error) {
     await stopService();
     throw error;
@@ -88,6 +95,7 @@ export default async function globalSetup(): Promise<() => Promise<void>> {
   }
 
   process.env.VANTU_E2E_SERVICE_ORIGIN = serviceOrigin;
+  process.env.VANTU_E2E_SOCKET_ORIGIN = socketOrigin;
   process.env.VANTU_E2E_APP_ORIGIN = assetsServer.origin;
   process.env.VANTU_E2E_DATA = data;
 

@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include "ai/sentences.h"
+
 namespace vantu::ai {
 namespace {
 
@@ -37,14 +39,6 @@ constexpr std::array kTemplates = {
               "이 글은 무엇에 관한 글인가요?", "글의 요점은 무엇인가요?", "글의 결론은 무엇인가요?"},
 };
 
-const std::set<std::string> kStopWords = {
-    "a",    "about", "after", "all",   "also", "an",    "and",   "any",  "are",  "as",    "at",   "be",   "been",
-    "but",  "by",    "can",   "could", "did",  "do",    "does",  "for",  "from", "had",   "has",  "have", "he",
-    "her",  "his",   "how",   "i",     "if",   "in",    "into",  "is",   "it",   "its",   "just", "more", "most",
-    "my",   "no",    "not",   "of",    "on",   "one",   "or",    "our",  "out",  "she",   "so",   "some", "than",
-    "that", "the",   "their", "them",  "then", "there", "these", "they", "this", "those", "to",   "up",   "us",
-    "was",  "we",    "were",  "what",  "when", "which", "who",   "will", "with", "would", "you",  "your"};
-
 const Templates& templatesFor(std::string_view language) {
   for (const auto& t : kTemplates)
     if (language == t.language) return t;
@@ -57,100 +51,11 @@ std::string fill(const char* pattern, std::string_view value) {
   return out;
 }
 
-std::string collapseSpace(std::string_view text) {
-  std::string out;
-  bool space = false;
-  for (char c : text) {
-    if (c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f') {
-      space = !out.empty();
-      continue;
-    }
-    if (space) out += ' ';
-    space = false;
-    out += c;
-  }
-  return out;
-}
-
-// Words for scoring: runs of ASCII letters and digits (lower-cased), and each
-// other non-ASCII character on its own, so texts without spaces still count.
-std::vector<std::string> words(std::string_view text) {
-  std::vector<std::string> out;
-  std::string word;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      if (std::isalnum(c)) {
-        word += static_cast<char>(std::tolower(c));
-      } else if (!word.empty()) {
-        out.push_back(std::move(word));
-        word.clear();
-      }
-      ++i;
-      continue;
-    }
-    if (!word.empty()) {
-      out.push_back(std::move(word));
-      word.clear();
-    }
-    const std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    const auto ch = text.substr(i, n);
-    // CJK punctuation and full-width forms are not words.
-    if (!(ch.starts_with("\xE3\x80") || ch.starts_with("\xEF\xBC") || ch.starts_with("\xE2\x80"))) {
-      out.emplace_back(ch);
-    }
-    i += n;
-  }
-  if (!word.empty()) out.push_back(std::move(word));
-  return out;
-}
-
-struct Sentence {
-  std::size_t block = 0;
-  std::size_t begin = 0, end = 0;  // bytes in the block's text
-  std::string text;
-  std::vector<std::string> words;
-  double score = 0;
-};
-
-bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f'; }
-
-// Splits a block's text after ". ", "! ", "? " and after the full-width stops.
-void splitSentences(const std::string& text, std::size_t block, std::vector<Sentence>& out) {
-  auto emit = [&](std::size_t begin, std::size_t end) {
-    while (begin < end && isSpace(text[begin])) ++begin;
-    while (end > begin && isSpace(text[end - 1])) --end;
-    if (begin == end) return;
-    Sentence s;
-    s.block = block;
-    s.begin = begin;
-    s.end = end;
-    s.text = collapseSpace(std::string_view(text).substr(begin, end - begin));
-    s.words = words(s.text);
-    out.push_back(std::move(s));
-  };
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    std::size_t stop = 0;
-    if ((c == '.' || c == '!' || c == '?') && (i + 1 == text.size() || isSpace(text[i + 1]))) {
-      stop = i + 1;
-    } else if (text.compare(i, 3, "。") == 0 || text.compare(i, 3, "！") == 0 || text.compare(i, 3, "？") == 0) {
-      stop = i + 3;
-    }
-    if (stop == 0) continue;
-    emit(begin, stop);
-    begin = stop;
-    i = stop - 1;
-  }
-  emit(begin, text.size());
-}
-
 void score(std::vector<Sentence>& sentences, std::string_view title) {
   std::map<std::string, double> frequency;
   for (const auto& s : sentences) {
     for (const auto& w : s.words)
-      if (!kStopWords.contains(w)) frequency[w] += 1;
+      if (!isStopWord(w)) frequency[w] += 1;
   }
   const auto titleWords = words(title);
   const std::set<std::string> inTitle(titleWords.begin(), titleWords.end());
@@ -159,7 +64,7 @@ void score(std::vector<Sentence>& sentences, std::string_view title) {
     double sum = 0;
     std::size_t content = 0;
     for (const auto& w : s.words) {
-      if (kStopWords.contains(w)) continue;
+      if (isStopWord(w)) continue;
       ++content;
       sum += frequency[w] - 1;  // a word the article uses once says nothing about it
       if (inTitle.contains(w)) sum += 1;

@@ -10,6 +10,17 @@ std::string openSession(Backend& backend, std::int64_t userId, std::int64_t life
   return token;
 }
 
+void announceSavedCard(Backend& backend, std::int64_t userId, const store::Card& card,
+                       const std::string& sourceSession) {
+  backend.events.publish({userId,
+                          kCardSavedEvent,
+                          {{"userSearchEngineID", std::to_string(card.id)},
+                           {"title", card.title},
+                           {"type", static_cast<int>(card.type)},
+                           {"cover", card.cover}},
+                          sourceSession});
+}
+
 http::Authenticator authenticator(Backend& backend) {
   return [&backend](std::string_view header) -> std::expected<http::Session, http::Failure> {
     std::string_view token = header;

@@ -13,6 +13,8 @@
 #include "fetch/web_fetch.h"
 #include "http/router.h"
 #include "mail/export_mail.h"
+#include "socket/event_hub.h"
+#include "store/cards.h"
 #include "store/database.h"
 #include "transfer/import_worker.h"
 
@@ -32,6 +34,7 @@ struct Backend {
   transfer::ImportWorker& imports;
   ai::InsightWorker& insight;
   mail::ExportMailer& exportMail;
+  socket::EventHub& events;
   fetch::AddressScope fetchScope;  // for every fetch made on a user's behalf
 };
 
@@ -47,6 +50,13 @@ inline constexpr std::int64_t kShortSessionMs = 24LL * 3600 * 1000;
 
 // Issues a new session token for the user; only its hash is stored.
 [[nodiscard]] std::string openSession(Backend& backend, std::int64_t userId, std::int64_t lifetimeMs);
+// Event of the socket channel for a card saved through any channel; the list of every other
+// window of its owner loads it at once.
+inline constexpr const char* kCardSavedEvent = "cardSaved";
+// Announces a saved card to the owner's other windows; `sourceSession` (a token hash, or empty)
+// is the session that saved it, whose windows already show it.
+void announceSavedCard(Backend& backend, std::int64_t userId, const store::Card& card,
+                       const std::string& sourceSession);
 // Checks the Authorization value: -1006 when missing, -1004 unknown, -1005 expired.
 [[nodiscard]] http::Authenticator authenticator(Backend& backend);
 
@@ -69,6 +79,8 @@ void registerSearch(http::Router& router, Backend& backend);
 void registerLibraryInfo(http::Router& router, Backend& backend);
 void registerSharing(http::Router& router, Backend& backend);
 void registerInsight(http::Router& router, Backend& backend);
+void registerAsk(http::Router& router, Backend& backend);
+void registerApiLink(http::Router& router, Backend& backend);
 void registerOnboarding(http::Router& router, Backend& backend);
 void registerMailSaving(http::Router& router, Backend& backend);
 void registerArticleSites(http::Router& router, Backend& backend);

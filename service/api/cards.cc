@@ -120,6 +120,7 @@ void registerCards(http::Router& router, Backend& backend) {
     auto created = store::createCard(backend.db, call.session.userId, card);
     if (!created) return cardFailure(created.error());
     if (!created->finished) backend.pages.enqueue(created->id);
+    announceSavedCard(backend, call.session.userId, *created, call.session.tokenHash);
     return ok(cardJson(*created));
   });
 

@@ -23,6 +23,8 @@ void registerRoutes(http::Router& router, httplib::Server& server, Backend& back
   registerLibraryInfo(router, backend);
   registerSharing(router, backend);
   registerInsight(router, backend);
+  registerAsk(router, backend);
+  registerApiLink(router, backend);
   registerOnboarding(router, backend);
   registerMailSaving(router, backend);
   registerArticleSites(router, backend);

@@ -24,7 +24,12 @@ struct Transfer {
   bool tooLarge = false;
   bool wrongType = false;
   bool typeChecked = false;
+  bool badStatus = false;
+  bool abandoned = false;
+  std::size_t received = 0;
 };
+
+using Headers = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
 std::string mimeOf(const char* contentType) {
   std::string mime = contentType ? contentType : "";
@@ -47,9 +52,22 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
         return 0;  // aborts the transfer
       }
     }
+    // A streamed body is handed on at once, so an error status must stop it before.
+    long status = 0;
+    curl_easy_getinfo(transfer->curl, CURLINFO_RESPONSE_CODE, &status);
+    if (transfer->request->onBody && (status < 200 || status >= 300)) {
+      transfer->badStatus = true;
+      return 0;
+    }
   }
-  if (transfer->body.size() + n > transfer->request->maxBytes) {
+  transfer->received += n;
+  if (transfer->received > transfer->request->maxBytes) {
     transfer->tooLarge = true;
+    return 0;
+  }
+  if (transfer->request->onBody) {
+    if (transfer->request->onBody(std::string_view(data, n))) return n;
+    transfer->abandoned = true;
     return 0;
   }
   transfer->body.append(data, n);
@@ -100,6 +118,8 @@ bool publicV4(std::uint32_t host) {
 
 FetchError errorOf(CURLcode code, const Transfer& transfer) {
   if (transfer.wrongType) return FetchError::WrongType;
+  if (transfer.badStatus) return FetchError::HttpStatus;
+  if (transfer.abandoned) return FetchError::Cancelled;
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return FetchError::TooLarge;
   if (transfer.addressRefused) return FetchError::AddressRefused;
   switch (code) {
@@ -194,6 +214,13 @@ std::expected<FetchResponse, FetchError> fetchUrl(const FetchRequest& request) {
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(c, CURLOPT_USERAGENT, request.userAgent.c_str());
   curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+  Headers headers(nullptr, &curl_slist_free_all);
+  for (const auto& header : request.headers) headers.reset(curl_slist_append(headers.release(), header.c_str()));
+  if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  if (request.postBody) {
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.postBody->data());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postBody->size()));
+  }
   const CURLcode result = curl_easy_perform(c);
   if (result != CURLE_OK) return std::unexpected(errorOf(result, transfer));
   FetchResponse response;

@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <expected>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantu::fetch {
 
@@ -32,6 +34,11 @@ struct FetchRequest {
   std::function<bool(std::string_view mime)> acceptType;
   // Asked while the transfer runs; true abandons it (the service is stopping).
   std::function<bool()> cancelled;
+  // A POST of this body instead of a GET, with these further "Name: value" headers.
+  std::optional<std::string> postBody;
+  std::vector<std::string> headers;
+  // Receives a 2xx body as it arrives instead of keeping it; false abandons the transfer.
+  std::function<bool(std::string_view chunk)> onBody;
 };
 
 struct FetchResponse {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,7 @@ enum class Code : int {
   WrongCode = -3003,
   MalformedUrl = -3015,
   BadAddress = -4030,
+  AiEndpointFailed = -3090,
   NotionQueryFailed = -3060,
   NotionNotAuthorized = -3061,
   NotionDatabaseNotConnected = -3065,
@@ -70,11 +72,17 @@ struct FileBody {
   std::string fileName;
 };
 
+// A reply sent as server-sent events once the request is accepted. The stream hands
+// each chunk to `write`, which answers false once the client has gone.
+using EventWriter = std::function<bool(std::string_view chunk)>;
+using EventStream = std::function<void(const EventWriter& write)>;
+
 struct Reply {
   json data = nullptr;
   std::optional<Paging> paging;
   std::string message = "success";
   std::optional<FileBody> file;
+  EventStream stream;
 };
 
 using Outcome = std::expected<Reply, Failure>;
@@ -83,8 +91,9 @@ using Outcome = std::expected<Reply, Failure>;
   return std::unexpected(Failure{code, std::move(message)});
 }
 
-[[nodiscard]] inline Reply ok(json data = nullptr) { return Reply{std::move(data), {}, "success", {}}; }
-[[nodiscard]] inline Reply okFile(FileBody file) { return Reply{nullptr, {}, "success", std::move(file)}; }
+[[nodiscard]] inline Reply ok(json data = nullptr) { return Reply{std::move(data), {}, "success", {}, {}}; }
+[[nodiscard]] inline Reply okFile(FileBody file) { return Reply{nullptr, {}, "success", std::move(file), {}}; }
+[[nodiscard]] inline Reply okStream(EventStream stream) { return Reply{nullptr, {}, "success", {}, std::move(stream)}; }
 
 // Serialises the envelope; invalid UTF-8 in stored text is replaced, never thrown on.
 [[nodiscard]] std::string envelope(const Outcome& outcome);

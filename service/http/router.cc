@@ -14,6 +14,7 @@ namespace vantu::http {
 namespace {
 
 constexpr std::string_view kIdSuffix = "{id}";
+constexpr std::string_view kKeySuffix = "{key}";
 // Form bodies keep the smaller limit; only multipart forms (bookmark files) may be larger.
 constexpr std::size_t kMaxFormBodyBytes = 8 << 20;
 // Past this many body bytes a request's freed memory is handed back to the system.
@@ -23,7 +24,18 @@ void writeEnvelope(httplib::Response& res, const Outcome& outcome) {
   res.set_content(envelope(outcome), "application/json; charset=utf-8");
 }
 
+void writeStream(httplib::Response& res, EventStream stream) {
+  res.set_header("Cache-Control", "no-cache");
+  res.set_chunked_content_provider("text/event-stream; charset=utf-8", [stream = std::move(stream)](
+                                                                           std::size_t, httplib::DataSink& sink) {
+    stream([&sink](std::string_view chunk) { return sink.is_writable() && sink.write(chunk.data(), chunk.size()); });
+    sink.done();
+    return true;
+  });
+}
+
 void writeReply(httplib::Response& res, const Outcome& outcome) {
+  if (outcome && outcome->stream) return writeStream(res, outcome->stream);
   if (!outcome || !outcome->file) return writeEnvelope(res, outcome);
   const FileBody& file = *outcome->file;
   if (!file.fileName.empty()) {
@@ -103,9 +115,11 @@ void Router::add(bool isPost, const std::string& path, Access access, Handler ha
   std::string pattern = base_ + path;
   const bool takesId = pattern.ends_with(kIdSuffix);
   if (takesId) pattern.replace(pattern.size() - kIdSuffix.size(), kIdSuffix.size(), "([^/]*)");
-  auto wrapped = [this, access, takesId, handler = std::move(handler)](const httplib::Request& req,
-                                                                       httplib::Response& res, const std::string& body,
-                                                                       std::vector<Upload> parts) {
+  const bool takesKey = pattern.ends_with(kKeySuffix);
+  if (takesKey) pattern.replace(pattern.size() - kKeySuffix.size(), kKeySuffix.size(), "([A-Za-z0-9_-]{1,128})");
+  auto wrapped = [this, access, takesId, takesKey, handler = std::move(handler)](
+                     const httplib::Request& req, httplib::Response& res, const std::string& body,
+                     std::vector<Upload> parts) {
     const auto started = std::chrono::steady_clock::now();
     std::multimap<std::string, std::string> fields;
     std::vector<Upload> uploads;
@@ -116,7 +130,8 @@ void Router::add(bool isPost, const std::string& path, Access access, Handler ha
         uploads.push_back(std::move(part));
       }
     }
-    Call call{req, collectParams(req, body, std::move(fields)), {}, 0, std::move(uploads)};
+    Call call{req, collectParams(req, body, std::move(fields)), {}, 0, std::move(uploads), {}};
+    if (takesKey) call.pathKey = req.matches[1].str();
     Outcome outcome = fail(Code::Unknown, "Unknown Error");
     if (takesId) {
       auto parsed = parseId(req.matches[1].str());

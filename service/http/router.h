@@ -37,6 +37,8 @@ struct Call {
   // Id taken from the path ("/search_engine/delete/" + id); 0 when malformed.
   std::int64_t pathId = 0;
   std::vector<Upload> uploads;
+  // Opaque key taken from the path ("/save/" + key); empty when the route takes none.
+  std::string pathKey;
 };
 
 enum class Access { Public, Session };
@@ -47,7 +49,7 @@ class Router {
  public:
   Router(httplib::Server& server, std::string base, Authenticator authenticate);
 
-  // A path ending in "{id}" takes the id from the path.
+  // A path ending in "{id}" takes the id from the path, one ending in "{key}" an opaque key.
   void get(const std::string& path, Access access, Handler handler);
   void post(const std::string& path, Access access, Handler handler);
 

@@ -110,6 +110,15 @@ void setApiKey(Database& db, std::int64_t userId, const std::string& keyHash, co
   });
 }
 
+std::optional<std::int64_t> userByApiKey(Database& db, const std::string& keyHash) {
+  return db.locked([&](SQLite::Database& c) -> std::optional<std::int64_t> {
+    SQLite::Statement row(c, "SELECT id FROM users WHERE api_key_hash = ?");
+    row.bind(1, keyHash.data(), static_cast<int>(keyHash.size()));
+    if (!row.executeStep()) return std::nullopt;
+    return row.getColumn(0).getInt64();
+  });
+}
+
 void clearApiKey(Database& db, std::int64_t userId) {
   db.locked([&](SQLite::Database& c) {
     SQLite::Statement update(c, "UPDATE users SET api_key_hash = NULL, api_key_sealed = NULL WHERE id = ?");

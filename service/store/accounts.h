@@ -44,6 +44,8 @@ void setNickName(Database& db, std::int64_t userId, const std::string& nickName)
 [[nodiscard]] std::expected<void, AccountError> setMobile(Database& db, std::int64_t userId, const std::string& mobile);
 void setApiKey(Database& db, std::int64_t userId, const std::string& keyHash, const std::string& sealed);
 void clearApiKey(Database& db, std::int64_t userId);
+// The owner of an API key, by the key's hash.
+[[nodiscard]] std::optional<std::int64_t> userByApiKey(Database& db, const std::string& keyHash);
 void deleteUser(Database& db, std::int64_t userId);
 
 void createSession(Database& db, std::int64_t userId, const std::string& tokenHash, std::int64_t expireTime);

@@ -17,8 +17,9 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 
 }  // namespace
 
-ImportWorker::ImportWorker(store::Database& db, work::WorkQueue& queue, fetch::PageWorker& pages)
-    : db_(db), queue_(queue), pages_(pages) {
+ImportWorker::ImportWorker(store::Database& db, work::WorkQueue& queue, fetch::PageWorker& pages,
+                           socket::EventHub& events)
+    : db_(db), queue_(queue), pages_(pages), events_(events) {
   store::failInterruptedImports(db_);
 }
 
@@ -47,7 +48,13 @@ void ImportWorker::run(std::int64_t userId, std::int64_t taskId, std::string& fi
     readBookmarkFile(file,
                      {[&](std::string name) { return writer.folderStart(name); }, [&] { return writer.folderEnd(); },
                       [&](store::LinkEntry link) { return writer.link(std::move(link)); }});
-    if (!stopped && writer.finish()) store::finishImportTask(db_, taskId, "success", writer.counts());
+    if (!stopped && writer.finish()) {
+      store::finishImportTask(db_, taskId, "success", writer.counts());
+      // The user's windows load the new cards at once; the importing one follows its task.
+      if (writer.counts().imported > 0) {
+        events_.publish({userId, kCardsImportedEvent, {{"imported", writer.counts().imported}}, {}});
+      }
+    }
   } catch (const std::exception& e) {
     spdlog::error("import task {} failed: {}", taskId, e.what());
     store::finishImportTask(db_, taskId, "The import failed", {});

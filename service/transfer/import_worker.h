@@ -6,15 +6,19 @@
 #include <string>
 
 #include "fetch/page_worker.h"
+#include "socket/event_hub.h"
 #include "store/database.h"
 #include "work/work_queue.h"
 
 namespace vantu::transfer {
 
+// Event of the socket channel for a finished import that added cards.
+inline constexpr const char* kCardsImportedEvent = "cardsImported";
+
 class ImportWorker {
  public:
-  // `queue` runs one job at a time.
-  ImportWorker(store::Database& db, work::WorkQueue& queue, fetch::PageWorker& pages);
+  // `queue` runs one job at a time; a finished import is announced through `events`.
+  ImportWorker(store::Database& db, work::WorkQueue& queue, fetch::PageWorker& pages, socket::EventHub& events);
   // An unfinished task is recorded as interrupted (the queue is stopped by then).
   ~ImportWorker();
   ImportWorker(const ImportWorker&) = delete;
@@ -29,6 +33,7 @@ class ImportWorker {
   store::Database& db_;
   work::WorkQueue& queue_;
   fetch::PageWorker& pages_;
+  socket::EventHub& events_;
 };
 
 }  // namespace vantu::transfer

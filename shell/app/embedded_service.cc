@@ -39,8 +39,9 @@ std::expected<EmbeddedService, std::string> startEmbeddedService(const std::file
                   .from = envOrEmpty("VANTU_SMTP_FROM")};
   auto service = vantu::Service::start(std::move(options));
   if (!service) return std::unexpected("the library service did not start: " + std::string(describe(service.error())));
-  EmbeddedService embedded{std::move(*service), {}, ownerName};
+  EmbeddedService embedded{std::move(*service), {}, {}, ownerName};
   embedded.origin = "http://127.0.0.1:" + std::to_string(embedded.service->port());
+  embedded.socketOrigin = "http://127.0.0.1:" + std::to_string(embedded.service->socketPort());
   spdlog::info("Library service of {} listening on {}", identity::kProductName, embedded.origin);
   return embedded;
 }

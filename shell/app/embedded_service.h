@@ -12,8 +12,9 @@ namespace vantu::shell {
 // needs no sign-up: the host hands the owner's session to the interface.
 struct EmbeddedService {
   std::unique_ptr<vantu::Service> service;
-  std::string origin;     // http://127.0.0.1:PORT
-  std::string ownerName;  // the owner account's display name when it is created
+  std::string origin;        // http://127.0.0.1:PORT
+  std::string socketOrigin;  // the event socket's, http://127.0.0.1:PORT
+  std::string ownerName;     // the owner account's display name when it is created
 
   // A fresh session of the local owner, creating the account on first use.
   [[nodiscard]] std::expected<std::string, std::string> ownerSession() const;

@@ -23,9 +23,12 @@ std::string jsStringLiteral(std::string_view text) {
   return out;
 }
 
-std::string hostBootstrapScript(const std::optional<std::string>& serviceOrigin, std::string_view bridgeKey) {
-  std::string runtime = "{}";
-  if (serviceOrigin) runtime = "{serviceOrigin:" + jsStringLiteral(*serviceOrigin) + "}";
+std::string hostBootstrapScript(const std::optional<std::string>& serviceOrigin,
+                                const std::optional<std::string>& socketOrigin, std::string_view bridgeKey) {
+  std::string runtime = "{";
+  if (serviceOrigin) runtime += "serviceOrigin:" + jsStringLiteral(*serviceOrigin) + ",";
+  if (socketOrigin) runtime += "socketOrigin:" + jsStringLiteral(*socketOrigin) + ",";
+  runtime += "}";
   return R"JS((() => {
   const key = )JS" +
          jsStringLiteral(bridgeKey) + R"JS(;

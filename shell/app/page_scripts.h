@@ -13,6 +13,7 @@ namespace vantu::shell {
 // entry (window.__VANTU_HOST__, whose calls carry `bridge_key` so no other page can make them)
 // and the run-time settings the host hands to the interface (window.__VANTU_RUNTIME__).
 [[nodiscard]] std::string hostBootstrapScript(const std::optional<std::string>& serviceOrigin,
+                                              const std::optional<std::string>& socketOrigin,
                                               std::string_view bridgeKey);
 
 // Runs at the start of the first document only: window.urlSchemeRequest = <link>.

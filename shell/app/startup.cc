@@ -119,6 +119,7 @@ int runDesktop(int argc, char** argv) {
   auto created = DesktopApp::create({.automation = options->automation,
                                      .devServer = options->devServer,
                                      .serviceOrigin = embedded ? embedded->origin : options->serviceOrigin,
+                                     .socketOrigin = embedded ? std::optional(embedded->socketOrigin) : std::nullopt,
                                      .sessionToken = sessionToken,
                                      .launchLink = options->link,
                                      .savedState = windowStates.get(identity::kMainWindowLabel)});

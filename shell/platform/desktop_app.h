@@ -13,6 +13,7 @@ struct DesktopAppSetup {
   bool automation = false;                   // allow WebKitWebDriver to drive the main web view
   bool devServer = false;                    // load the interface from the development server
   std::optional<std::string> serviceOrigin;  // handed to the page as window.__VANTU_RUNTIME__
+  std::optional<std::string> socketOrigin;   // the embedded service's event socket, handed over alike
   std::optional<std::string> sessionToken;   // handed to the session gate as ?token= in the start address
   std::optional<std::string> launchLink;     // handed to the first document as window.urlSchemeRequest
   std::optional<WindowState> savedState;     // applied to the main window as it is created

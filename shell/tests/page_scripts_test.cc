@@ -56,7 +56,7 @@ TEST(PageScripts, LaunchLinkArrivesUnchanged) {
 
 TEST(PageScripts, HostEventsReachSubscribersWithTheirPayload) {
   Page page;
-  page.run(hostBootstrapScript(std::nullopt, "k"));
+  page.run(hostBootstrapScript(std::nullopt, std::nullopt, "k"));
   page.run("var got = []; var stop = window.__VANTU_HOST__.listen('scheme-request-received', p => got.push(p));");
   for (const auto& link : kHostileLinks) page.run(emitEventScript("scheme-request-received", link));
   page.run(emitEventScript("other-event", "ignored"));
@@ -68,14 +68,16 @@ TEST(PageScripts, HostEventsReachSubscribersWithTheirPayload) {
     EXPECT_EQ(page.run("got[" + std::to_string(i) + "]"), kHostileLinks[i]);
 }
 
-TEST(PageScripts, RuntimeSettingsHandOverTheServiceOrigin) {
+TEST(PageScripts, RuntimeSettingsHandOverTheServiceOrigins) {
   Page with;
-  with.run(hostBootstrapScript("http://127.0.0.1:4100", "k"));
+  with.run(hostBootstrapScript("http://127.0.0.1:4100", "http://127.0.0.1:4101", "k"));
   EXPECT_EQ(with.run("window.__VANTU_RUNTIME__.serviceOrigin"), "http://127.0.0.1:4100");
+  EXPECT_EQ(with.run("window.__VANTU_RUNTIME__.socketOrigin"), "http://127.0.0.1:4101");
 
   Page without;
-  without.run(hostBootstrapScript(std::nullopt, "k"));
+  without.run(hostBootstrapScript(std::nullopt, std::nullopt, "k"));
   EXPECT_EQ(without.run("String(window.__VANTU_RUNTIME__.serviceOrigin)"), "undefined");
+  EXPECT_EQ(without.run("String(window.__VANTU_RUNTIME__.socketOrigin)"), "undefined");
   // The page cannot swap the host's objects for its own.
   without.run("window.__VANTU_HOST__ = null; window.__VANTU_RUNTIME__ = {serviceOrigin: 'http://evil'};");
   EXPECT_EQ(without.run("typeof window.__VANTU_HOST__.emit"), "function");

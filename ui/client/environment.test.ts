@@ -58,6 +58,20 @@ describe('deployment environment', () => {
     ],
     [
       build({}),
+      { serviceOrigin: 'http://127.0.0.1:8123', socketOrigin: 'http://127.0.0.1:8124/' },
+      'http://127.0.0.1:8123',
+      'http://127.0.0.1:8124',
+      'https://cn.vantu.example/help',
+    ],
+    [
+      build({}),
+      { socketOrigin: 'ftp://127.0.0.1:8124' },
+      'https://cn.vantu.example',
+      'https://socket.cn.vantu.example',
+      'https://cn.vantu.example/help',
+    ],
+    [
+      build({}),
       {},
       'https://cn.vantu.example',
       'https://socket.cn.vantu.example',

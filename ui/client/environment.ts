@@ -39,8 +39,7 @@ export const searchMaxLength = 50;
  * Accepts only an http(s) origin from the host's hand-over; anything else is ignored so a bad
  * value cannot point the interface at a non-web scheme.
  */
-function runtimeOrigin(runtime: VantuRuntime | undefined): string | undefined {
-  const value = runtime?.serviceOrigin;
+function runtimeOrigin(value: string | undefined): string | undefined {
   if (!value) return undefined;
   try {
     const url = new URL(value);
@@ -81,7 +80,7 @@ export function resolveEnvironment(
   const { service } = settings;
   const domain = region === 'global' ? service.globalDomain : service.cnDomain;
   const serviceDomain = isProd ? domain : `test.${domain}`;
-  const localOrigin = runtimeOrigin(runtime);
+  const localOrigin = runtimeOrigin(runtime?.serviceOrigin);
   const serviceOrigin = localOrigin ?? `https://${serviceDomain}`;
   return {
     region,
@@ -94,7 +93,9 @@ export function resolveEnvironment(
     globalDomain: service.globalDomain,
     serviceOrigin,
     webAppURL: `${serviceOrigin}/my`,
-    socketOrigin: region === 'global' ? service.globalSocketHost : service.cnSocketHost,
+    socketOrigin:
+      runtimeOrigin(runtime?.socketOrigin) ??
+      (region === 'global' ? service.globalSocketHost : service.cnSocketHost),
     ...(localOrigin ? localFileHosts(localOrigin, region) : fileHosts(service)),
     updateManifestURL: settings.update.manifestUrl,
     helpURL: settings.help[region],

@@ -8,6 +8,7 @@ export {
 } from './http/setup';
 export { isSuccess, codeOf, unwrapData, envelopeOf } from './http/envelope';
 export type { ApiReply, Envelope } from './http/envelope';
+export type { AnswerStream, StreamMessage } from './http/answerStream';
 export { isLegacyId, mapLegacyId, downloadBlob } from './http/helpers';
 export { RequestError, StreamError, ClientCode, isCancelled } from './http/errors';
 export { encodeForm } from './http/encode';
@@ -57,6 +58,7 @@ export * from './fileUrls';
 export * from './imageCompression';
 export * from './sharing';
 export * from './changePoll';
+export { EVENT_SOCKET_OPTIONS, openEventSocket, type EventSocket } from './eventSocket';
 export * from './insight';
 export * from './customActions';
 export * from './onboarding';

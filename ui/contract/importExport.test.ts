@@ -1,6 +1,8 @@
-import { beforeAll, describe, expect, it } from 'vitest';
+import { io } from 'socket.io-client';
+import { beforeAll, describe, expect, inject, it } from 'vitest';
 import settings from '../../config/settings.json';
 import {
+  EVENT_SOCKET_OPTIONS,
   ExportBookmark,
   ExportBookmarkContentFile,
   ExportBookmarkContentText,
@@ -67,7 +69,15 @@ describe('import and export', () => {
 
   // A file in the form itself is covered by the service's own tests: under jsdom the page's
   // FormData cannot carry a file through the test runner's fetch.
-  it('imports a file uploaded to storage first, named by its address', async () => {
+  it('imports a file uploaded to storage first, named by its address, and says so on the event socket', async () => {
+    const socket = io(inject('socketOrigin'), {
+      ...EVENT_SOCKET_OPTIONS,
+      forceNew: true,
+      auth: { token: localStorage.getItem('token'), userId: owner.id, platform: 'web' },
+    });
+    const announced: unknown[] = [];
+    socket.on('cardsImported', (result) => announced.push(result));
+    await new Promise<void>((resolve) => socket.once('connect', resolve));
     expect(await dataOf(ImportBookmarkReady())).toBe(true);
     const bookmarks =
       '<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><p><DT><H3>Stored</H3><DL><p>' +
@@ -89,6 +99,8 @@ describe('import and export', () => {
     }
     expect(progress).toMatchObject({ over: true, result: 'success' });
     expect(await dataOf(ExportBookmark())).toContain('HREF="https://stored.example/2"');
+    await expect.poll(() => announced).toEqual([{ imported: 2 }]);
+    socket.disconnect();
   });
 
   it('refuses an address on another host, and reports unknown tasks', async () => {

@@ -2,6 +2,7 @@
 // or manage accounts of a data directory without running it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -25,7 +26,11 @@ struct SmtpSettings {
 struct ServiceOptions {
   std::filesystem::path dataDir;
   std::string host = "127.0.0.1";
-  std::uint16_t port = 0;                 // 0 picks a free port
+  std::uint16_t port = 0;        // 0 picks a free port
+  std::uint16_t socketPort = 0;  // the event socket's, beside the HTTP one; 0 picks a free port
+  // How often the event socket pings its clients, and how long it waits for each answer.
+  std::chrono::milliseconds socketPingInterval{25000};
+  std::chrono::milliseconds socketPingTimeout{20000};
   std::vector<std::string> extraOrigins;  // CORS origins beyond the interface's own
   PasswordCost passwordCost = PasswordCost::Interactive;
   SmtpSettings smtp;  // empty url: codes go to <dataDir>/outbox and the log
@@ -57,6 +62,8 @@ class Service {
   Service& operator=(const Service&) = delete;
 
   [[nodiscard]] std::uint16_t port() const;
+  // The event socket (Socket.IO over WebSocket) listens on the same host.
+  [[nodiscard]] std::uint16_t socketPort() const;
   // Stops accepting requests and joins the server thread; safe to call twice.
   // Background work (page fetches, imports, insights) ends when the Service is destroyed;
   // pages left unfinished are taken up again at the next start.

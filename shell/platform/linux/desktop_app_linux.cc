@@ -260,7 +260,7 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
     webkit_user_content_manager_add_script(impl->content.get(), script);
     return script;
   };
-  webkit_user_script_unref(addScript(hostBootstrapScript(setup.serviceOrigin, impl->bridgeKey)));
+  webkit_user_script_unref(addScript(hostBootstrapScript(setup.serviceOrigin, setup.socketOrigin, impl->bridgeKey)));
   webkit_user_content_manager_register_script_message_handler_with_reply(impl->content.get(), "vantu", nullptr);
   g_signal_connect(impl->content.get(), "script-message-with-reply-received::vantu", G_CALLBACK(&Impl::bridgeCall),
                    impl.get());

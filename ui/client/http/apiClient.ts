@@ -1,3 +1,4 @@
+import { createAnswerStream } from './answerStream';
 import type { ApiReply, Envelope } from './envelope';
 import { createInterceptingClient, type RawRequest, type RequestOptions } from './intercept';
 
@@ -35,6 +36,8 @@ export function createStreamClient() {
       config: RequestOptions = {},
     ): Promise<Envelope<T>> =>
       (await request<T>(path, { ...config, method: 'POST', data: body })).data,
+    /** An answer streamed as server-sent events; nothing is sent before `subscribe`. */
+    stream: createAnswerStream,
   };
 }
 

@@ -1,6 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
 import { useEffect, useState, type ReactNode } from 'react';
 import { Navigate, useLocation, useNavigate } from 'react-router-dom';
+import { startEventSocket } from '../../model/eventSocket';
 import { userInfoQuery } from '../../model/serviceQueries';
 import { User } from '../../model/viewStores';
 import { PageLoader } from './PageLoader';
@@ -40,6 +41,9 @@ export function AuthGate({ children }: { children: ReactNode }) {
   useEffect(() => {
     if (data) User.getState().setUserInfo(data);
   }, [data]);
+
+  const userId = token ? userInfo?.id : undefined;
+  useEffect(() => startEventSocket(userId), [userId]);
 
   if ('ActiveXObject' in window) return <UnsupportedBrowser />;
   if (state.kind !== 'ready' || (token && !userInfo)) return <PageLoader />;

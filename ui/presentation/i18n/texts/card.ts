@@ -181,6 +181,8 @@ export const card: Texts = {
   bjsj编辑速记: ['编辑速记', 'Edit Memo'],
   ywbcdsj有未保存的数据: ['有未保存的数据。', 'There is unsaved data.'],
   ybc已保存: ['已保存', 'Saved'],
+  jxwc解析完成: ['解析完成', 'Parsing complete'],
+  bcnrd保存内容到: ['保存内容到 {{ folder }}', 'Save content to {{ folder }}'],
   xzsb下载失败: ['下载失败', 'Download failed'],
   dcsb导出失败: ['导出失败', 'Export failed'],
   gb关闭: ['关闭', 'Close'],
