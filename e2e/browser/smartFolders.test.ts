@@ -200,6 +200,23 @@ test.describe("smart folders", () => {
     await expect(row(page, "Later")).toBeVisible();
     await expect.poll(names).toEqual(["Second", "Later"]);
 
+    // An icon from the picker, stored on confirming.
+    await row(page, "Second").click({ button: "right" });
+    await page.getByRole("menuitem", { name: "更换图标", exact: true }).click();
+    const picker = page.getByRole("dialog", { name: "更换图标" });
+    await picker.getByRole("option").first().click();
+    await picker.getByRole("button", { name: "确认" }).click();
+    await expect
+      .poll(async () => {
+        const list = await api<(SmartFolderReply & { coverType?: number })[]>(
+          serviceOrigin,
+          freshToken,
+          "/v2/aisearch/list",
+        );
+        return list.find((folder) => folder.name === "Second")?.coverType;
+      })
+      .toBe(1);
+
     // Deleting the one on screen moves to its neighbour above (it was last).
     await row(page, "Later").click();
     await row(page, "Later").click({ button: "right" });
