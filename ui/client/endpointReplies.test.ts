@@ -100,10 +100,10 @@ describe('mark replies', () => {
 
 describe('replies of one kind', () => {
   it('only the newest of two quick previews is answered', async () => {
-    fakeService((request) => (request.url.includes('name=first') ? 'hang' : envelope(['card'])));
-    const form = { name: 'first', types: [], keywords: [], filterCondition: 0 } as const;
+    fakeService((request) => (request.url.includes('filterCondition=0') ? 'hang' : envelope(['card'])));
+    const form = { name: 'Reading', types: [], keywords: [], filterCondition: 0 } as const;
     const first = api.previewSmartFolder(form);
-    const second = api.previewSmartFolder({ ...form, name: 'second' });
+    const second = api.previewSmartFolder({ ...form, filterCondition: 1 });
     await expect(first).rejects.toSatisfy(api.isCancelled);
     expect((await second).data.data).toEqual(['card']);
   });

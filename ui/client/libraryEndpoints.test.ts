@@ -12,8 +12,7 @@ const smartForm: api.SmartFolderForm = {
   filterCondition: 1,
   showStarTarget: 1,
 };
-const smartFields = {
-  name: 'Reading',
+const previewFields = {
   keywords: '[{"keyword":"rust","filterType":6}]',
   filters: '0',
   articleState: '1',
@@ -23,6 +22,7 @@ const smartFields = {
   showUnread: '0',
   createTimeIntervalType: '0',
 };
+const smartFields = { name: 'Reading', ...previewFields };
 
 describe('folder, icon, tag, mark and smart-folder requests', () => {
   it.each<RequestCase>([
@@ -286,7 +286,8 @@ describe('folder, icon, tag, mark and smart-folder requests', () => {
       'preview',
       () => api.previewSmartFolder({ ...smartForm, types: [-2, -3, 4] }),
       'GET /search_engine/my/aisearch/preview',
-      { ...smartFields, filters: '4,0', articleState: '0' },
+      // The name is not part of the question: an unnamed form previews too.
+      { ...previewFields, filters: '4,0', articleState: '0' },
       '/search_engine/my/aisearch/preview',
     ],
   ])('%s', expectRequest);
