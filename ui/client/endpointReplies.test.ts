@@ -100,7 +100,9 @@ describe('mark replies', () => {
 
 describe('replies of one kind', () => {
   it('only the newest of two quick previews is answered', async () => {
-    fakeService((request) => (request.url.includes('filterCondition=0') ? 'hang' : envelope(['card'])));
+    fakeService((request) =>
+      request.url.includes('filterCondition=0') ? 'hang' : envelope(['card']),
+    );
     const form = { name: 'Reading', types: [], keywords: [], filterCondition: 0 } as const;
     const first = api.previewSmartFolder(form);
     const second = api.previewSmartFolder({ ...form, filterCondition: 1 });
