@@ -78,6 +78,76 @@ nlohmann::json smartFolderJson(const store::SmartFolder& f) {
 
 Outcome notFound() { return fail(Code::FolderGone, "Smart folder doesn't exist."); }
 
+// A suggested smart folder: a name and description in both languages and the record to copy.
+struct Recommendation {
+  const char* name[2];  // Chinese, English
+  const char* description[2];
+  const char* emoji;
+  store::SmartConditions conditions;
+};
+
+// Default conditions changed by `set`.
+template <class Set>
+store::SmartConditions with(Set set) {
+  store::SmartConditions conditions;
+  set(conditions);
+  return conditions;
+}
+
+// What the form offers under "Recommendations"; nothing is stored until the user saves.
+const std::vector<Recommendation>& recommendations() {
+  static const std::vector<Recommendation> list = {
+      {{"本周待读", "To read this week"},
+       {"最近 7 天保存、还没打开过的文章", "Articles saved in the last 7 days that you have not opened yet"},
+       "📚",
+       with([](auto& c) {
+         c.types = {0};
+         c.articleState = 1;
+         c.showUnread = 1;
+         c.createTimeIntervalType = 1;
+       })},
+      {{"星标文章", "Starred articles"}, {"加了星标的文章", "Articles you starred"}, "⭐", with([](auto& c) {
+         c.types = {0};
+         c.articleState = 1;
+         c.showStarTarget = 1;
+       })},
+      {{"有标注的内容", "Annotated"},
+       {"你划过线或写过笔记的内容", "Everything you highlighted or wrote a note on"},
+       "🖍️",
+       with([](auto& c) { c.showMark = 1; })},
+      {{"本月笔记", "Memos this month"},
+       {"最近 30 天写下的笔记", "Memos written in the last 30 days"},
+       "📝",
+       with([](auto& c) {
+         c.types = {2};
+         c.createTimeIntervalType = 2;
+       })},
+      {{"视频网站", "Video sites"}, {"从视频网站保存的链接", "Links saved from video sites"}, "🎬", with([](auto& c) {
+         c.keywords = {{"youtube.com", 4}, {"bilibili.com", 4}, {"vimeo.com", 4}};
+       })},
+      {{"图片与文件", "Images and files"},
+       {"上传的图片和文件", "Images and files you uploaded"},
+       "🗂️",
+       with([](auto& c) {
+         c.types = {3, 6};
+       })},
+  };
+  return list;
+}
+
+nlohmann::json recommendationJson(const Recommendation& r, int language, std::size_t index) {
+  store::SmartFolder folder;
+  folder.id = 0;
+  folder.name = r.name[language];
+  folder.conditions = r.conditions;
+  folder.coverType = 1;
+  folder.coverContent = r.emoji;
+  auto json = smartFolderJson(folder);
+  json["idStr"] = "recommended-" + std::to_string(index + 1);
+  json["description"] = r.description[language];
+  return json;
+}
+
 }  // namespace
 
 store::SmartFolderEdit readSmartFolderEdit(http::Params& p) {
@@ -115,8 +185,18 @@ std::expected<store::CardQuery, http::Failure> readSmartFolderQuery(Backend& bac
 }
 
 void registerSmartFolders(http::Router& router, Backend& backend) {
+  // With `advice`, the suggestions of the form (in `lang`: "zh", else English) instead of the user's own.
   router.get("/v2/aisearch/list", Access::Session, [&backend](Call& call) -> Outcome {
+    const bool advice = call.params.flag("advice").value_or(false);
+    const int language = call.params.text("lang", 10).value_or("") == "zh" ? 0 : 1;
+    if (auto f = call.params.failure()) return std::unexpected(*f);
     auto list = nlohmann::json::array();
+    if (advice) {
+      for (std::size_t i = 0; i < recommendations().size(); ++i) {
+        list.push_back(recommendationJson(recommendations()[i], language, i));
+      }
+      return ok(std::move(list));
+    }
     for (const auto& f : store::listSmartFolders(backend.db, call.session.userId)) list.push_back(smartFolderJson(f));
     return ok(std::move(list));
   });

@@ -240,6 +240,32 @@ TEST_F(SmartFoldersTest, SaveRenameIconDeleteAndSort) {
   EXPECT_EQ(get("/v2/aisearch/list", {}, token_).data()[0]["idStr"], c);
 }
 
+// The form's suggestions come in the asked language, can be saved as they are, and are not
+// the user's own smart folders.
+TEST_F(SmartFoldersTest, RecommendationsAreSuggestionsToSave) {
+  const std::string mine = create({{"name", "Mine"}, {"showMark", "1"}});
+  const auto english = get("/v2/aisearch/list", {{"advice", "true"}}, token_).data();
+  const auto chinese = get("/v2/aisearch/list", {{"advice", "true"}, {"lang", "zh"}}, token_).data();
+  ASSERT_FALSE(english.empty());
+  ASSERT_EQ(english.size(), chinese.size());
+  EXPECT_EQ(english[0]["name"], "To read this week");
+  EXPECT_EQ(chinese[0]["name"], "本周待读");
+  for (const auto& suggestion : english) {
+    EXPECT_NE(suggestion["idStr"], mine);
+    EXPECT_FALSE(suggestion["description"].get<std::string>().empty());
+    // Each is a record the form can save unchanged.
+    Fields form{{"name", suggestion["name"]},
+                {"keywords", suggestion["keywordList"].dump()},
+                {"filters", suggestion["filters"]}};
+    for (const char* field :
+         {"articleState", "filterCondition", "showMark", "showStarTarget", "showUnread", "createTimeIntervalType"}) {
+      form.emplace(field, std::to_string(suggestion[field].get<int>()));
+    }
+    EXPECT_FALSE(create(form).empty()) << suggestion.dump();
+  }
+  EXPECT_EQ(get("/v2/aisearch/list", {}, token_).data().size(), english.size() + 1);
+}
+
 TEST_F(SmartFoldersTest, ASecondUserSeesAndChangesNothing) {
   const auto mine = create({{"name", "Mine"}});
   const auto other = signIn("other@example.org");

@@ -6,6 +6,7 @@ import {
   type SmartFolder,
 } from '../model/records';
 import { segment } from './fields';
+import { getLanguage } from '../presentation/i18n/translate';
 import { apiClient } from './http/apiClient';
 
 type Choice = 0 | 1 | 2;
@@ -48,9 +49,11 @@ export function getSmartFolders() {
   return apiClient.get<SmartFolder[]>('/v2/aisearch/list');
 }
 
-/** The recommended smart folders offered by the form. */
+/** The recommended smart folders offered by the form, named in the interface's language. */
 export function getRecommendedSmartFolders() {
-  return apiClient.get<SmartFolder[]>('/v2/aisearch/list', { params: { advice: true } });
+  return apiClient.get<SmartFolder[]>('/v2/aisearch/list', {
+    params: { advice: true, lang: getLanguage() },
+  });
 }
 
 /** Creates a smart folder from the form. */
