@@ -9,7 +9,8 @@ import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { Icon } from '../../shell/icons/Icon';
 import { TypeIcon } from '../../workspace/cardList/BookmarkCard';
 import { loadMorePreview, SmartFolderDialogStore as Dialog } from './smartFolderDialog';
-import { CONDITION_GROUPS, TYPE_CHOICES } from './smartFolderForm';
+import { TYPE_FILTERS } from '../../model/options';
+import { CONDITION_GROUPS } from './smartFolderForm';
 
 const NAMESPACES = ['insight', 'card'] as const;
 
@@ -63,7 +64,7 @@ export function PreviewPage({ onBack }: { onBack: () => void }) {
   const loadingMore = Dialog((state) => state.loadingMore);
   const types = values.filters.length === 0 ? [-1] : values.filters;
   const typeLabels = types.map((value) =>
-    t(TYPE_CHOICES.find((choice) => choice.value === value)?.label ?? 'qb全部'),
+    t(TYPE_FILTERS.find((choice) => choice.value === value)?.label ?? 'qb全部'),
   );
   const conditions = values.condition.filter((choice) => choice !== '0');
   const keywords = values.keywords.map((row) => row.keyword.trim()).filter(Boolean);

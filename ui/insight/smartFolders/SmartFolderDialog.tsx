@@ -25,9 +25,9 @@ import {
   CONDITION_GROUPS,
   conditionValue,
   KEYWORD_FIELDS,
-  TYPE_CHOICES,
   withCondition,
 } from './smartFolderForm';
+import { TYPE_FILTERS } from '../../model/options';
 
 const NAMESPACES = ['insight', 'card'] as const;
 
@@ -202,7 +202,7 @@ function FormTab() {
         value={filters}
         maxTagCount="responsive"
         maxTagPlaceholder={(omitted) => `+${omitted.length}...`}
-        options={TYPE_CHOICES.map((choice) => ({ value: choice.value, label: t(choice.label) }))}
+        options={TYPE_FILTERS.map((choice) => ({ value: choice.value, label: t(choice.label) }))}
         onChange={(next: number[]) => changeValues({ filters: chooseTypes(filters, next) })}
       />
       <div className="smart-dialog__label">{t('tj条件')}</div>

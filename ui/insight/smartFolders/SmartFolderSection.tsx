@@ -1,4 +1,4 @@
-import { Dropdown, Spin } from 'antd';
+import { Dropdown } from 'antd';
 import { useRef, useState, type DragEvent } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { isSectionOpen, setSectionOpen } from '../../model/keys';
@@ -24,6 +24,7 @@ import {
 import { openCreate, openEdit } from './smartFolderDialog';
 import { SmartFolderDialog } from './SmartFolderDialog';
 import './smartFolders.css';
+import { SectionHeader } from '../../workspace/sidebar/SectionHeader';
 
 /** The list with `id` moved to just before or after `targetId`. */
 export function reordered(
@@ -280,23 +281,14 @@ export function SmartFolderSection() {
   const picking = list.find((folder) => folder.idStr === iconFor);
   return (
     <section className="smart-folder-section" aria-labelledby="smart-folder-section-title">
-      <div className="sidebar-section__header">
-        <button
-          type="button"
-          className="sidebar-section__toggle"
-          aria-expanded={open}
-          onClick={() => openSection(!open)}
-        >
-          <Icon name={open ? 'icon_chevron_down' : 'icon_chevron_right'} size={12} />
-          <span id="smart-folder-section-title">{t('znwjj智能文件夹')}</span>
-        </button>
-        {storingIcon && <Spin size="small" />}
-        <IconButton
-          label={t('xjznwjj新建智能文件夹')}
-          icon={<Icon name="icon_plus" />}
-          onClick={() => openCreate()}
-        />
-      </div>
+      <SectionHeader
+        titleId="smart-folder-section-title"
+        title={t('znwjj智能文件夹')}
+        open={open}
+        onToggle={() => openSection(!open)}
+        busy={storingIcon}
+        add={{ label: t('xjznwjj新建智能文件夹'), onClick: () => openCreate() }}
+      />
       {/* Cards cannot be dropped on smart folders: their cards are chosen by the query. */}
       <DropTarget target="inbox" droppable={false}>
         {open && list.length > 0 && (

@@ -21,19 +21,6 @@ export interface SmartFolderValues {
   icon?: IconRecord;
 }
 
-/** Content-type choices (value, label key in "card"), in menu order. */
-export const TYPE_CHOICES: readonly { value: number; label: string }[] = [
-  { value: -1, label: 'qb全部' },
-  { value: -2, label: 'wz文章' },
-  { value: -3, label: 'wy网页' },
-  { value: 1, label: 'pd片段' },
-  { value: 2, label: 'sj速记' },
-  { value: 3, label: 'tp图片' },
-  { value: 4, label: 'yp音频' },
-  { value: 5, label: 'sp视频' },
-  { value: 6, label: 'wj文件' },
-];
-
 /** The condition popover's radio groups (label keys in "insight"); value 0 is "All". */
 export const CONDITION_GROUPS: readonly {
   field: ConditionField;

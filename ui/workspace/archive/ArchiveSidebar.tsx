@@ -21,6 +21,7 @@ import {
 } from './archiveFolders';
 import '../sidebar/LibrarySidebar.css';
 import '../folders/folders.css';
+import { SectionHeader } from '../sidebar/SectionHeader';
 
 /** The archived folder's delete dialog: with its cards, or keeping them archived. */
 function DeleteArchivedFolder({
@@ -118,20 +119,15 @@ function ArchivedFolders() {
 
   return (
     <section className="folder-section" aria-labelledby="archived-folders-title">
-      <div className="sidebar-section__header">
-        <button
-          type="button"
-          className="sidebar-section__toggle"
-          aria-expanded={open}
-          onClick={() => {
-            setOpen(!open);
-            setArchiveSectionOpen(!open);
-          }}
-        >
-          <Icon name={open ? 'icon_chevron_down' : 'icon_chevron_right'} size={12} />
-          <span id="archived-folders-title">{t('gdwjj归档文件夹')}</span>
-        </button>
-      </div>
+      <SectionHeader
+        titleId="archived-folders-title"
+        title={t('gdwjj归档文件夹')}
+        open={open}
+        onToggle={() => {
+          setOpen(!open);
+          setArchiveSectionOpen(!open);
+        }}
+      />
       {open && (
         <div role="tree" aria-labelledby="archived-folders-title" className="folder-tree">
           {rows.map((folder, index) => (

@@ -1,4 +1,4 @@
-import { Dropdown, Spin } from 'antd';
+import { Dropdown } from 'antd';
 import { useRef, useState, type DragEvent } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import type { FolderNode } from '../../model/conversions';
@@ -35,6 +35,7 @@ import {
   sortFolderList,
 } from './folderActions';
 import { InlineName } from './InlineName';
+import { SectionHeader } from '../sidebar/SectionHeader';
 import { useDragState } from '../useDragState';
 import './folders.css';
 
@@ -334,23 +335,14 @@ export function FolderSection() {
 
   return (
     <section className="folder-section" aria-labelledby="folder-section-title">
-      <div className="sidebar-section__header">
-        <button
-          type="button"
-          className="sidebar-section__toggle"
-          aria-expanded={open}
-          onClick={() => openSection(!open)}
-        >
-          <Icon name={open ? 'icon_chevron_down' : 'icon_chevron_right'} size={12} />
-          <span id="folder-section-title">{t('wjj文件夹')}</span>
-        </button>
-        {moving && <Spin size="small" />}
-        <IconButton
-          label={t('xjwjj新建文件夹')}
-          icon={<Icon name="icon_plus" />}
-          onClick={() => startCreate(null)}
-        />
-      </div>
+      <SectionHeader
+        titleId="folder-section-title"
+        title={t('wjj文件夹')}
+        open={open}
+        onToggle={() => openSection(!open)}
+        busy={moving}
+        add={{ label: t('xjwjj新建文件夹'), onClick: () => startCreate(null) }}
+      />
       {open && (
         <div
           ref={treeRef}
