@@ -271,9 +271,13 @@ test.describe("highlights page", () => {
 
     // Floated: a card of its own over the article; the list's card points to it.
     await panel.getByRole("button", { name: "浮动" }).click();
-    const floating = page.getByRole("dialog", { name: "Marks live beside the text." });
+    const floating = page.getByRole("dialog", {
+      name: "Marks live beside the text.",
+    });
     await expect(floating).toBeVisible();
-    await expect(floating.getByRole("textbox", { name: "编辑笔记" })).toHaveValue("read twice");
+    await expect(
+      floating.getByRole("textbox", { name: "编辑笔记" }),
+    ).toHaveValue("read twice");
     await panel.getByText("Marks live beside the text.").click();
     await expect(page.getByText("卡片已浮动")).toBeVisible();
     await snapshot("reader-floating-mark");
@@ -282,6 +286,59 @@ test.describe("highlights page", () => {
 
     await page.goto(`${appOrigin}/highlights/all`);
     await expect(markCards(page).first()).toContainText("read twice");
+  });
+
+  test("a mark floats from its tooltip, and from its note form with the note being typed", async ({
+    page,
+    appOrigin,
+    serviceOrigin,
+    freshToken,
+  }) => {
+    const card = await addCard(serviceOrigin, freshToken, {
+      title: "Tooltip card",
+      targetURL: "https://t.example.org/",
+      content:
+        "<article><p>Tides turn twice a day.</p><p>Currents follow them.</p></article>",
+    });
+    await addMark(
+      serviceOrigin,
+      freshToken,
+      card,
+      "Tides turn twice a day.",
+      2,
+      0,
+    );
+    await page.goto(`${appOrigin}/?token=${encodeURIComponent(freshToken)}`);
+    await expect(page).toHaveURL(`${appOrigin}/inbox`);
+    await page.goto(`${appOrigin}/card?id=${card}`);
+    const mark = page
+      .locator(".reader-page span[data-mark-id]", { hasText: "Tides turn" })
+      .first();
+    const tooltip = page.getByRole("toolbar", { name: "高亮" });
+    const floating = page.getByRole("dialog", {
+      name: "Tides turn twice a day.",
+    });
+
+    await mark.click();
+    await tooltip.getByRole("button", { name: "浮动" }).click();
+    await expect(tooltip).toHaveCount(0);
+    await expect(floating).toBeVisible();
+    await floating.getByRole("button", { name: "取消浮动" }).click();
+    await expect(floating).toHaveCount(0);
+
+    // From the note form the words typed so far go with the card, not yet saved.
+    await mark.click();
+    await tooltip.getByRole("button", { name: "笔记" }).click();
+    await page.getByRole("textbox", { name: "笔记" }).fill("half a thought");
+    await page
+      .getByRole("dialog", { name: "笔记" })
+      .getByRole("button", { name: "浮动" })
+      .click();
+    await expect(page.getByRole("dialog", { name: "笔记" })).toHaveCount(0);
+    const carried = floating.getByRole("textbox", { name: "编辑笔记" });
+    await expect(carried).toHaveValue("half a thought");
+    await carried.press("Control+Enter");
+    await expect(page.getByText("已添加到笔记")).toBeVisible();
   });
 
   test("marks found by a search show as mark cards and open the reader at the mark", async ({
@@ -295,7 +352,14 @@ test.describe("highlights page", () => {
       targetURL: "https://e.example.org/",
       content: "<article><p>Brackish water mixes slowly.</p></article>",
     });
-    const mark = await addMark(serviceOrigin, freshToken, card, "Brackish water mixes", 4, 0);
+    const mark = await addMark(
+      serviceOrigin,
+      freshToken,
+      card,
+      "Brackish water mixes",
+      4,
+      0,
+    );
     await api(serviceOrigin, freshToken, "/mark/update", {
       markID: mark,
       colorType: "4",
@@ -332,12 +396,18 @@ test.describe("highlights page", () => {
     await expect(page).toHaveURL(`${appOrigin}/inbox`);
     await page.goto(`${appOrigin}/card?id=${card}`);
 
-    await expect(page.getByRole("complementary", { name: "标注列表" })).toHaveCount(0);
+    await expect(
+      page.getByRole("complementary", { name: "标注列表" }),
+    ).toHaveCount(0);
     const bars = page.getByRole("navigation", { name: "标注列表" });
     await bars.getByRole("button", { name: "Thin bars" }).click();
-    const note = page.getByRole("tooltip").getByRole("textbox", { name: "编辑笔记" });
+    const note = page
+      .getByRole("tooltip")
+      .getByRole("textbox", { name: "编辑笔记" });
     await note.fill("seen from the edge");
-    await page.getByText("Thin bars stand for marks.").click({ position: { x: 300, y: 5 } });
+    await page
+      .getByText("Thin bars stand for marks.")
+      .click({ position: { x: 300, y: 5 } });
     await expect(note).toHaveCount(0);
     await expect
       .poll(async () => {
@@ -363,7 +433,14 @@ test.describe("highlights page", () => {
       content: "<article><p>Many marks.</p></article>",
     });
     for (let i = 0; i < 60; i += 1) {
-      await addMark(serviceOrigin, freshToken, card, `Mark number ${String(i).padStart(2, "0")}`, (i % 5) + 1, i);
+      await addMark(
+        serviceOrigin,
+        freshToken,
+        card,
+        `Mark number ${String(i).padStart(2, "0")}`,
+        (i % 5) + 1,
+        i,
+      );
     }
     await page.goto(`${appOrigin}/?token=${encodeURIComponent(freshToken)}`);
     await expect(page).toHaveURL(`${appOrigin}/inbox`);

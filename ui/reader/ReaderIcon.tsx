@@ -28,6 +28,7 @@ const NAMES: Record<string, string> = {
   highlight: 'icon_mark',
   note: 'icon_menu_edit',
   zoom: 'icon_reader_plus',
+  pin: 'icon_pin',
 };
 
 /** One reader icon by name (16 px unless given). */

@@ -9,6 +9,7 @@ import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { Icon } from '../../shell/icons/Icon';
 import { colorOf } from './markRules';
 import './highlights.css';
+import { takeUnsavedNote } from '../../model/persisted';
 
 const isMac = () => /Mac/.test(navigator.platform);
 
@@ -47,8 +48,10 @@ export function MarkList({
 }) {
   const { t } = useTranslation(['highlights/all', 'card']);
   const stored = dataSource.noteText ?? '';
-  const [note, setNote] = useState(stored);
-  const [editing, setEditing] = useState(autoFocus);
+  // A floating card opened from the note form carries on with the note typed there.
+  const [draft] = useState(() => (onDragHeader ? takeUnsavedNote(dataSource.markID) : undefined));
+  const [note, setNote] = useState(draft ?? stored);
+  const [editing, setEditing] = useState(autoFocus || draft !== undefined);
   // Esc leaves without saving: the blur that follows it must not save the typed text.
   const dropping = useRef(false);
   const save = () => {

@@ -46,6 +46,22 @@ export function pinMark(markId: string, place: { top: number; left: number }): v
   Pins.setState((state) => ({ pins: { ...state.pins, [markId]: { ...place, zIndex } } }));
 }
 
+/** The width of a floating card (as its style has it), for keeping a new one inside the window. */
+const CARD_WIDTH = 300;
+const CARD_HEIGHT_GUESS = 200;
+
+/** Floats a mark's card from the article (its tooltip or note form) at `place`, inside the window. */
+export function floatMark(markId: string, place: { top: number; left: number }): void {
+  pinMark(
+    markId,
+    clampPin(
+      place,
+      { width: CARD_WIDTH, height: CARD_HEIGHT_GUESS },
+      { width: window.innerWidth, height: window.innerHeight },
+    ),
+  );
+}
+
 export function unpinMark(markId: string): void {
   Pins.setState((state) => {
     const pins = { ...state.pins };

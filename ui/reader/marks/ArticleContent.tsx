@@ -31,6 +31,7 @@ import { MarkTooltip } from './MarkTooltip';
 import { NoteForm, type NotePlace } from './NoteForm';
 import type { Box } from './tooltipPlacement';
 import './marks.css';
+import { floatMark } from '../highlights/pins';
 
 interface Props {
   /** The article root (`.reader-page`) with the article in place. */
@@ -640,6 +641,17 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
                 : undefined
             }
             onOpenLink={link ? () => openOutside(link) : undefined}
+            onFloat={
+              selected && !ghost
+                ? (box) => {
+                    closeTooltip();
+                    floatMark(getRealMarkId(selected.markId), {
+                      top: box.top + 60,
+                      left: box.right,
+                    });
+                  }
+                : undefined
+            }
             onDislike={
               ghost && selected
                 ? () => {
@@ -667,6 +679,12 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
             place={note.place}
             onEdit={() => setNote({ ...note, editing: true, serial: note.serial + 1 })}
             onSave={saveNote}
+            onPin={(box) => {
+              const id = getRealMarkId(note.markId);
+              setNote(null);
+              closeTooltip();
+              floatMark(id, { top: box.top, left: box.left });
+            }}
             onDelete={() => {
               const record = highlighter.getMark(getRealMarkId(note.markId));
               if (record?.noteText) setDialog({ kind: 'deleteNote', markId: record.markId });

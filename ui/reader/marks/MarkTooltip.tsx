@@ -22,6 +22,8 @@ export interface TooltipActions {
   onZoom?: () => void;
   onOpenLink?: () => void;
   onDislike?: () => void;
+  /** Floats the selected mark's card next to the tooltip, whose box it is given. */
+  onFloat?: (tooltip: DOMRect) => void;
   onAutoMark: (enabled: boolean) => void;
 }
 
@@ -41,7 +43,7 @@ const keepSelection = (event: React.MouseEvent) => event.preventDefault();
 
 /** The colours and actions over a selection, a picture or a mark. */
 export function MarkTooltip(props: Props) {
-  const { t } = useTranslation('card');
+  const { t } = useTranslation(['card', 'highlights/all']);
   const box = useRef<HTMLDivElement>(null);
   const [place, setPlace] = useState<Placement | null>(null);
   const [configOpen, setConfigOpen] = useState(false);
@@ -119,6 +121,13 @@ export function MarkTooltip(props: Props) {
             label={t('fdtp放大图片')}
             icon={<ReaderIcon name="zoom" size={20} />}
             onClick={props.onZoom}
+          />
+        )}
+        {props.onFloat && (
+          <IconButton
+            label={t('fd浮动')}
+            icon={<ReaderIcon name="pin" size={20} />}
+            onClick={() => box.current && props.onFloat?.(box.current.getBoundingClientRect())}
           />
         )}
         {props.onOpenLink && (

@@ -24,6 +24,8 @@ interface Props {
   /** Leaving the text area: the text as it stands. */
   onSave: (text: string) => void;
   onDelete: () => void;
+  /** Floats the mark's card in the form's place, given its box; the typed note goes with it. */
+  onPin: (form: DOMRect) => void;
 }
 
 /** A note's text with its web addresses as links. */
@@ -53,13 +55,14 @@ function NoteText({ text }: { text: string }) {
 
 /** The note of one mark: shown, or edited in place. */
 export function NoteForm(props: Props) {
-  const { t } = useTranslation('card');
+  const { t } = useTranslation(['card', 'highlights/all']);
   // A note left unsaved when the editor had to close comes back once.
   const [text, setText] = useState(
     () => (props.editing && takeUnsavedNote(props.markId)) || props.text,
   );
   const area = useRef<TextAreaRef>(null);
   const deleting = useRef(false);
+  const form = useRef<HTMLDivElement>(null);
   const left = useRef(false);
   const latest = useRef({ text, editing: props.editing });
   latest.current = { text, editing: props.editing };
@@ -88,6 +91,7 @@ export function NoteForm(props: Props) {
 
   return (
     <div
+      ref={form}
       className="mark-note-form"
       role="dialog"
       aria-label={t('bj笔记')}
@@ -112,6 +116,20 @@ export function NoteForm(props: Props) {
         </div>
       )}
       <div className="mark-note-form__side">
+        <IconButton
+          label={t('fd浮动')}
+          icon={<ReaderIcon name="pin" />}
+          // Before the text area is left, so leaving it does not save what floats on.
+          onMouseDown={() => {
+            deleting.current = true;
+          }}
+          onClick={() => {
+            left.current = true;
+            if (props.editing && text !== props.text) keepUnsavedNote(props.markId, text);
+            if (form.current) props.onPin(form.current.getBoundingClientRect());
+            deleting.current = false;
+          }}
+        />
         <IconButton
           label={t('scbj删除笔记')}
           icon={<ReaderIcon name="delete" />}

@@ -296,6 +296,8 @@ export const ICONS: Record<string, ReactElement> = {
   icon_menu_copy: <path d="M8.5 8.5h10v11h-10zM5.5 15.5V4.5h10" />,
   icon_menu_export: <path d="M12 15V4.5M7.5 9 12 4.5 16.5 9M4.5 14v5.5h15V14" />,
   icon_menu_share: <path d="M12 15V4.5M8 8.5l4-4 4 4M6 11H4.5v8.5h15V11H18" />,
+  // Float a mark's card: a push pin.
+  icon_pin: <path d="M9 4.5h6M10 4.5v5.5l-3 3.5h10l-3-3.5V4.5M12 13.5v6" />,
   // Batch operations: stacked ticked boxes.
   icon_batch: (
     <>
