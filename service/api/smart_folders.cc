@@ -96,7 +96,7 @@ store::SmartConditions with(Set set) {
 
 // What the form offers under "Recommendations"; nothing is stored until the user saves.
 const std::vector<Recommendation>& recommendations() {
-  static const std::vector<Recommendation> list = {
+  static const std::vector<Recommendation> kRecommendations = {
       {{"本周待读", "To read this week"},
        {"最近 7 天保存、还没打开过的文章", "Articles saved in the last 7 days that you have not opened yet"},
        "📚",
@@ -132,7 +132,7 @@ const std::vector<Recommendation>& recommendations() {
          c.types = {3, 6};
        })},
   };
-  return list;
+  return kRecommendations;
 }
 
 nlohmann::json recommendationJson(const Recommendation& r, int language, std::size_t index) {
