@@ -44,39 +44,57 @@ async function openReader(page: Page, appOrigin: string, id: string) {
  * first, which is how a reader selects words inside a link without dragging the link away.
  */
 async function drag(page: Page, from: string, to = from) {
-  const points = await page.evaluate(
-    ([fromText, toText]) => {
-      const find = (wanted: string) => {
-        const walker = document.createTreeWalker(
-          document.querySelector(".reader-page")!,
-          NodeFilter.SHOW_TEXT,
-        );
-        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-          const at = (node as Text).data.indexOf(wanted);
-          if (at === -1) continue;
-          const range = document.createRange();
-          range.setStart(node, at);
-          range.setEnd(node, at + wanted.length);
-          return range;
-        }
-        throw new Error(`no "${wanted}" in the article`);
-      };
-      const a = find(fromText);
-      const b = find(toText);
-      a.startContainer.parentElement!.scrollIntoView({ block: "center" });
-      const forward = a.compareBoundaryPoints(Range.START_TO_START, b) <= 0;
-      const boxA = [...a.getClientRects()];
-      const boxB = [...b.getClientRects()];
-      const point = (box: DOMRect, edge: "left" | "right") => ({
-        x: edge === "left" ? box.left + 1 : box.right - 1,
-        y: box.top + box.height / 2,
-      });
-      return forward
-        ? { down: point(boxA[0], "left"), up: point(boxB[boxB.length - 1], "right") }
-        : { down: point(boxA[boxA.length - 1], "right"), up: point(boxB[0], "left") };
-    },
-    [from, to],
-  );
+  const pointsOf = () =>
+    page.evaluate(
+      ([fromText, toText]) => {
+        const find = (wanted: string) => {
+          const walker = document.createTreeWalker(
+            document.querySelector(".reader-page")!,
+            NodeFilter.SHOW_TEXT,
+          );
+          for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+            const at = (node as Text).data.indexOf(wanted);
+            if (at === -1) continue;
+            const range = document.createRange();
+            range.setStart(node, at);
+            range.setEnd(node, at + wanted.length);
+            return range;
+          }
+          throw new Error(`no "${wanted}" in the article`);
+        };
+        const a = find(fromText);
+        const b = find(toText);
+        a.startContainer.parentElement!.scrollIntoView({ block: "center" });
+        const forward = a.compareBoundaryPoints(Range.START_TO_START, b) <= 0;
+        const boxA = [...a.getClientRects()];
+        const boxB = [...b.getClientRects()];
+        const point = (box: DOMRect, edge: "left" | "right") => ({
+          x: edge === "left" ? box.left + 1 : box.right - 1,
+          y: box.top + box.height / 2,
+        });
+        return forward
+          ? {
+              down: point(boxA[0], "left"),
+              up: point(boxB[boxB.length - 1], "right"),
+            }
+          : {
+              down: point(boxA[boxA.length - 1], "right"),
+              up: point(boxB[0], "left"),
+            };
+      },
+      [from, to],
+    );
+  // Aimed once the article stands still: a busy machine may still be laying it out, and a drag
+  // aimed at words that have since moved selects nothing.
+  let points = await pointsOf();
+  await expect
+    .poll(async () => {
+      const again = await pointsOf();
+      const still = JSON.stringify(again) === JSON.stringify(points);
+      points = again;
+      return still;
+    })
+    .toBe(true);
   await page.mouse.move(points.down.x, points.down.y);
   await page.mouse.down();
   await page.mouse.move(points.up.x, points.up.y, { steps: 8 });
@@ -116,7 +134,10 @@ test.describe("highlighter", () => {
     // A second highlight, reaching into a link, does not follow the link.
     await drag(page, " toward it", "pulls the");
     await tooltip(page).getByRole("button", { name: "高亮" }).click();
-    await expect(markOf(page, "pulls the")).toHaveAttribute("data-mark-id", /^.{19}$/);
+    await expect(markOf(page, "pulls the")).toHaveAttribute(
+      "data-mark-id",
+      /^.{19}$/,
+    );
     expect(page.url()).toContain("/card?id=");
 
     await mark.click();
@@ -136,40 +157,52 @@ test.describe("highlighter", () => {
             noteText: "Remember the moon, see https://coast.example.org/moon",
           }),
           // The last colour chosen is the colour of the next highlight.
-          expect.objectContaining({ text: "pulls the water toward it", colorType: 2 }),
+          expect.objectContaining({
+            text: "pulls the water toward it",
+            colorType: 2,
+          }),
         ]),
       );
     await snapshot("highlighter-marks");
 
     await page.reload();
     await expect(page.locator(".reader-column")).toHaveCSS("opacity", "1");
-    await expect(markOf(page, "shaped by the moon and the sun")).toHaveAttribute(
-      "data-mark-color-type",
-      "2",
-    );
+    await expect(
+      markOf(page, "shaped by the moon and the sun"),
+    ).toHaveAttribute("data-mark-color-type", "2");
     await expect(markOf(page, "pulls the")).toBeVisible();
     await page.locator(".reader-page .markNote").click();
     const shown = page.getByRole("dialog", { name: "笔记" });
     await expect(shown).toContainText("Remember the moon");
     // The address in the note is a link; the rest of the note is text.
-    await expect(shown.getByRole("link", { name: "https://coast.example.org/moon" })).toBeVisible();
+    await expect(
+      shown.getByRole("link", { name: "https://coast.example.org/moon" }),
+    ).toBeVisible();
     await snapshot("highlighter-note-shown");
     await page.locator(".reader-header").click();
 
     await markOf(page, "shaped by the moon and the sun").click();
     await tooltip(page).getByRole("button", { name: "紫色" }).click();
     await expect
-      .poll(async () =>
-        (await marksOf(serviceOrigin, freshToken, cardId)).find((m) => m.noteText)?.colorType,
+      .poll(
+        async () =>
+          (await marksOf(serviceOrigin, freshToken, cardId)).find(
+            (m) => m.noteText,
+          )?.colorType,
       )
       .toBe(5);
 
     await markOf(page, "shaped by the moon and the sun").click();
     await tooltip(page).getByRole("button", { name: "移除高亮" }).click();
-    await page.getByRole("dialog", { name: "删除批注" }).getByRole("button", { name: "删除" }).click();
+    await page
+      .getByRole("dialog", { name: "删除批注" })
+      .getByRole("button", { name: "删除" })
+      .click();
     await expect(markOf(page, "shaped by the moon and the sun")).toHaveCount(0);
     await expect
-      .poll(async () => (await marksOf(serviceOrigin, freshToken, cardId)).map((m) => m.text))
+      .poll(async () =>
+        (await marksOf(serviceOrigin, freshToken, cardId)).map((m) => m.text),
+      )
       .toEqual(["pulls the water toward it"]);
   });
 
@@ -191,10 +224,9 @@ test.describe("highlighter", () => {
     await expect(page.locator(".reader-column")).toHaveCSS("opacity", "1");
     await drag(page, "shaped by the moon and the sun");
     await tooltip(page).getByRole("button", { name: "高亮" }).click();
-    await expect(markOf(page, "shaped by the moon and the sun")).toHaveAttribute(
-      "data-mark-id",
-      /^.{19}$/,
-    );
+    await expect(
+      markOf(page, "shaped by the moon and the sun"),
+    ).toHaveAttribute("data-mark-id", /^.{19}$/);
     await page.keyboard.press("Escape");
     await expect(page.locator("#vantu-reader")).toHaveCount(0);
     await expect(card.getByLabel("划线 1")).toBeVisible();
@@ -217,14 +249,23 @@ test.describe("highlighter", () => {
     await page.keyboard.press("Escape");
     await expect(tooltip(page)).toHaveCount(0);
     await page.keyboard.down("Shift");
-    for (let i = 0; i < " of each".length; i += 1) await page.keyboard.press("ArrowRight");
+    for (let i = 0; i < " of each".length; i += 1)
+      await page.keyboard.press("ArrowRight");
     await page.keyboard.up("Shift");
     // Once Shift is let go the tooltip takes the focus: its first colour, then the next by Tab.
-    await expect(tooltip(page).getByRole("button", { name: "黄色" })).toBeFocused();
+    await expect(
+      tooltip(page).getByRole("button", { name: "黄色" }),
+    ).toBeFocused();
     await page.keyboard.press("Tab");
     await page.keyboard.press("Enter");
-    await expect(markOf(page, "record of each")).toHaveAttribute("data-mark-id", /^.{19}$/);
-    await expect(markOf(page, "record of each")).toHaveAttribute("data-mark-color-type", "2");
+    await expect(markOf(page, "record of each")).toHaveAttribute(
+      "data-mark-id",
+      /^.{19}$/,
+    );
+    await expect(markOf(page, "record of each")).toHaveAttribute(
+      "data-mark-color-type",
+      "2",
+    );
   });
 
   test("keeping a suggested highlight makes it the reader's own", async ({
@@ -239,7 +280,12 @@ test.describe("highlighter", () => {
       targetURL: "https://coast.example.org/tides",
       content: ARTICLE,
     });
-    await api(serviceOrigin, freshToken, `/card/insight/generate/${cardId}`, {});
+    await api(
+      serviceOrigin,
+      freshToken,
+      `/card/insight/generate/${cardId}`,
+      {},
+    );
     await expect
       .poll(
         async () =>
@@ -258,7 +304,9 @@ test.describe("highlighter", () => {
     await page.evaluate(() => localStorage.setItem("theme", "dark"));
     await openReader(page, appOrigin, cardId);
 
-    const ghost = page.locator('.reader-page span[data-mark-source-type="1"]').first();
+    const ghost = page
+      .locator('.reader-page span[data-mark-source-type="1"]')
+      .first();
     await expect(ghost).toBeVisible();
     const ghostId = await ghost.getAttribute("data-mark-id");
     await ghost.scrollIntoViewIfNeeded();
@@ -267,11 +315,15 @@ test.describe("highlighter", () => {
     await snapshot("highlighter-ghost-dark");
     await tooltip(page).getByRole("button", { name: "高亮" }).click();
     await expect(page.getByText("已标记为我的高亮")).toBeVisible();
-    const kept = page.locator(`.reader-page span[data-mark-id="${ghostId}"]`).first();
+    const kept = page
+      .locator(`.reader-page span[data-mark-id="${ghostId}"]`)
+      .first();
     await expect(kept).toHaveAttribute("data-mark-source-type", "2");
     await expect
       .poll(async () =>
-        (await marksOf(serviceOrigin, freshToken, cardId)).find((m) => m.markId === ghostId),
+        (await marksOf(serviceOrigin, freshToken, cardId)).find(
+          (m) => m.markId === ghostId,
+        ),
       )
       .toMatchObject({ sourceType: 2 });
   });
