@@ -39,6 +39,29 @@ async function addMark(
   return saved.mark.markId;
 }
 
+/** A card of `paragraphs` whose first paragraph is marked in `colorType`; gives its id. */
+async function cardWithMark(
+  serviceOrigin: string,
+  token: string,
+  title: string,
+  paragraphs: string[],
+  colorType = 1,
+) {
+  const card = await addCard(serviceOrigin, token, {
+    title,
+    targetURL: `https://marked.example.org/${encodeURIComponent(title)}`,
+    content: `<article>${paragraphs.map((p) => `<p>${p}</p>`).join("")}</article>`,
+  });
+  await addMark(serviceOrigin, token, card, paragraphs[0], colorType, 0);
+  return card;
+}
+
+/** Opens the workspace with the session of `token`, as the host hands one over. */
+async function signIn(page: Page, appOrigin: string, token: string) {
+  await page.goto(`${appOrigin}/?token=${encodeURIComponent(token)}`);
+  await expect(page).toHaveURL(`${appOrigin}/inbox`);
+}
+
 const grid = (page: Page) => page.getByRole("list", { name: "标注列表" });
 const markCards = (page: Page) => grid(page).getByRole("article");
 
@@ -94,8 +117,7 @@ test.describe("highlights page", () => {
       0,
     );
 
-    await page.goto(`${appOrigin}/?token=${encodeURIComponent(freshToken)}`);
-    await expect(page).toHaveURL(`${appOrigin}/inbox`);
+    await signIn(page, appOrigin, freshToken);
     await page.goto(`${appOrigin}/highlights/all`);
     await expect(markCards(page)).toHaveCount(4);
     const nav = page.getByRole("navigation", { name: "标注列表" });
@@ -206,8 +228,7 @@ test.describe("highlights page", () => {
       content: "<article><p>Slow reading pays.</p></article>",
     });
     await addMark(serviceOrigin, freshToken, card, "Slow reading pays", 2, 0);
-    await page.goto(`${appOrigin}/?token=${encodeURIComponent(freshToken)}`);
-    await expect(page).toHaveURL(`${appOrigin}/inbox`);
+    await signIn(page, appOrigin, freshToken);
     await page.goto(`${appOrigin}/highlights/all`);
 
     await markCards(page).first().getByRole("button").first().click();
@@ -244,22 +265,11 @@ test.describe("highlights page", () => {
     freshToken,
     snapshot,
   }) => {
-    const card = await addCard(serviceOrigin, freshToken, {
-      title: "Panel card",
-      targetURL: "https://p.example.org/",
-      content:
-        "<article><p>Marks live beside the text.</p><p>Second paragraph.</p></article>",
-    });
-    await addMark(
-      serviceOrigin,
-      freshToken,
-      card,
+    const card = await cardWithMark(serviceOrigin, freshToken, "Panel card", [
       "Marks live beside the text.",
-      1,
-      0,
-    );
-    await page.goto(`${appOrigin}/?token=${encodeURIComponent(freshToken)}`);
-    await expect(page).toHaveURL(`${appOrigin}/inbox`);
+      "Second paragraph.",
+    ]);
+    await signIn(page, appOrigin, freshToken);
     await page.goto(`${appOrigin}/card?id=${card}&aside=open`);
 
     const panel = page.getByRole("complementary", { name: "标注列表" });
@@ -294,22 +304,14 @@ test.describe("highlights page", () => {
     serviceOrigin,
     freshToken,
   }) => {
-    const card = await addCard(serviceOrigin, freshToken, {
-      title: "Tooltip card",
-      targetURL: "https://t.example.org/",
-      content:
-        "<article><p>Tides turn twice a day.</p><p>Currents follow them.</p></article>",
-    });
-    await addMark(
+    const card = await cardWithMark(
       serviceOrigin,
       freshToken,
-      card,
-      "Tides turn twice a day.",
+      "Tooltip card",
+      ["Tides turn twice a day.", "Currents follow them."],
       2,
-      0,
     );
-    await page.goto(`${appOrigin}/?token=${encodeURIComponent(freshToken)}`);
-    await expect(page).toHaveURL(`${appOrigin}/inbox`);
+    await signIn(page, appOrigin, freshToken);
     await page.goto(`${appOrigin}/card?id=${card}`);
     const mark = page
       .locator(".reader-page span[data-mark-id]", { hasText: "Tides turn" })
@@ -366,8 +368,7 @@ test.describe("highlights page", () => {
       sourceType: "0",
       noteText: "salt and fresh",
     });
-    await page.goto(`${appOrigin}/?token=${encodeURIComponent(freshToken)}`);
-    await expect(page).toHaveURL(`${appOrigin}/inbox`);
+    await signIn(page, appOrigin, freshToken);
     await page.goto(`${appOrigin}/search?q=brackish`);
     await page.getByRole("tab", { name: /划线/ }).click();
     const found = page
@@ -392,8 +393,7 @@ test.describe("highlights page", () => {
       content: "<article><p>Thin bars stand for marks.</p></article>",
     });
     await addMark(serviceOrigin, freshToken, card, "Thin bars", 5, 0);
-    await page.goto(`${appOrigin}/?token=${encodeURIComponent(freshToken)}`);
-    await expect(page).toHaveURL(`${appOrigin}/inbox`);
+    await signIn(page, appOrigin, freshToken);
     await page.goto(`${appOrigin}/card?id=${card}`);
 
     await expect(
@@ -442,8 +442,7 @@ test.describe("highlights page", () => {
         i,
       );
     }
-    await page.goto(`${appOrigin}/?token=${encodeURIComponent(freshToken)}`);
-    await expect(page).toHaveURL(`${appOrigin}/inbox`);
+    await signIn(page, appOrigin, freshToken);
     await page.goto(`${appOrigin}/highlights/all`);
     await expect(markCards(page).first()).toContainText("Mark number 59");
     // Far fewer cards drawn than the 60 there are.
