@@ -13,6 +13,7 @@
 #include "api/backend.h"
 #include "api/file_services.h"
 #include "api/routes.h"
+#include "http/server.h"
 #include "socket/socket_server.h"
 #include "store/accounts.h"
 #include "store/oauth_clients.h"
@@ -114,10 +115,9 @@ struct Service::State {
   mail::ExportMailer exportMail;
   work::RecyclePurge recyclePurge;
   api::Backend backend;
-  httplib::Server server;
+  http::Server server;
   http::Router router;
   http::Router oauthRouter;
-  std::thread thread;
   std::uint16_t port = 0;
   std::unique_ptr<socket::SocketServer> sockets;
 };
@@ -137,10 +137,9 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
   http::installHooks(state->server, options.extraOrigins);
   api::registerRoutes(state->router, state->server, state->backend, state->files, options.extraOrigins);
   api::registerClientAuthorisation(state->oauthRouter, state->server, state->backend);
-  int port = options.port == 0 ? state->server.bind_to_any_port(options.host)
-                               : (state->server.bind_to_port(options.host, options.port) ? options.port : -1);
-  if (port <= 0) return std::unexpected(ServiceError::BindFailed);
-  state->port = static_cast<std::uint16_t>(port);
+  const auto port = state->server.start(options.host, options.port);
+  if (!port) return std::unexpected(ServiceError::BindFailed);
+  state->port = *port;
   socket::SocketOptions socketOptions{options.host, options.socketPort, options.extraOrigins,
                                       options.socketPingInterval, options.socketPingTimeout};
   auto sockets = socket::SocketServer::create(socketOptions, api::authenticator(state->backend), state->events);
@@ -149,9 +148,7 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
   // Links saved before the last stop and still unfinished.
   state->pages.resume();
   state->recyclePurge.start();
-  State* raw = state.get();
-  state->thread = std::thread([raw] { raw->server.listen_after_bind(); });
-  spdlog::info("serving {} on {}:{}", options.dataDir.string(), options.host, port);
+  spdlog::info("serving {} on {}:{}", options.dataDir.string(), options.host, *port);
   return std::unique_ptr<Service>(new Service(std::move(state)));
 }
 
@@ -160,10 +157,9 @@ std::uint16_t Service::port() const { return state_->port; }
 std::uint16_t Service::socketPort() const { return state_->sockets->port(); }
 
 void Service::stop() {
-  if (!state_ || !state_->thread.joinable()) return;
+  if (!state_) return;
   state_->sockets->stop();
   state_->server.stop();
-  state_->thread.join();
 }
 
 std::expected<std::string, ServiceError> Service::ownerSession(std::string_view email, std::string_view nickname) {

@@ -1,11 +1,12 @@
 // Slow senders: connections that send one header byte every two seconds, while
 // a probe asks /c/api/health once a second with a 3 s limit. Prints how many
-// probes were answered before, during and after the slow connections.
+// probes were answered before, during and after the slow connections, and the slowest.
 //
 //   vantu-reliability-slow-senders --service PATH [--connections 8] [--seconds 30] [--data DIR]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <algorithm>
 
 #include <atomic>
 #include <cstring>
@@ -20,6 +21,7 @@ namespace {
 
 struct Probes {
   int answered = 0, total = 0;
+  double slowestMs = 0;  // of the answered ones
 };
 
 Probes probe(const ServiceProcess& service, int seconds) {
@@ -31,8 +33,11 @@ Probes probe(const ServiceProcess& service, int seconds) {
     const auto start = std::chrono::steady_clock::now();
     auto reply = client.Get("/c/api/health");
     ++p.total;
-    p.answered += reply && reply->status == 200;
     const auto spent = std::chrono::steady_clock::now() - start;
+    if (reply && reply->status == 200) {
+      ++p.answered;
+      p.slowestMs = std::max(p.slowestMs, std::chrono::duration<double, std::milli>(spent).count());
+    }
     if (spent < std::chrono::seconds(1)) std::this_thread::sleep_for(std::chrono::seconds(1) - spent);
   }
   return p;
@@ -94,6 +99,8 @@ int main(int argc, char** argv) {
   std::printf("%d slow connections\n", connections);
   std::printf("health probes answered: before %d/%d, during %d/%d, after %d/%d\n", before.answered, before.total,
               during.answered, during.total, after.answered, after.total);
+  std::printf("slowest answered probe: before %.1f ms, during %.1f ms, after %.1f ms\n", before.slowestMs,
+              during.slowestMs, after.slowestMs);
   std::filesystem::remove_all(dataDir);
   return 0;
 }

@@ -18,10 +18,6 @@
 #include "store/database.h"
 #include "transfer/import_worker.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace vantu::api {
 
 struct Backend {
@@ -90,8 +86,8 @@ void registerIcons(http::Router& router, Backend& backend);
 void registerWechat(http::Router& router, Backend& backend);
 void registerReadwise(http::Router& router, Backend& backend);
 // "/download" at the root: the extensions and the desktop app.
-void registerDownloadPage(httplib::Server& server);
+void registerDownloadPage(http::Server& server);
 // Under "/c" rather than the API base: the authorisation routes of other applications.
-void registerClientAuthorisation(http::Router& router, httplib::Server& server, Backend& backend);
+void registerClientAuthorisation(http::Router& router, http::Server& server, Backend& backend);
 
 }  // namespace vantu::api

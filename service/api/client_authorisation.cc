@@ -11,6 +11,7 @@
 
 #include "api/backend.h"
 #include "http/html_escape.h"
+#include "http/server.h"
 #include "store/oauth_clients.h"
 #include "store/one_time_tickets.h"
 
@@ -130,7 +131,7 @@ void exchangeCode(Backend& backend, const httplib::Request& req, httplib::Respon
 
 }  // namespace
 
-void registerClientAuthorisation(http::Router& router, httplib::Server& server, Backend& backend) {
+void registerClientAuthorisation(http::Router& router, http::Server& server, Backend& backend) {
   // A browser already signed in, whose user let this application in before, is
   // handed over at once; otherwise the page shows the sign-in form.
   router.get("/oauth2/valid", Access::Public, [&backend](Call& call) -> Outcome {
@@ -151,8 +152,8 @@ void registerClientAuthorisation(http::Router& router, httplib::Server& server, 
     store::recordConsent(backend.db, *userId, request->client.clientId);
     return handOver(backend, *request, *userId);
   });
-  server.Post("/c/oauth2/token",
-              [&backend](const httplib::Request& req, httplib::Response& res) { exchangeCode(backend, req, res); });
+  server.onPost("/c/oauth2/token",
+                [&backend](const httplib::Request& req, httplib::Response& res) { exchangeCode(backend, req, res); });
 }
 
 }  // namespace vantu::api

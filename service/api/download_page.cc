@@ -8,6 +8,7 @@
 #include "api/download_links.h"
 #include "http/html_escape.h"
 #include "http/html_page.h"
+#include "http/server.h"
 
 namespace vantu::api {
 namespace {
@@ -24,8 +25,8 @@ std::string releaseFolder() {
 
 }  // namespace
 
-void registerDownloadPage(httplib::Server& server) {
-  server.Get("/download", [](const httplib::Request&, httplib::Response& res) {
+void registerDownloadPage(http::Server& server) {
+  server.onGet("/download", [](const httplib::Request&, httplib::Response& res) {
     const std::string body =
         "<p>Save web pages to Vantu in one click with the browser extension.</p><ul>" +
         link(kChromeExtensionUrl, "Vantu for Chrome") + link(kEdgeExtensionUrl, "Vantu for Edge") +

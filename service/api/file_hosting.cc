@@ -15,6 +15,7 @@
 
 #include "api/file_services.h"
 #include "fetch/page_worker.h"
+#include "http/server.h"
 #include "http/url_text.h"
 #include "store/files.h"
 
@@ -155,12 +156,12 @@ std::optional<std::string> hostedFileKey(const std::string& address, std::string
   return std::nullopt;
 }
 
-void registerFileHosting(httplib::Server& server, Backend& backend, FileServices& files) {
-  server.Get(R"(/files/(?:image|resource|file)/(.+))",
-             [&backend, &files](const httplib::Request& req, httplib::Response& res) {
-               serve(req, res, backend, files, req.matches[1].str());
-             });
-  server.Get(R"(/files/resize/(.+))", [&backend, &files](const httplib::Request& req, httplib::Response& res) {
+void registerFileHosting(http::Server& server, Backend& backend, FileServices& files) {
+  server.onGet(R"(/files/(?:image|resource|file)/(.+))",
+               [&backend, &files](const httplib::Request& req, httplib::Response& res) {
+                 serve(req, res, backend, files, req.matches[1].str());
+               });
+  server.onGet(R"(/files/resize/(.+))", [&backend, &files](const httplib::Request& req, httplib::Response& res) {
     serve(req, res, backend, files, resizedKey(req.matches[1].str()));
   });
 }

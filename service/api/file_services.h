@@ -16,10 +16,6 @@
 #include "files/signer.h"
 #include "store/cards.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace vantu::api {
 
 // Largest file a resumable upload may assemble; single requests are capped by the server's body limit.
@@ -60,9 +56,9 @@ void registerUploads(http::Router& router, Backend& backend, FileServices& files
 // The recycle bin; cleaning for good removes the files only the cleaned cards used.
 void registerRecycle(http::Router& router, Backend& backend, FileServices& files);
 // The upload host's root paths: "/" (form upload), "/buckets/…" (part uploads), "/s3/upload/…".
-void registerUploadHost(httplib::Server& server, Backend& backend, FileServices& files);
+void registerUploadHost(http::Server& server, Backend& backend, FileServices& files);
 // "/files/image|resource|file/<key>" and "/files/resize/<Base64 JSON>".
-void registerFileHosting(httplib::Server& server, Backend& backend, FileServices& files);
+void registerFileHosting(http::Server& server, Backend& backend, FileServices& files);
 // Bookmark-file import: "/import/ready", "/v2/bookmark/import" (a file in the form, or the address
 // of one on the file host) and "/importTask/progress".
 void registerImport(http::Router& router, Backend& backend, FileServices& files);

@@ -6,7 +6,7 @@
 
 namespace vantu::api {
 
-void registerRoutes(http::Router& router, httplib::Server& server, Backend& backend, FileServices& files,
+void registerRoutes(http::Router& router, http::Server& server, Backend& backend, FileServices& files,
                     const std::vector<std::string>& extraOrigins) {
   registerHealth(router, backend);
   registerSignIn(router, backend);

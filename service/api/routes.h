@@ -7,16 +7,12 @@
 #include "api/backend.h"
 #include "api/file_services.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace vantu::api {
 
 // The families that answer through the router, and the few that serve raw HTTP on `server`
 // (file hosting, the upload host, the stand-ins' pages). `extraOrigins` are the CORS origins
 // beyond the interface's own that the stand-ins' hand-over pages may post to.
-void registerRoutes(http::Router& router, httplib::Server& server, Backend& backend, FileServices& files,
+void registerRoutes(http::Router& router, http::Server& server, Backend& backend, FileServices& files,
                     const std::vector<std::string>& extraOrigins);
 
 }  // namespace vantu::api

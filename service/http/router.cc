@@ -1,9 +1,9 @@
 #include "http/router.h"
 #include "http/log_text.h"
+#include "http/server.h"
 #include "http/url_text.h"
 
 #include <malloc.h>
-#include <sys/socket.h>
 
 #include <chrono>
 
@@ -100,7 +100,7 @@ std::size_t readBodyAndHandle(const Wrapped& wrapped, const httplib::Request& re
 
 }  // namespace
 
-Router::Router(httplib::Server& server, std::string base, Authenticator authenticate)
+Router::Router(Server& server, std::string base, Authenticator authenticate)
     : server_(server), base_(std::move(base)), authenticate_(std::move(authenticate)) {}
 
 void Router::get(const std::string& path, Access access, Handler handler) {
@@ -162,14 +162,14 @@ void Router::add(bool isPost, const std::string& path, Access access, Handler ha
     // Reading the body here rather than letting the server do it: the packaged
     // library refuses form bodies over 8 KiB, which long memos and clips exceed.
     // The server's payload limit still applies while reading.
-    server_.Post(pattern,
-                 [wrapped](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-                   const std::size_t received = readBodyAndHandle(wrapped, req, res, reader);
-                   // A large body leaves freed memory in this thread's arena: give it back.
-                   if (received >= kTrimAfterBytes) malloc_trim(0);
-                 });
+    server_.onPost(
+        pattern, [wrapped](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+          const std::size_t received = readBodyAndHandle(wrapped, req, res, reader);
+          // A large body leaves freed memory in this thread's arena: give it back.
+          if (received >= kTrimAfterBytes) malloc_trim(0);
+        });
   } else {
-    server_.Get(pattern, [wrapped](const httplib::Request& req, httplib::Response& res) {
+    server_.onGet(pattern, [wrapped](const httplib::Request& req, httplib::Response& res) {
       wrapped(req, res, std::string(), {});
     });
   }
@@ -190,40 +190,30 @@ bool originAllowed(std::string_view origin, const std::vector<std::string>& extr
   return false;
 }
 
-void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins, ServerLimits limits) {
-  server.set_payload_max_length(limits.maxBodyBytes);
-  // Small replies on kept-alive connections would otherwise wait out delayed ACKs (~40 ms).
-  server.set_tcp_nodelay(true);
-  // The library's default adds SO_REUSEPORT, which lets a second service bind the
-  // same port and silently share its requests; a busy port must fail instead.
-  server.set_socket_options([](int sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+void installHooks(Server& server, std::vector<std::string> extraOrigins, ServerLimits limits) {
+  server.setPayloadMaxLength(limits.maxBodyBytes);
+  server.setPreRouting([extraOrigins = std::move(extraOrigins)](const httplib::Request& req, httplib::Response& res) {
+    const std::string origin = req.get_header_value("Origin");
+    const bool allowed = !origin.empty() && originAllowed(origin, extraOrigins);
+    if (allowed) {
+      res.set_header("Access-Control-Allow-Origin", origin);
+      res.set_header("Vary", "Origin");
+      res.set_header("Access-Control-Allow-Credentials", "true");
+    }
+    if (req.method != "OPTIONS") return Server::HookResult::Unhandled;
+    if (!allowed) {
+      res.status = 403;
+      return Server::HookResult::Handled;
+    }
+    res.status = 204;
+    // PUT, DELETE and Content-MD5: the upload host's part uploads and presigned PUTs.
+    res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE, OPTIONS");
+    res.set_header("Access-Control-Allow-Headers",
+                   "Authorization, Content-Type, cancelKey, auth, X-Requested-With, Content-MD5");
+    res.set_header("Access-Control-Max-Age", "600");
+    return Server::HookResult::Handled;
   });
-  server.set_read_timeout(std::chrono::seconds(30));
-  server.set_pre_routing_handler(
-      [extraOrigins = std::move(extraOrigins)](const httplib::Request& req, httplib::Response& res) {
-        const std::string origin = req.get_header_value("Origin");
-        const bool allowed = !origin.empty() && originAllowed(origin, extraOrigins);
-        if (allowed) {
-          res.set_header("Access-Control-Allow-Origin", origin);
-          res.set_header("Vary", "Origin");
-          res.set_header("Access-Control-Allow-Credentials", "true");
-        }
-        if (req.method != "OPTIONS") return httplib::Server::HandlerResponse::Unhandled;
-        if (!allowed) {
-          res.status = 403;
-          return httplib::Server::HandlerResponse::Handled;
-        }
-        res.status = 204;
-        // PUT, DELETE and Content-MD5: the upload host's part uploads and presigned PUTs.
-        res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE, OPTIONS");
-        res.set_header("Access-Control-Allow-Headers",
-                       "Authorization, Content-Type, cancelKey, auth, X-Requested-With, Content-MD5");
-        res.set_header("Access-Control-Max-Age", "600");
-        return httplib::Server::HandlerResponse::Handled;
-      });
-  server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+  server.setErrorHandler([](const httplib::Request& req, httplib::Response& res) {
     // Handlers outside the API (the upload host) answer errors in their own format.
     if (req.method == "OPTIONS" || !res.body.empty()) return;
     const Code code = res.status == 404 ? Code::NotFound : Code::BadRequest;
@@ -232,7 +222,7 @@ void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins
                                               : "Malformed request";
     writeEnvelope(res, fail(code, std::move(message)));
   });
-  server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+  server.setExceptionHandler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& e) {

@@ -12,11 +12,12 @@
 #include "http/params.h"
 
 namespace httplib {
-class Server;
 struct Request;
 }  // namespace httplib
 
 namespace vantu::http {
+
+class Server;
 
 struct Session {
   std::int64_t userId = 0;
@@ -47,7 +48,7 @@ using Authenticator = std::function<std::expected<Session, Failure>(std::string_
 
 class Router {
  public:
-  Router(httplib::Server& server, std::string base, Authenticator authenticate);
+  Router(Server& server, std::string base, Authenticator authenticate);
 
   // A path ending in "{id}" takes the id from the path, one ending in "{key}" an opaque key.
   void get(const std::string& path, Access access, Handler handler);
@@ -55,7 +56,7 @@ class Router {
 
  private:
   void add(bool isPost, const std::string& path, Access access, Handler handler);
-  httplib::Server& server_;
+  Server& server_;
   std::string base_;
   Authenticator authenticate_;
 };
@@ -68,7 +69,7 @@ struct ServerLimits {
 
 // CORS for the interface's origins (plus `extraOrigins`), preflight answers,
 // size limits, and envelopes for unknown routes and uncaught failures.
-void installHooks(httplib::Server& server, std::vector<std::string> extraOrigins, ServerLimits limits = {});
+void installHooks(Server& server, std::vector<std::string> extraOrigins, ServerLimits limits = {});
 
 [[nodiscard]] bool originAllowed(std::string_view origin, const std::vector<std::string>& extraOrigins);
 

@@ -40,7 +40,9 @@ TEST_F(ServerTest, SessionCodes) {
   const Case cases[] = {
       {"missing", "", -1006},
       {"unknown", std::string(64, 'a'), -1004},
-      {"garbage", "not a token at all \x01", -1004},
+      {"garbage", "not a token at all", -1004},
+      // A control character makes the header malformed: refused before any route.
+      {"control character", "not a token at all \x01", 400},
       {"valid", token_, 200},
   };
   for (const auto& c : cases) {

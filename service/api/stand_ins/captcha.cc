@@ -8,6 +8,7 @@
 
 #include <httplib.h>
 
+#include "http/server.h"
 #include "store/one_time_tickets.h"
 
 namespace vantu::api {
@@ -112,8 +113,8 @@ constexpr const char* kLoaderScript = R"js((function () {
 
 }  // namespace
 
-void registerCaptcha(http::Router& router, httplib::Server& server, Backend& backend) {
-  server.Get("/c/api/captcha/loader.js", [](const httplib::Request&, httplib::Response& res) {
+void registerCaptcha(http::Router& router, http::Server& server, Backend& backend) {
+  server.onGet("/c/api/captcha/loader.js", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("Cache-Control", "no-cache");
     res.set_header("X-Content-Type-Options", "nosniff");
     res.set_content(kLoaderScript, "text/javascript; charset=utf-8");

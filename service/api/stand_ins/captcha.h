@@ -6,13 +6,9 @@
 
 #include "api/backend.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace vantu::api {
 
-void registerCaptcha(http::Router& router, httplib::Server& server, Backend& backend);
+void registerCaptcha(http::Router& router, http::Server& server, Backend& backend);
 // Reads `ticket` and `randstr` and uses the ticket up; the failure to answer when they do not
 // come from a passed captcha.
 [[nodiscard]] std::optional<http::Failure> checkCaptcha(Backend& backend, http::Params& params);

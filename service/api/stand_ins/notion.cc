@@ -12,6 +12,7 @@
 
 #include "http/html_escape.h"
 #include "http/html_page.h"
+#include "http/server.h"
 #include "http/url_text.h"
 #include "store/folders.h"
 #include "store/integrations.h"
@@ -157,12 +158,12 @@ class AuthorizationPage {
 
 }  // namespace
 
-void registerNotion(http::Router& router, httplib::Server& server, Backend& backend,
+void registerNotion(http::Router& router, http::Server& server, Backend& backend,
                     std::vector<std::string> extraOrigins) {
   auto pages = std::make_shared<AuthorizationPage>(backend, std::move(extraOrigins));
-  server.Get(kAuthorizePath, [pages](const httplib::Request& req, httplib::Response& res) { pages->show(req, res); });
-  server.Post(kAuthorizePath,
-              [pages](const httplib::Request& req, httplib::Response& res) { pages->answer(req, res); });
+  server.onGet(kAuthorizePath, [pages](const httplib::Request& req, httplib::Response& res) { pages->show(req, res); });
+  server.onPost(kAuthorizePath,
+                [pages](const httplib::Request& req, httplib::Response& res) { pages->answer(req, res); });
 
   router.get("/notion/auth", Access::Session, [&backend](Call& call) -> Outcome {
     const std::string state = auth::newToken();

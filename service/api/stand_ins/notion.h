@@ -7,13 +7,9 @@
 
 #include "api/backend.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace vantu::api {
 
-void registerNotion(http::Router& router, httplib::Server& server, Backend& backend,
+void registerNotion(http::Router& router, http::Server& server, Backend& backend,
                     std::vector<std::string> extraOrigins);
 
 }  // namespace vantu::api

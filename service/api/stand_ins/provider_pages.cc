@@ -16,6 +16,7 @@
 
 #include "http/html_escape.h"
 #include "http/html_page.h"
+#include "http/server.h"
 #include "http/url_text.h"
 #include "store/accounts.h"
 #include "store/third_accounts.h"
@@ -254,15 +255,15 @@ class Pages {
 
 }  // namespace
 
-void registerProviderSignIn(http::Router& router, httplib::Server& server, Backend& backend,
+void registerProviderSignIn(http::Router& router, http::Server& server, Backend& backend,
                             std::vector<std::string> extraOrigins) {
   auto pages = std::make_shared<Pages>(backend, std::move(extraOrigins));
   for (const auto& provider : kProviders) {
     const std::string path = std::string("/c/api/") + provider.word + "/login";
-    server.Get(path, [pages, &provider](const httplib::Request& req, httplib::Response& res) {
+    server.onGet(path, [pages, &provider](const httplib::Request& req, httplib::Response& res) {
       pages->consent(provider, req, res);
     });
-    server.Post(path, [pages, &provider](const httplib::Request& req, httplib::Response& res) {
+    server.onPost(path, [pages, &provider](const httplib::Request& req, httplib::Response& res) {
       pages->answer(provider, req, res);
     });
     router.post(provider.unbindPath, http::Access::Session, [&backend, &provider](http::Call& call) -> http::Outcome {
@@ -278,8 +279,8 @@ void registerProviderSignIn(http::Router& router, httplib::Server& server, Backe
       return http::ok();
     });
   }
-  server.Get(R"(/my(/.*)?)",
-             [pages](const httplib::Request& req, httplib::Response& res) { pages->handOver(req, res); });
+  server.onGet(R"(/my(/.*)?)",
+               [pages](const httplib::Request& req, httplib::Response& res) { pages->handOver(req, res); });
 }
 
 }  // namespace vantu::api

@@ -13,6 +13,7 @@
 
 #include "api/file_services.h"
 #include "auth/credentials.h"
+#include "http/server.h"
 #include "store/files.h"
 
 namespace vantu::api {
@@ -239,15 +240,15 @@ auto bind(Backend& backend, FileServices& files, Handler handler) {
 
 }  // namespace
 
-void registerUploadHost(httplib::Server& server, Backend& backend, FileServices& files) {
+void registerUploadHost(http::Server& server, Backend& backend, FileServices& files) {
   const std::string uploads(kUploadsPath);
   const std::string upload = uploads + std::string(kUploadIdPath);
-  server.Post("/", bind(backend, files, formUpload));
-  server.Post(uploads, bind(backend, files, initParts));
-  server.Put(upload + R"(/([0-9]+))", bind(backend, files, putPart));
-  server.Post(upload, bind(backend, files, completeParts));
-  server.Delete(upload, bind(backend, files, abortParts));
-  server.Put(R"(/s3/upload/([0-9a-f]{32}(?:\.[0-9a-z]{1,10})?))", bind(backend, files, presignedPut));
+  server.onPost("/", bind(backend, files, formUpload));
+  server.onPost(uploads, bind(backend, files, initParts));
+  server.onPut(upload + R"(/([0-9]+))", bind(backend, files, putPart));
+  server.onPost(upload, bind(backend, files, completeParts));
+  server.onDelete(upload, bind(backend, files, abortParts));
+  server.onPut(R"(/s3/upload/([0-9a-f]{32}(?:\.[0-9a-z]{1,10})?))", bind(backend, files, presignedPut));
 }
 
 }  // namespace vantu::api
