@@ -153,6 +153,15 @@ export const ICONS: Record<string, ReactElement> = {
     <path d="M12 3.5 13.8 9l5.7 1.5-5.7 1.5L12 17.5 10.2 12 4.5 10.5 10.2 9 12 3.5ZM18 16l.7 2 2 .7-2 .7-.7 2-.7-2-2-.7 2-.7.7-2Z" />
   ),
   icon_reader_minus: <path d="M6 12h12" />,
+  icon_reader_assistant: (
+    <path d="M4.5 5.5h15v10h-8l-4 3.5v-3.5h-3zM12 7.8l.8 2 2 .7-2 .7-.8 2-.8-2-2-.7 2-.7z" />
+  ),
+  icon_thumb_up: (
+    <path d="M7.5 10.5v9h-3v-9zM7.5 10.5 11 4.5c1.5 0 2.5 1 2.2 2.5l-.6 3h5.2c1.2 0 2 1.1 1.7 2.2l-1.6 5.9c-.2.8-1 1.4-1.8 1.4H7.5" />
+  ),
+  icon_thumb_down: (
+    <path d="M7.5 13.5v-9h-3v9zM7.5 13.5l3.5 6c1.5 0 2.5-1 2.2-2.5l-.6-3h5.2c1.2 0 2-1.1 1.7-2.2l-1.6-5.9c-.2-.8-1-1.4-1.8-1.4H7.5" />
+  ),
   icon_reader_plus: <path d="M6 12h12M12 6v12" />,
 
   // A circular arrow around a download: a new version is ready.

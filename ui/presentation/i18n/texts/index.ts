@@ -9,6 +9,7 @@ import {
   signup,
 } from './account';
 import { adding } from './add';
+import { readerAssistant } from './assistant';
 import { auth, bindError } from './auth';
 import { card } from './card';
 import { collection } from './collection';
@@ -33,6 +34,7 @@ const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   tag,
   'settings/import-export': settingsImportExport,
   insight,
+  'reader/assistant': readerAssistant,
   'settings/theme': settingsTheme,
   'settings/dup-link-detect': dupLinkDetect,
   error,
