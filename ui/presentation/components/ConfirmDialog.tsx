@@ -16,6 +16,7 @@ export function ConfirmDialog({
   confirmText,
   cancelText,
   danger,
+  notice,
   onConfirm,
   onCancel,
 }: {
@@ -25,6 +26,8 @@ export function ConfirmDialog({
   confirmText?: string;
   cancelText?: string;
   danger?: boolean;
+  /** A notice: the confirm button alone acknowledges it. */
+  notice?: boolean;
   onConfirm: () => Promise<boolean> | boolean;
   onCancel: () => void;
 }) {
@@ -52,6 +55,7 @@ export function ConfirmDialog({
       okText={confirmText ?? tc('qd确定')}
       cancelText={cancelText ?? tc('qx取消')}
       okButtonProps={{ danger, loading: busy }}
+      footer={notice ? (_, { OkBtn }) => <OkBtn /> : undefined}
       onOk={() => void confirm()}
       onCancel={onCancel}
     >

@@ -19,7 +19,14 @@ import { error } from './error';
 import { highlightsAll } from './highlights';
 import { insight } from './insight';
 import { search } from './search';
-import { settingsImportExport, settingsTheme } from './settings';
+import {
+  settingsAbout,
+  settingsApps,
+  settingsAssistant,
+  settingsBlocks,
+  settingsImportExport,
+  settingsTheme,
+} from './settings';
 import { tag } from './tag';
 import { inbox, settings } from './shell';
 import type { Texts } from './types';
@@ -46,7 +53,10 @@ const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   'settings/integrations': settingsIntegrations,
   message,
   inbox,
-  settings,
+  settings: { ...settings, ...settingsBlocks },
+  'settings/assistant': settingsAssistant,
+  'settings/apps': settingsApps,
+  'settings/about': settingsAbout,
 };
 
 function side(index: 0 | 1): LocaleSide {

@@ -1,0 +1,53 @@
+import { Button } from 'antd';
+import { useState } from 'react';
+import { isPasswordSet } from '../../client';
+import { displayName, type UserInfo } from '../../model/records';
+import { ConfirmDialog } from '../../presentation/components/ConfirmDialog';
+import { useTranslation } from '../../presentation/i18n/useTranslation';
+import { SectionCard } from '../blocks/SectionCard';
+import { openSettingDialog } from '../blocks/settingDialogStore';
+
+/** The label column: English labels are longer. */
+export const labelWidth = (isEn: boolean) => (isEn ? 74 : 50);
+
+/** "My Account": the user name and whether a password is set. */
+export function ProfileSection({ user }: { user: UserInfo }) {
+  const { t, isEn } = useTranslation('settings/account');
+  const [askForEmail, setAskForEmail] = useState(false);
+  const passwordSet = isPasswordSet(user);
+  const label = { width: labelWidth(isEn) };
+  return (
+    <SectionCard title={t('wdzh我的账户')}>
+      <div className="setting-row account-profile__row">
+        <span className="setting-row__label" style={label}>
+          {t('yhm用户名')}
+        </span>
+        <span className="setting-row__value">{displayName(user)}</span>
+        <Button onClick={() => openSettingDialog('ChangeUserName')}>{t('bj编辑')}</Button>
+      </div>
+      <div className="setting-row account-profile__row">
+        <span className="setting-row__label" style={label}>
+          {t('mm密码')}
+        </span>
+        <span className="setting-row__value" aria-label={passwordSet ? t('mm密码') : undefined}>
+          {passwordSet ? '••••••••' : t('wsz未设置')}
+        </span>
+        {passwordSet ? (
+          <Button onClick={() => openSettingDialog('ChangePassword')}>{t('cz重置')}</Button>
+        ) : (
+          <Button onClick={() => setAskForEmail(true)}>{t('sz设置')}</Button>
+        )}
+      </div>
+      <ConfirmDialog
+        open={askForEmail}
+        notice
+        title={t('qxbdyx请先绑定邮箱')}
+        confirmText={t('qr确认')}
+        onConfirm={() => true}
+        onCancel={() => setAskForEmail(false)}
+      >
+        {t('bdyxhsjhhkszmm绑定邮箱或手机号后可设置密码')}
+      </ConfirmDialog>
+    </SectionCard>
+  );
+}
