@@ -263,12 +263,18 @@ export function Assistant({ card }: { card: Card }) {
           <div
             ref={answerBox}
             className={`assistant__answer${state.phase === 'running' ? ' is-running' : ''}`}
-            role="region"
-            aria-label={t('hd回答')}
-            aria-live="polite"
-            aria-busy={state.phase === 'running'}
           >
-            {state.answer || (state.phase === 'running' ? t('sk思考中') : '')}
+            {state.phase === 'running' && !state.answer && (
+              <span className="assistant__thinking">{t('sk思考中')}</span>
+            )}
+            <div
+              role="region"
+              aria-label={t('hd回答')}
+              aria-live="polite"
+              aria-busy={state.phase === 'running'}
+            >
+              {state.answer}
+            </div>
           </div>
         )}
         {state.phase !== 'idle' && (
