@@ -1,11 +1,11 @@
 import { Button } from 'antd';
 import { useState } from 'react';
-import { isPasswordSet } from '../../client';
 import { displayName, type UserInfo } from '../../model/records';
 import { ConfirmDialog } from '../../presentation/components/ConfirmDialog';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { SectionCard } from '../blocks/SectionCard';
 import { openSettingDialog } from '../blocks/settingDialogStore';
+import { passwordAction } from './accountRules';
 
 /** The label column: English labels are longer. */
 export const labelWidth = (isEn: boolean) => (isEn ? 74 : 50);
@@ -14,7 +14,7 @@ export const labelWidth = (isEn: boolean) => (isEn ? 74 : 50);
 export function ProfileSection({ user }: { user: UserInfo }) {
   const { t, isEn } = useTranslation('settings/account');
   const [askForEmail, setAskForEmail] = useState(false);
-  const passwordSet = isPasswordSet(user);
+  const action = passwordAction(user);
   const label = { width: labelWidth(isEn) };
   return (
     <SectionCard title={t('wdzh我的账户')}>
@@ -29,14 +29,16 @@ export function ProfileSection({ user }: { user: UserInfo }) {
         <span className="setting-row__label" style={label}>
           {t('mm密码')}
         </span>
-        <span className="setting-row__value" aria-label={passwordSet ? t('mm密码') : undefined}>
-          {passwordSet ? '••••••••' : t('wsz未设置')}
+        <span className="setting-row__value">
+          {action === 'reset' ? '••••••••' : t('wsz未设置')}
         </span>
-        {passwordSet ? (
-          <Button onClick={() => openSettingDialog('ChangePassword')}>{t('cz重置')}</Button>
-        ) : (
-          <Button onClick={() => setAskForEmail(true)}>{t('sz设置')}</Button>
-        )}
+        <Button
+          onClick={() =>
+            action === 'askForEmail' ? setAskForEmail(true) : openSettingDialog('ChangePassword')
+          }
+        >
+          {t(action === 'reset' ? 'cz重置' : 'sz设置')}
+        </Button>
       </div>
       <ConfirmDialog
         open={askForEmail}

@@ -10,6 +10,7 @@ import {
   firstAddressStep,
   maskedEmail,
   maskedMobile,
+  passwordAction,
 } from './accountRules';
 
 beforeAll(() => setLanguage('en'));
@@ -32,6 +33,18 @@ describe('masking', () => {
 
   it('a mobile number keeps its first 3 and last 4 digits', () => {
     expect(maskedMobile('13812345678')).toBe('138****5678');
+  });
+});
+
+describe('the password row', () => {
+  it.each([
+    [user({ password: '1', email: 'a@b.example' }), 'reset'],
+    [user({ password: '1' }), 'reset'],
+    [user({ email: 'a@b.example' }), 'set'],
+    [user({ mobile: '13812345678' }), 'set'],
+    [user({ thirdAccounts: [{ type: 1, nickName: 'A' }] }), 'askForEmail'],
+  ] as const)('%j offers %s', (account, action) => {
+    expect(passwordAction(account)).toBe(action);
   });
 });
 

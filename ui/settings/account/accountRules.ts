@@ -1,6 +1,11 @@
 import { isEmailAddress } from '../../account/signin/accountRules';
-import type { AuthProvider, Region } from '../../client';
-import { ThirdPartyType, thirdAccountLabel, type UserInfo } from '../../model/records';
+import { isPasswordSet, type AuthProvider, type Region } from '../../client';
+import {
+  hasPasswordLogin,
+  ThirdPartyType,
+  thirdAccountLabel,
+  type UserInfo,
+} from '../../model/records';
 import { translate } from '../../presentation/i18n/translate';
 
 const account = (key: string, values?: Record<string, unknown>) =>
@@ -181,3 +186,12 @@ export function checkPasswordForm(form: {
 /** The step the e-mail or mobile dialog opens at: proving the current value first, if any. */
 export const firstAddressStep = (user: UserInfo, kind: AddressKind): 1 | 2 =>
   (kind === 'email' ? user.email : user.mobile) ? 1 : 2;
+
+/**
+ * The password row's button: "Reset" a set password, "Set" a first one, or, without an address
+ * to reset it by, ask for an e-mail address first.
+ */
+export function passwordAction(user: UserInfo): 'reset' | 'set' | 'askForEmail' {
+  if (isPasswordSet(user)) return 'reset';
+  return hasPasswordLogin(user) ? 'set' : 'askForEmail';
+}
