@@ -28,6 +28,8 @@ export interface Environment {
   /** Download files and store pages of the apps; an empty address is not published yet. */
   downloads: DeploymentSettings['downloads'];
   supportEmail: string;
+  /** Where a Readwise user finds the access token to paste. */
+  readwiseTokenPage: string;
   feedbackURL: string;
   changelogURL: string;
   /** The service's social-media pages of this region, by name. */
@@ -109,6 +111,7 @@ export function resolveEnvironment(
     extensionStores: settings.extensions,
     downloads: settings.downloads,
     supportEmail: settings.about.supportEmail,
+    readwiseTokenPage: settings.integrations.readwiseTokenPage,
     feedbackURL: settings.about.feedback,
     changelogURL: settings.about.changelog,
     socialPages: settings.about.social[region],

@@ -17,6 +17,7 @@ export function ConfirmDialog({
   cancelText,
   danger,
   notice,
+  confirmDisabled,
   onConfirm,
   onCancel,
 }: {
@@ -28,6 +29,7 @@ export function ConfirmDialog({
   danger?: boolean;
   /** A notice: the confirm button alone acknowledges it. */
   notice?: boolean;
+  confirmDisabled?: boolean;
   onConfirm: () => Promise<boolean> | boolean;
   onCancel: () => void;
 }) {
@@ -54,7 +56,7 @@ export function ConfirmDialog({
       destroyOnHidden
       okText={confirmText ?? tc('qd确定')}
       cancelText={cancelText ?? tc('qx取消')}
-      okButtonProps={{ danger, loading: busy }}
+      okButtonProps={{ danger, loading: busy, disabled: confirmDisabled }}
       footer={notice ? (_, { OkBtn }) => <OkBtn /> : undefined}
       onOk={() => void confirm()}
       onCancel={onCancel}

@@ -6,6 +6,7 @@ import AboutPage from '../../settings/about/AboutPage';
 import AccountPage from '../../settings/account/AccountPage';
 import VantuAiPage from '../../settings/ai/VantuAiPage';
 import AppsPage from '../../settings/apps/AppsPage';
+import IntegrationsPage from '../../settings/integrations/IntegrationsPage';
 import { ScreenPlaceholder } from '../ScreenPlaceholder';
 
 /** Content screens that their feature draws, by the key naming the screen. */
@@ -14,6 +15,7 @@ const SCREENS: Record<string, ComponentType> = {
   hxlb划线列表: HighlightsPage,
   cflj重复链接: DuplicatesPage,
   wdzh我的账户: AccountPage,
+  jc集成: IntegrationsPage,
   VantuAI: VantuAiPage,
   cjyxz插件与下载: AppsPage,
   gyVantu关于Vantu: AboutPage,

@@ -242,6 +242,110 @@ export const settingsAccount: Texts = {
 /** Integration outcomes: [Chinese, English]. */
 export const settingsIntegrations: Texts = {
   hqnsqdzsb获取Notion授权地址失败: ['获取 Notion 授权地址失败', 'Failed to get Notion OAuth URL'],
+  jc集成: ['集成', 'Integrations'],
+  jnscdqtyy将你的收藏同步到其他应用: [
+    '将你的 Vantu 收藏同步到其他应用，用于备份或进一步处理。',
+    'Sync your Vantu collections to other apps for backup or further actions.',
+  ],
+  ljgd了解更多: ['了解更多', 'Know More'],
+  ljNotion连接Notion: ['连接 Notion', 'Connect Notion'],
+  ljReadwise连接Readwise: ['连接 Readwise', 'Connect Readwise'],
+  lj连接: ['连接', 'Connect'],
+  dklj断开连接: ['断开连接', 'Disconnect'],
+  // the Notion guide
+  dyb第一步: ['第一步：在 Notion 中准备数据库', 'Step One: Prepare databases in Notion'],
+  cjxymhlgzsjk创建新页面和两个子数据库: [
+    '新建一个页面和两个子数据库，分别用于同步你的收藏和标注。',
+    'Create a new page and two sub-databases for syncing your Collections and Annotations.',
+  ],
+  deb第二步: ['第二步：开始授权', 'Step Two: Start to authorize'],
+  djxfanxznjdym点击下方按钮选择你建的页面: [
+    '点击下方按钮，选择你创建的页面进行授权。你也可以选择其他想要同步的页面。',
+    'Click the button below, and choose the page you created to authorize. You can also select other pages you want to sync.',
+  ],
+  wzbhlqsq我准备好了去授权: ['我准备好了，去授权', "I'm ready, go authorize"],
+  // rows
+  tbscdNotion同步收藏到Notion: ['同步收藏到 Notion', 'Sync collections to Notion'],
+  tbsybzdNotion同步所有标注到Notion: ['同步所有标注到 Notion', 'Sync all annotations to Notion'],
+  tbsybzdReadwise同步所有标注到Readwise: [
+    '同步所有标注到 Readwise',
+    'Sync all annotations to Readwise',
+  ],
+  wlj未连接: ['未连接', 'Not connected'],
+  wtb未同步: ['未同步', 'Not synced'],
+  tbz同步中: ['同步中...', 'Syncing...'],
+  tbwc同步完成: ['同步完成', 'Synchronization completed'],
+  xx选项: ['选项', 'Options'],
+  czth重置同步: ['重置同步', 'Reset Sync'],
+  tb同步: ['同步', 'Sync'],
+  // options
+  xzytbdscj选择要同步的收藏夹: ['选择要同步的收藏夹', 'Select folders to sync'],
+  qb全部: ['全部', 'All'],
+  bx标星: ['标星', 'Starred'],
+  wfl未分类: ['未分类', 'Uncategorized'],
+  yxzgscj已选择个收藏夹: ['已选择 {{count}} 个收藏夹', '{{count}} folders selected'],
+  qxz请选择: ['请选择', 'Please select'],
+  jyzxzzydsj建议只选择重要的数据: [
+    '建议只选择重要的数据进行同步，选择的数据越多，同步需要的时间越长。你也可以稍后更改。',
+    'It is recommended to choose only significant data to sync because the more data you select, the more time the synchronization needs. You can also change it later.',
+  ],
+  xzytbdsjk选择要同步的数据库: ['选择要同步的数据库', 'Choose the Database to sync'],
+  yscscj已同步收藏: ['已同步收藏', 'Collections Synced'],
+  ytbbz已同步标注: ['已同步标注', 'Annotations Synced'],
+  zbdsjk找不到数据库: [
+    '找不到你的数据库？这可能是 Notion API 的延迟造成的，请稍候或稍后再次同步。',
+    'Can not find your database here? The Notion API delay may cause it. Please wait or sync again later.',
+  ],
+  tbkxyyxsj同步可能需要一些时间: [
+    '同步可能需要一些时间。如有疑问，请联系 Vantu 支持。',
+    'The sync may take some time. Check Vantu Support if you have any questions.',
+  ],
+  qr确认: ['确认', 'Confirm'],
+  ljsbqshzs连接失败请稍后再试: [
+    '连接失败，请稍后再试。',
+    'Failed to connect, please try again later.',
+  ],
+  xzscj选择收藏夹: ['选择收藏夹', 'Select Folder'],
+  bhnyhcjdscj包含你以后创建的收藏夹: [
+    '包含你以后创建的收藏夹',
+    'Include any folders you create later',
+  ],
+  tylb通用列表: ['通用列表', 'General List'],
+  scj收藏夹: ['收藏夹', 'Folder'],
+  fh返回: ['返回', 'Back'],
+  // reset and disconnect
+  nxycxxzkdsjk您需要重新选择空数据库: [
+    '您将需要重新选择一个空 Database 以开始新的同步，之前已同步的 Database 将会被保留。重置同步后 30 天内无法再次重置同步，你确认要重置同步吗？',
+    'You will need to choose an empty database to start a new sync; the databases synced before are kept. A sync cannot be reset again within 30 days. Do you want to reset the sync?',
+  ],
+  czbfgnyReadwise重置会覆盖Readwise: [
+    '这将覆盖你已同步到 Readwise 的内容并重新开始同步，且 30 天内无法再次重置，确定要重置吗？',
+    'It will overwrite what you have synced to Readwise and start the sync again, and you cannot reset sync again within 30 days, are you sure to reset?',
+  ],
+  kczsj可重置时间: ['可重置同步时间：', 'Reset synchronization available:'],
+  dk断开: ['断开 {{name}}', 'Disconnect {{name}}'],
+  dkhtbjtz断开后同步将停止: [
+    '断开后同步将停止，下次连接时将重新同步所有内容。确定要断开吗？',
+    'Syncing will stop after disconnecting and restart syncing all contents the next time you connect. Are you sure you want to disconnect?',
+  ],
+  dkcg断开成功: ['已断开连接', 'Successfully disconnected'],
+  dksbqshzs断开失败请稍后再试: [
+    '断开失败，请稍后再试。',
+    'Failed to disconnect, please try again later.',
+  ],
+  czcg重置成功: ['重置成功', 'Successfully reset'],
+  czsbqshzs重置失败请稍后再试: [
+    '重置失败，请稍后再试。',
+    'Failed to reset, please try again later.',
+  ],
+  // Readwise
+  xzsjk选择数据库: ['选择数据库', 'Choose a database'],
+  srReadwiseAPItoken输入ReadwiseAPItoken: [
+    '输入你的 Readwise API token',
+    'Enter your Readwise API token',
+  ],
+  hqReadwiseAPItoken获取ReadwiseAPItoken: ['获取 Readwise API token', 'Get Readwise API token'],
+  ljcg连接成功: ['连接成功', 'Successfully connected'],
 };
 
 /** Reader custom actions: [Chinese, English]. */
