@@ -488,3 +488,133 @@ test.describe("settings", () => {
     });
   }
 });
+
+test.describe("integrations", () => {
+  test.describe.configure({ timeout: 90_000 });
+
+  test("Readwise is connected with a token, reset once, and disconnected", async ({
+    page,
+    appOrigin,
+    serviceOrigin,
+    snapshot,
+  }) => {
+    const account = await freshAccount(serviceOrigin);
+    await openSettings(
+      page,
+      appOrigin,
+      account.token,
+      "/settings/integrations",
+    );
+    const readwise = page.getByRole("region", { name: "Connect Readwise" });
+    await expect(readwise).toContainText("Not connected");
+    await readwise.getByRole("button", { name: "Connect" }).click();
+    const connect = page.getByRole("dialog", { name: "Choose a database" });
+    const confirm = connect.getByRole("button", { name: "Confirm" });
+    await expect(confirm).toBeDisabled();
+    // A token of the wrong shape is refused and the dialog stays for another.
+    await connect.getByLabel("Enter your Readwise API token").fill("too-short");
+    await confirm.click();
+    await expect(connect).toBeVisible();
+    await connect
+      .getByLabel("Enter your Readwise API token")
+      .fill("a1".repeat(25));
+    await confirm.click();
+    await expect(page.getByText("Successfully connected")).toBeVisible();
+    await expect(readwise).toContainText("Synchronization completed");
+
+    await readwise.getByRole("button", { name: "Reset Sync" }).click();
+    await page
+      .getByRole("dialog", { name: "Reset Sync" })
+      .getByRole("button", { name: "OK" })
+      .click();
+    await expect(page.getByText("Successfully reset")).toBeVisible();
+    await readwise.getByRole("button", { name: "Reset Sync" }).click();
+    const again = page.getByRole("dialog", { name: "Reset Sync" });
+    await expect(again).toContainText(
+      "Reset synchronization available:After 29 days",
+    );
+    await expect(again.getByRole("button", { name: "OK" })).toBeDisabled();
+    await again.getByRole("button", { name: "Cancel" }).click();
+
+    await readwise.getByRole("button", { name: "Disconnect" }).click();
+    await page
+      .getByRole("dialog", { name: "Disconnect Readwise" })
+      .getByRole("button", { name: "OK" })
+      .click();
+    await expect(page.getByText("Successfully disconnected")).toBeVisible();
+    await expect(readwise).toContainText("Not connected");
+    await snapshot("settings-integrations-light");
+  });
+
+  test("Notion is authorised in its pop-up and syncs all cards to a chosen database", async ({
+    page,
+    appOrigin,
+    serviceOrigin,
+    snapshot,
+  }) => {
+    const account = await freshAccount(serviceOrigin);
+    await openSettings(
+      page,
+      appOrigin,
+      account.token,
+      "/settings/integrations",
+      "dark",
+    );
+    const notion = page.getByRole("region", { name: "Connect Notion" });
+    await notion.getByRole("button", { name: "Connect" }).click();
+    const popupOpened = page.waitForEvent("popup");
+    await page.getByRole("button", { name: "I'm ready, go authorize" }).click();
+    const popup = await popupOpened;
+    const closed = popup.waitForEvent("close");
+    await popup.getByRole("button", { name: "Allow access" }).click();
+    await closed;
+    await page.bringToFront();
+    await expect(
+      page.getByRole("button", { name: "I'm ready, go authorize" }),
+    ).toBeHidden();
+    await expect(notion).toContainText("Not synced");
+
+    await notion.getByRole("button", { name: "Sync" }).first().click();
+    const options = page.getByRole("dialog", { name: "Options" });
+    await expect(
+      options.getByRole("button", { name: "Confirm" }),
+    ).toBeDisabled();
+    await options.getByRole("button", { name: "Please select" }).click();
+    const folders = page.getByRole("dialog", { name: "Select Folder" });
+    await folders.getByRole("checkbox", { name: "All" }).check();
+    await expect(
+      folders.getByRole("checkbox", { name: "Starred" }),
+    ).toBeDisabled();
+    await folders.getByRole("button", { name: "Confirm" }).click();
+    await expect(options.getByRole("button", { name: "All" })).toBeVisible();
+    await options
+      .getByRole("combobox", { name: "Choose the Database to sync" })
+      .click();
+    await page.getByTitle("Vantu Collections").click();
+    await snapshot("settings-notion-options-dark");
+    await options.getByRole("button", { name: "Confirm" }).click();
+    await expect(options).toBeHidden();
+    await expect(notion.getByRole("button", { name: "Options" })).toBeVisible();
+    await expect(notion).toContainText("Synchronization completed");
+
+    const info = (await call(serviceOrigin, account.token, "/notionSync/info"))
+      .data as {
+      collectionsEnable: boolean;
+      collectionsDatabaseId: string;
+      syncAll: boolean;
+    };
+    expect(info).toMatchObject({
+      collectionsEnable: true,
+      collectionsDatabaseId: "standin-collections",
+      syncAll: true,
+    });
+    await snapshot("settings-integrations-dark");
+
+    await notion.getByRole("button", { name: "Disconnect" }).click();
+    await page
+      .getByRole("dialog", { name: "Disconnect Notion" })
+      .getByRole("button", { name: "OK" })
+      .click();
+    await expect(notion).toContainText("Not connected");
+  });
+});

@@ -99,7 +99,7 @@ export function NotionBlock() {
   };
 
   return (
-    <div className="integration-block">
+    <section className="integration-block" aria-label={t('ljNotion连接Notion')}>
       <header className="integration-block__header">
         <h3>{t('ljNotion连接Notion')}</h3>
         {connected ? (
@@ -164,6 +164,6 @@ export function NotionBlock() {
       >
         {t('dkhtbjtz断开后同步将停止')}
       </ConfirmDialog>
-    </div>
+    </section>
   );
 }

@@ -62,7 +62,7 @@ export function ReadwiseBlock() {
   };
 
   return (
-    <div className="integration-block">
+    <section className="integration-block" aria-label={t('ljReadwise连接Readwise')}>
       <header className="integration-block__header">
         <h3>{t('ljReadwise连接Readwise')}</h3>
         {connected ? (
@@ -128,6 +128,6 @@ export function ReadwiseBlock() {
       >
         {t('dkhtbjtz断开后同步将停止')}
       </ConfirmDialog>
-    </div>
+    </section>
   );
 }
