@@ -63,7 +63,7 @@ export function SettingDialog({
       centered
       closable={false}
       destroyOnHidden
-      maskClosable={false}
+      mask={{ closable: false }}
       className="setting-dialog"
       footer={footer ?? defaultFooter}
       onCancel={close}
