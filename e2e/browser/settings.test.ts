@@ -2,6 +2,7 @@ import { createHash, randomUUID } from "node:crypto";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { expect, freshAccount, test, type Page } from "./fixtures";
+import { addFolder } from "./library";
 
 const md5 = (text: string) => createHash("md5").update(text).digest("hex");
 
@@ -553,6 +554,7 @@ test.describe("integrations", () => {
     snapshot,
   }) => {
     const account = await freshAccount(serviceOrigin);
+    await addFolder(serviceOrigin, account.token, "Sailing");
     await openSettings(
       page,
       appOrigin,
@@ -581,6 +583,10 @@ test.describe("integrations", () => {
     ).toBeDisabled();
     await options.getByRole("button", { name: "Please select" }).click();
     const folders = page.getByRole("dialog", { name: "Select Folder" });
+    await expect(
+      folders.getByRole("checkbox", { name: "Sailing" }),
+    ).toBeVisible();
+    await snapshot("settings-notion-folders-dark");
     await folders.getByRole("checkbox", { name: "All" }).check();
     await expect(
       folders.getByRole("checkbox", { name: "Starred" }),

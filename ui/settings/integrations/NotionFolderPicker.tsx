@@ -4,7 +4,9 @@ import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import { foldersQuery } from '../../model/libraryQueries';
 import { buildFolderTree, type FolderNode } from '../../model/records';
 import { ConfirmDialog } from '../../presentation/components/ConfirmDialog';
+import { IconButton } from '../../presentation/components/IconButton';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
+import { Icon } from '../../shell/icons/Icon';
 
 export interface FolderSelection {
   all: boolean;
@@ -30,6 +32,7 @@ export function NotionFolderPicker({
   const folders = useQuery(foldersQuery());
   const tree = useMemo(() => buildFolderTree(folders.data ?? []), [folders.data]);
   const [draft, setDraft] = useState(selection);
+  const [collapsed, setCollapsed] = useState<ReadonlySet<string>>(new Set());
   useEffect(() => {
     if (open) setDraft(selection);
   }, [open, selection]);
@@ -40,8 +43,27 @@ export function NotionFolderPicker({
       ids: current.ids.includes(id) ? current.ids.filter((x) => x !== id) : [...current.ids, id],
     }));
 
-  const entry = (id: string, name: string, depth = 0) => (
-    <li key={id} style={{ paddingLeft: depth * 20 }}>
+  const collapse = (id: string) =>
+    setCollapsed((current) => {
+      const next = new Set(current);
+      if (!next.delete(id)) next.add(id);
+      return next;
+    });
+
+  const entry = (id: string, name: string, depth = 0, children = false) => (
+    <li key={id} className="notion-folders__row" style={{ paddingLeft: depth * 20 }}>
+      {children ? (
+        <IconButton
+          label={name}
+          aria-expanded={!collapsed.has(id)}
+          icon={
+            <Icon name={collapsed.has(id) ? 'icon_chevron_right' : 'icon_chevron_down'} size={14} />
+          }
+          onClick={() => collapse(id)}
+        />
+      ) : (
+        <span className="notion-folders__caret" />
+      )}
       <Checkbox
         disabled={draft.all}
         checked={draft.all || draft.ids.includes(id)}
@@ -52,8 +74,8 @@ export function NotionFolderPicker({
     </li>
   );
   const branch = (node: FolderNode, depth: number): ReactNode[] => [
-    entry(node.groupId, node.groupName, depth),
-    ...node.childNodes.flatMap((child) => {
+    entry(node.groupId, node.groupName, depth, node.childNodes.length > 0),
+    ...(collapsed.has(node.groupId) ? [] : node.childNodes).flatMap((child) => {
       const childNode = tree.byId.get(child);
       return childNode ? branch(childNode, depth + 1) : [];
     }),
