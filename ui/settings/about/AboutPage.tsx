@@ -44,7 +44,7 @@ export default function AboutPage() {
         {/* An element of region "cn"; global builds publish no official account. */}
         {wechat && (
           <figure className="about-qr" data-region="cn">
-            <QRCode value={wechat} size={120} bordered={false} />
+            <QRCode value={wechat} size={120} bordered={false} color="#000" bgColor="#fff" />
             <figcaption>{t('smgzwxgzh扫码关注微信公众号')}</figcaption>
           </figure>
         )}
