@@ -149,12 +149,16 @@ test.describe("settings", () => {
   }) => {
     const account = await freshAccount(serviceOrigin);
     const fresh = `moved-${randomUUID().slice(0, 8)}@example.org`;
-    await openSettings(page, appOrigin, account.token, "/settings/account");
-    await accountPage(page)
-      .getByRole("button", { name: "Change Email" })
-      .click();
-
+    // Sent here to change the address: the dialog opens and the query leaves the address.
+    await openSettings(
+      page,
+      appOrigin,
+      account.token,
+      "/settings/account?bindEmail=1",
+    );
     const dialog = page.getByRole("dialog", { name: "Change" });
+    await expect(dialog).toBeVisible();
+    await expect(page).toHaveURL(`${appOrigin}/settings/account`);
     const send = dialog.getByRole("button", { name: "Send Code" });
     await expect(send).toBeDisabled();
     await dialog.getByLabel("Current Email").fill(account.email);
