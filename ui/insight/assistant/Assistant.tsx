@@ -107,15 +107,19 @@ export function Assistant({ card }: { card: Card }) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
-  // Follow the answer as it grows, at most every 100 ms.
+  // Follow the answer as it grows, at most every 100 ms, and once more after its last piece.
+  const scrollTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
   useEffect(() => {
-    if (state.phase !== 'running') return;
-    const now = Date.now();
-    if (now - lastScroll.current < SCROLL_EVERY_MS) return;
-    lastScroll.current = now;
-    const box = answerBox.current;
-    box?.scrollTo({ top: box.scrollHeight });
+    if (state.phase !== 'running' || scrollTimer.current) return;
+    const wait = Math.max(0, SCROLL_EVERY_MS - (Date.now() - lastScroll.current));
+    scrollTimer.current = setTimeout(() => {
+      scrollTimer.current = null;
+      lastScroll.current = Date.now();
+      const box = answerBox.current;
+      box?.scrollTo({ top: box.scrollHeight });
+    }, wait);
   }, [state]);
+  useEffect(() => () => clearTimeout(scrollTimer.current ?? undefined), []);
 
   useEffect(() => {
     list.current
