@@ -29,6 +29,7 @@ constexpr const char* kOutboxDir = "outbox";
 constexpr std::size_t kPageQueueLimit = 10000;
 constexpr std::size_t kImportQueueLimit = 100;
 constexpr std::size_t kInsightQueueLimit = 10000;
+constexpr std::size_t kSyncQueueLimit = 1000;
 
 std::expected<std::unique_ptr<store::Database>, ServiceError> openDataDir(const std::filesystem::path& dir) {
   std::error_code ec;
@@ -77,12 +78,16 @@ struct Service::State {
         pageQueue("page", fetch::kPageWorkers, kPageQueueLimit),
         importQueue("import", 1, kImportQueueLimit),
         insightQueue("insight", 1, kInsightQueueLimit),
+        syncQueue("sync", 1, kSyncQueueLimit),
         pages(*db, files.blobs, pageQueue, fetchScope()),
         imports(*db, importQueue, pages, events),
         insight(*db, insightQueue),
+        syncDestination(*db),
+        syncs(*db, syncQueue, syncDestination),
         exportMail(options.dataDir / kOutboxDir, options.smtp),
         recyclePurge(*db, files.blobs, store::nowMs),
-        backend{*db, passwords, signIns, codes, sealer, pages, imports, insight, exportMail, events, fetchScope()},
+        backend{*db,     passwords, signIns, codes,      sealer, pages,
+                imports, insight,   syncs,   exportMail, events, fetchScope()},
         router(server, "/c/api", api::authenticator(backend)),
         oauthRouter(server, "/c", api::authenticator(backend)) {}
 
@@ -91,6 +96,7 @@ struct Service::State {
     pageQueue.stop();
     importQueue.stop();
     insightQueue.stop();
+    syncQueue.stop();
     recyclePurge.stop();
   }
 
@@ -109,9 +115,12 @@ struct Service::State {
   work::WorkQueue pageQueue;
   work::WorkQueue importQueue;
   work::WorkQueue insightQueue;
+  work::WorkQueue syncQueue;
   fetch::PageWorker pages;
   transfer::ImportWorker imports;
   ai::InsightWorker insight;
+  sync::StandInDestination syncDestination;
+  sync::SyncWorker syncs;
   mail::ExportMailer exportMail;
   work::RecyclePurge recyclePurge;
   api::Backend backend;
@@ -147,6 +156,7 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
   state->sockets = std::move(*sockets);
   // Links saved before the last stop and still unfinished.
   state->pages.resume();
+  state->syncs.resume();
   state->recyclePurge.start();
   spdlog::info("serving {} on {}:{}", options.dataDir.string(), options.host, *port);
   return std::unique_ptr<Service>(new Service(std::move(state)));

@@ -1,10 +1,13 @@
 // Answer benchmark: time to the first streamed character and to the whole local answer of
-// a question about a 20 000-word article, over HTTP against the in-process service.
+// a question about a 20 000-word article, and the time the local insight (summary, questions,
+// suggested highlights) of the same article takes from the request to its result, over HTTP
+// against the in-process service.
 //
 //   vantu-bench-answer [--runs 30] [--words 20000]
 //
 // Each run asks afresh (the service keeps nothing between questions: it reads the card,
-// splits its sentences and ranks them every time). The last line is the summary.
+// splits its sentences and ranks them every time); each insight run generates it again.
+// The last line is the summary.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -120,13 +124,43 @@ int main(int argc, char** argv) {
     first.push_back(ms(firstAt - started));
     answerChars = body.size();
   }
+  // Insight: asked for, then read every millisecond until the result is there, as the panel
+  // polls it (every 3 s there; finer here so the figure is the work, not the poll).
+  std::vector<double> insight;
+  const std::string insightPath = "/c/api/card/insight/" + card;
+  for (int run = 0; run < std::max(1, runs / 3); ++run) {
+    const auto started = Clock::now();
+    auto asked = client.Post("/c/api/card/insight/generate/" + card, auth, httplib::Params{});
+    if (!asked || nlohmann::json::parse(asked->body)["code"] != 200) {
+      std::cerr << "insight run " << run << " was refused\n";
+      return 1;
+    }
+    for (;;) {
+      auto read = client.Get(insightPath, auth);
+      const auto reply = read ? nlohmann::json::parse(read->body, nullptr, false) : nlohmann::json();
+      const auto& data = reply.is_object() ? reply["data"] : reply;
+      if (data.is_object() && data["status"] == 3 && data["summaryResult"] != 0 && data["aiMarkResult"] != 0) {
+        if (data["summaryResult"].get<int>() < 0) {
+          std::cerr << "insight run " << run << " failed\n";
+          return 1;
+        }
+        break;
+      }
+      if (ms(Clock::now() - started) > 60000) {
+        std::cerr << "insight run " << run << " took over a minute\n";
+        return 1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    insight.push_back(ms(Clock::now() - started));
+  }
   (*service)->stop();
   service->reset();
   std::filesystem::remove_all(data);
   std::printf(
       "answer of %d words, %d runs, %zu bytes of stream: first character p50 %.2f ms p99 %.2f ms, "
-      "whole answer p50 %.2f ms p99 %.2f ms\n",
+      "whole answer p50 %.2f ms p99 %.2f ms; insight (%zu runs) p50 %.2f ms p99 %.2f ms\n",
       words, runs, answerChars, percentile(first, 0.5), percentile(first, 0.99), percentile(full, 0.5),
-      percentile(full, 0.99));
+      percentile(full, 0.99), insight.size(), percentile(insight, 0.5), percentile(insight, 0.99));
   return 0;
 }

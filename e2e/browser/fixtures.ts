@@ -29,6 +29,14 @@ export async function tokenOfFreshUser(
   serviceOrigin: string,
   { firstVisit = false } = {},
 ): Promise<string> {
+  return (await freshAccount(serviceOrigin, { firstVisit })).token;
+}
+
+/** A fresh account as `tokenOfFreshUser` makes it, with its address and password. */
+export async function freshAccount(
+  serviceOrigin: string,
+  { firstVisit = false } = {},
+): Promise<{ email: string; password: string; token: string }> {
   const email = `browser-${randomUUID()}@example.com`;
   const password = `pw-${randomUUID()}`;
   execFileSync(
@@ -68,7 +76,7 @@ export async function tokenOfFreshUser(
       body: new URLSearchParams({ platform: "web" }),
     });
   }
-  return token;
+  return { email, password, token };
 }
 
 interface Fixtures {

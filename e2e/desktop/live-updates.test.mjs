@@ -1,6 +1,7 @@
 // The event socket in the real app: the host hands the embedded service's socket origin to the
 // page, and a card saved through the API link from outside the window shows in the open list
-// within a second, long before the change poll would bring it.
+// within a second, long before the change poll would bring it. The app's pages may raise system
+// notifications without asking.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { DesktopSession, isolatedEnv, waitFor } from "./webdriver.mjs";
@@ -16,6 +17,10 @@ before(async () => {
 
 after(async () => {
   await session?.close();
+});
+
+test("the app's pages start with notifications granted", async () => {
+  assert.equal(await session.execute("return Notification.permission"), "granted");
 });
 
 test("a card saved through the API link appears in the open list at once", async () => {

@@ -15,14 +15,33 @@ constexpr double kB = 0.75;
 
 }  // namespace
 
-std::vector<Passage> rankPassages(const std::vector<TextBlock>& blocks, std::string_view question, std::size_t limit) {
+namespace {
+
+// The sentences of the blocks that are not headings, with each block's paragraph number.
+std::vector<Sentence> textSentences(const std::vector<TextBlock>& blocks, std::vector<std::size_t>& paragraphOf) {
   std::vector<Sentence> sentences;
-  std::vector<std::size_t> paragraphOf;  // block index -> paragraph number
   std::size_t paragraph = 0;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     paragraphOf.push_back(blocks[b].headingLevel == 0 ? ++paragraph : paragraph);
     if (blocks[b].headingLevel == 0) splitSentences(blocks[b].text, b, sentences);
   }
+  return sentences;
+}
+
+}  // namespace
+
+std::vector<Passage> leadingPassages(const std::vector<TextBlock>& blocks, std::size_t limit) {
+  std::vector<std::size_t> paragraphOf;
+  auto sentences = textSentences(blocks, paragraphOf);
+  if (sentences.size() > limit) sentences.resize(limit);
+  std::vector<Passage> out;
+  for (auto& s : sentences) out.push_back({paragraphOf[s.block], std::move(s.text), 0});
+  return out;
+}
+
+std::vector<Passage> rankPassages(const std::vector<TextBlock>& blocks, std::string_view question, std::size_t limit) {
+  std::vector<std::size_t> paragraphOf;  // block index -> paragraph number
+  auto sentences = textSentences(blocks, paragraphOf);
   std::set<std::string> terms;
   for (auto& w : words(question))
     if (!isStopWord(w)) terms.insert(std::move(w));

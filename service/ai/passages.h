@@ -21,5 +21,8 @@ struct Passage {
 // At most `limit` passages that share a word with the question, in reading order.
 [[nodiscard]] std::vector<Passage> rankPassages(const std::vector<TextBlock>& blocks, std::string_view question,
                                                 std::size_t limit);
+// The first `limit` sentences of the text, for a request that names no word of it
+// ("Explain", "Summarize", "Translate to English"): the text's opening is what it is about.
+[[nodiscard]] std::vector<Passage> leadingPassages(const std::vector<TextBlock>& blocks, std::size_t limit);
 
 }  // namespace vantu::ai

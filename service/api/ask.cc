@@ -126,8 +126,11 @@ void registerAsk(http::Router& router, Backend& backend) {
     if (!hasText(blocks)) return fail(Code::ContentTooShort, "Short content. Failed to process");
 
     auto configured = store::aiEndpoint(backend.db, call.session.userId);
-    auto passages = ai::rankPassages(blocks, question, configured ? kEndpointPassages : ai::kAnswerPassages);
-    if (passages.empty()) return fail(Code::NotFound, "Nothing in this text answers the question");
+    const auto limit = configured ? kEndpointPassages : ai::kAnswerPassages;
+    auto passages = ai::rankPassages(blocks, question, limit);
+    // A request that names no word of the text ("Explain", "Summarize") is about the text itself.
+    if (passages.empty()) passages = ai::leadingPassages(blocks, limit);
+    if (passages.empty()) return fail(Code::ContentTooShort, "Short content. Failed to process");
     if (!configured) return http::okStream(streamPieces(ai::localAnswer(passages)));
 
     ai::ChatEndpoint endpoint{configured->address, configured->model, {}, backend.fetchScope};

@@ -16,6 +16,7 @@
 #include "socket/event_hub.h"
 #include "store/cards.h"
 #include "store/database.h"
+#include "sync/sync_worker.h"
 #include "transfer/import_worker.h"
 
 namespace vantu::api {
@@ -29,6 +30,7 @@ struct Backend {
   fetch::PageWorker& pages;
   transfer::ImportWorker& imports;
   ai::InsightWorker& insight;
+  sync::SyncWorker& syncs;
   mail::ExportMailer& exportMail;
   socket::EventHub& events;
   fetch::AddressScope fetchScope;  // for every fetch made on a user's behalf

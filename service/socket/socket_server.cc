@@ -1,5 +1,6 @@
 #include "socket/socket_server.h"
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <optional>
@@ -47,6 +48,8 @@ struct SocketServer::State {
   std::unique_ptr<AsioServer> server;
   // Joined connections by user; touched only on the server's thread.
   std::multimap<std::int64_t, std::weak_ptr<Connection>> byUser;
+  // Connections accepted and not yet gone, joined or not.
+  std::atomic<std::size_t> open{0};
 
   void deliver(const LibraryEvent& event);
   void forget(std::int64_t userId, const Connection* connection);
@@ -55,7 +58,12 @@ struct SocketServer::State {
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(asio::ip::tcp::socket socket, SocketServer::State& server)
-      : ws_(std::move(socket)), pingTimer_(ws_.get_executor()), joinTimer_(ws_.get_executor()), server_(server) {}
+      : ws_(std::move(socket)), pingTimer_(ws_.get_executor()), joinTimer_(ws_.get_executor()), server_(server) {
+    ++server_.open;
+  }
+  ~Connection() { --server_.open; }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
 
   void start() {
     beast::get_lowest_layer(ws_).expires_after(server_.options.handshakeTimeout);
@@ -99,6 +107,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void onUpgrade(beast::error_code ec) {
     if (ec) return;
     if (auto refusal = checkUpgrade()) return refuse(*refusal);
+    if (server_.open > server_.options.maxConnections) {
+      return refuse(Refusal{bhttp::status::service_unavailable, 0, "Too many connections"});
+    }
     beast::get_lowest_layer(ws_).expires_never();
     websocket::stream_base::timeout timeouts{};
     timeouts.handshake_timeout = server_.options.handshakeTimeout;
@@ -219,11 +230,36 @@ class Connection : public std::enable_shared_from_this<Connection> {
       }
     }
     leave();
+    if (joinedBy(session->userId) >= server_.options.maxConnectionsPerUser) {
+      spdlog::warn("event socket: user {} has too many connections; one more refused", session->userId);
+      send("44" + dump({{"message", "Too many connections"}}));
+      return closeAfterSending();
+    }
     joined_ = true;
     userId_ = session->userId;
     tokenHash_ = session->tokenHash;
     server_.byUser.emplace(userId_, weak_from_this());
     send("40" + dump({{"sid", auth::newToken()}}));
+  }
+
+  std::size_t joinedBy(std::int64_t userId) const {
+    auto [begin, end] = server_.byUser.equal_range(userId);
+    std::size_t count = 0;
+    for (auto it = begin; it != end; ++it) count += it->second.expired() ? 0 : 1;
+    return count;
+  }
+
+  // A refused client hears why, then gets a proper close frame rather than a cut line.
+  void closeAfterSending() {
+    closing_ = true;
+    if (outbox_.empty()) closeFrame();
+  }
+
+  void closeFrame() {
+    pingTimer_.cancel();
+    joinTimer_.cancel();
+    ws_.async_close(websocket::close_reason(websocket::close_code::try_again_later, "Too many connections"),
+                    [self = shared_from_this()](beast::error_code) { self->close(); });
   }
 
   void leave() {
@@ -248,7 +284,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void send(std::string packet) {
-    if (closed_ || !accepted_) return;
+    if (closed_ || closing_ || !accepted_) return;
     if (outbox_.size() >= kMaxOutbox) return close();
     outbox_.push_back(std::move(packet));
     if (outbox_.size() == 1) write();
@@ -258,7 +294,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     ws_.async_write(asio::buffer(outbox_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (ec) return self->close();
       self->outbox_.pop_front();
-      if (!self->outbox_.empty()) self->write();
+      if (!self->outbox_.empty())
+        self->write();
+      else if (self->closing_)
+        self->closeFrame();
     });
   }
 
@@ -287,6 +326,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool accepted_ = false;
   bool joined_ = false;
   bool awaitingPong_ = false;
+  bool closing_ = false;
   bool closed_ = false;
 };
 

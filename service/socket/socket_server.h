@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -24,6 +25,10 @@ struct SocketOptions {
   std::chrono::milliseconds pingTimeout{20000};
   // The upgrade request and the namespace join must each arrive within this.
   std::chrono::milliseconds handshakeTimeout{10000};
+  // Open connections past these are refused: all together, and joined per user (a
+  // user's windows and devices need a few; a runaway client must not take them all).
+  std::size_t maxConnections = 256;
+  std::size_t maxConnectionsPerUser = 8;
 };
 
 enum class SocketError { BindFailed };

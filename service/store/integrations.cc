@@ -1,5 +1,7 @@
 #include "store/integrations.h"
 
+#include <array>
+
 #include <SQLiteCpp/Statement.h>
 
 namespace vantu::store {
@@ -16,9 +18,29 @@ std::optional<std::int64_t> optionalTime(const SQLite::Column& column) {
 }
 
 SyncKind readKind(SQLite::Statement& row, int first) {
-  return {row.getColumn(first).getInt() != 0, row.getColumn(first + 1).getString(),
+  return {row.getColumn(first).getInt() != 0,     row.getColumn(first + 1).getString(),
           optionalText(row.getColumn(first + 2)), optionalTime(row.getColumn(first + 3)),
-          optionalTime(row.getColumn(first + 4))};
+          optionalTime(row.getColumn(first + 4)), row.getColumn(first + 5).getString(),
+          row.getColumn(first + 6).getInt64()};
+}
+
+// The table and column prefix of a target; they come from the enum, never from a request.
+struct TargetColumns {
+  const char* table;
+  const char* prefix;
+  const char* failed;  // Notion says "failed", Readwise "fail"
+};
+
+TargetColumns columnsOf(SyncTarget target) {
+  switch (target) {
+    case SyncTarget::NotionCollections:
+      return {"notion_sync", "collections_", "failed"};
+    case SyncTarget::NotionAnnotations:
+      return {"notion_sync", "annotations_", "failed"};
+    case SyncTarget::Readwise:
+      return {"readwise_sync", "", "fail"};
+  }
+  return {"readwise_sync", "", "fail"};
 }
 
 }  // namespace
@@ -28,18 +50,20 @@ std::optional<NotionSync> notionSync(Database& db, std::int64_t userId) {
     SQLite::Statement row(
         c,
         "SELECT workspace, collections_enable, collections_database_id, collections_last_sync_result, "
-        "collections_last_sync_time, collections_reset_time, annotations_enable, annotations_database_id, "
-        "annotations_last_sync_result, annotations_last_sync_time, annotations_reset_time, group_ids, "
-        "star_target, sync_all, update_time FROM notion_sync WHERE user_id = ?");
+        "collections_last_sync_time, collections_reset_time, collections_last_sync_error, "
+        "collections_last_sync_count, annotations_enable, annotations_database_id, annotations_last_sync_result, "
+        "annotations_last_sync_time, annotations_reset_time, annotations_last_sync_error, "
+        "annotations_last_sync_count, group_ids, star_target, sync_all, update_time FROM notion_sync "
+        "WHERE user_id = ?");
     row.bind(1, static_cast<int64_t>(userId));
     if (!row.executeStep()) return std::nullopt;
     return NotionSync{row.getColumn(0).getString(),
                       readKind(row, 1),
-                      readKind(row, 6),
-                      row.getColumn(11).getString(),
-                      row.getColumn(12).getInt() != 0,
-                      row.getColumn(13).getInt() != 0,
-                      row.getColumn(14).getInt64()};
+                      readKind(row, 8),
+                      row.getColumn(15).getString(),
+                      row.getColumn(16).getInt() != 0,
+                      row.getColumn(17).getInt() != 0,
+                      row.getColumn(18).getInt64()};
   });
 }
 
@@ -68,7 +92,7 @@ void bindNotionDatabase(Database& db, std::int64_t userId, NotionKind kind, cons
   const std::string prefix = kind == NotionKind::Collections ? "collections_" : "annotations_";
   db.locked([&](SQLite::Database& c) {
     SQLite::Statement update(c, "UPDATE notion_sync SET " + prefix + "enable = 1, " + prefix + "database_id = ?, " +
-                                    prefix + "last_sync_result = 'success', " + prefix + "last_sync_time = ?, " +
+                                    prefix + "last_sync_result = 'pending', " + prefix + "last_sync_time = ?, " +
                                     prefix + "reset_time = CASE WHEN ? THEN ? ELSE " + prefix +
                                     "reset_time END, update_time = ? WHERE user_id = ?");
     update.bind(1, databaseId);
@@ -98,14 +122,18 @@ std::optional<ReadwiseSync> readwiseSync(Database& db, std::int64_t userId) {
   return db.locked([&](SQLite::Database& c) -> std::optional<ReadwiseSync> {
     SQLite::Statement row(
         c,
-        "SELECT sealed_token, last_sync_result, last_sync_time, reset_time, update_time FROM readwise_sync "
-        "WHERE user_id = ?");
+        "SELECT sealed_token, last_sync_result, last_sync_time, reset_time, update_time, last_sync_error, "
+        "last_sync_count FROM readwise_sync WHERE user_id = ?");
     row.bind(1, static_cast<int64_t>(userId));
     if (!row.executeStep()) return std::nullopt;
     const auto sealed = row.getColumn(0);
     return ReadwiseSync{std::string(static_cast<const char*>(sealed.getBlob()), sealed.getBytes()),
-                        optionalText(row.getColumn(1)), optionalTime(row.getColumn(2)), optionalTime(row.getColumn(3)),
-                        row.getColumn(4).getInt64()};
+                        optionalText(row.getColumn(1)),
+                        optionalTime(row.getColumn(2)),
+                        optionalTime(row.getColumn(3)),
+                        row.getColumn(4).getInt64(),
+                        row.getColumn(5).getString(),
+                        row.getColumn(6).getInt64()};
   });
 }
 
@@ -115,7 +143,7 @@ void connectReadwise(Database& db, std::int64_t userId, const std::string& seale
     SQLite::Statement upsert(
         c,
         "INSERT INTO readwise_sync (user_id, sealed_token, last_sync_result, last_sync_time, update_time) "
-        "VALUES (?, ?, 'success', ?, ?) ON CONFLICT (user_id) DO UPDATE SET sealed_token = excluded.sealed_token, "
+        "VALUES (?, ?, 'pending', ?, ?) ON CONFLICT (user_id) DO UPDATE SET sealed_token = excluded.sealed_token, "
         "last_sync_result = excluded.last_sync_result, last_sync_time = excluded.last_sync_time, "
         "update_time = excluded.update_time");
     upsert.bind(1, static_cast<int64_t>(userId));
@@ -138,13 +166,57 @@ bool resetReadwise(Database& db, std::int64_t userId, std::int64_t now) {
   return db.locked([&](SQLite::Database& c) {
     SQLite::Statement update(
         c,
-        "UPDATE readwise_sync SET reset_time = ?, last_sync_result = 'success', last_sync_time = ?, "
+        "UPDATE readwise_sync SET reset_time = ?, last_sync_result = 'pending', last_sync_time = ?, "
         "update_time = ? WHERE user_id = ?");
     update.bind(1, static_cast<int64_t>(now));
     update.bind(2, static_cast<int64_t>(now));
     update.bind(3, static_cast<int64_t>(now));
     update.bind(4, static_cast<int64_t>(userId));
     return update.exec() > 0;
+  });
+}
+
+void finishSync(Database& db, std::int64_t userId, SyncTarget target, std::int64_t count, std::int64_t now) {
+  const auto columns = columnsOf(target);
+  const std::string p = columns.prefix;
+  db.locked([&](SQLite::Database& c) {
+    SQLite::Statement update(c, std::string("UPDATE ") + columns.table + " SET " + p +
+                                    "last_sync_result = 'success', " + p + "last_sync_time = ?, " + p +
+                                    "last_sync_count = ?, " + p + "last_sync_error = '' WHERE user_id = ?");
+    update.bind(1, static_cast<int64_t>(now));
+    update.bind(2, static_cast<int64_t>(count));
+    update.bind(3, static_cast<int64_t>(userId));
+    update.exec();
+  });
+}
+
+void failSync(Database& db, std::int64_t userId, SyncTarget target, const std::string& message, std::int64_t now) {
+  const auto columns = columnsOf(target);
+  const std::string p = columns.prefix;
+  db.locked([&](SQLite::Database& c) {
+    SQLite::Statement update(c, std::string("UPDATE ") + columns.table + " SET " + p + "last_sync_result = ?, " + p +
+                                    "last_sync_time = ?, " + p + "last_sync_error = ? WHERE user_id = ?");
+    update.bind(1, columns.failed);
+    update.bind(2, static_cast<int64_t>(now));
+    update.bind(3, message);
+    update.bind(4, static_cast<int64_t>(userId));
+    update.exec();
+  });
+}
+
+std::vector<PendingSync> pendingSyncs(Database& db) {
+  return db.locked([&](SQLite::Database& c) {
+    std::vector<PendingSync> pending;
+    SQLite::Statement rows(
+        c,
+        "SELECT user_id, 0 FROM notion_sync WHERE collections_last_sync_result = 'pending' UNION ALL "
+        "SELECT user_id, 1 FROM notion_sync WHERE annotations_last_sync_result = 'pending' UNION ALL "
+        "SELECT user_id, 2 FROM readwise_sync WHERE last_sync_result = 'pending'");
+    constexpr std::array kTargets{SyncTarget::NotionCollections, SyncTarget::NotionAnnotations, SyncTarget::Readwise};
+    while (rows.executeStep()) {
+      pending.push_back({rows.getColumn(0).getInt64(), kTargets.at(rows.getColumn(1).getInt())});
+    }
+    return pending;
   });
 }
 

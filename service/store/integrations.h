@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "store/database.h"
 
@@ -21,6 +22,8 @@ struct SyncKind {
   std::optional<std::string> lastSyncResult;  // "pending", "success", "failed"
   std::optional<std::int64_t> lastSyncTime;
   std::optional<std::int64_t> resetTime;
+  std::string lastSyncError;       // of the last failed run
+  std::int64_t lastSyncCount = 0;  // items the last successful run sent
 };
 
 struct NotionSync {
@@ -42,12 +45,15 @@ struct CollectionSelection {
 
 enum class NotionKind { Collections, Annotations };
 
+// One synchronisation the background job runs.
+enum class SyncTarget { NotionCollections, NotionAnnotations, Readwise };
+
 [[nodiscard]] std::optional<NotionSync> notionSync(Database& db, std::int64_t userId);
 // Connects (or reconnects, starting over) the user's workspace.
 void connectNotion(Database& db, std::int64_t userId, const std::string& workspace);
 // False when the user has no connection.
 bool disconnectNotion(Database& db, std::int64_t userId);
-// Binds a kind to a database and records its sync; `reset` also stamps the reset time.
+// Binds a kind to a database and records its sync as pending; `reset` also stamps the reset time.
 void bindNotionDatabase(Database& db, std::int64_t userId, NotionKind kind, const std::string& databaseId, bool reset,
                         std::int64_t now);
 void setCollectionSelection(Database& db, std::int64_t userId, const CollectionSelection& selection);
@@ -58,13 +64,26 @@ struct ReadwiseSync {
   std::optional<std::int64_t> lastSyncTime;
   std::optional<std::int64_t> resetTime;
   std::int64_t updateTime = 0;
+  std::string lastSyncError;
+  std::int64_t lastSyncCount = 0;
 };
 
 [[nodiscard]] std::optional<ReadwiseSync> readwiseSync(Database& db, std::int64_t userId);
-// Stores the sealed token and records a sync at `now`.
+// Stores the sealed token and records a pending sync.
 void connectReadwise(Database& db, std::int64_t userId, const std::string& sealedToken, std::int64_t now);
 bool disconnectReadwise(Database& db, std::int64_t userId);
-// Stamps the reset time and the new sync; false when not connected.
+// Stamps the reset time and records a pending sync; false when not connected.
 bool resetReadwise(Database& db, std::int64_t userId, std::int64_t now);
+
+// Ends a pending sync: success with the number of items sent, or failure with its message.
+void finishSync(Database& db, std::int64_t userId, SyncTarget target, std::int64_t count, std::int64_t now);
+void failSync(Database& db, std::int64_t userId, SyncTarget target, const std::string& message, std::int64_t now);
+
+struct PendingSync {
+  std::int64_t userId;
+  SyncTarget target;
+};
+// Every sync still pending, of every user: the service takes them up again at start.
+[[nodiscard]] std::vector<PendingSync> pendingSyncs(Database& db);
 
 }  // namespace vantu::store

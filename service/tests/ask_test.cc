@@ -117,6 +117,22 @@ TEST_F(AskTest, AnswersAboutASelectedPassageFromThatPassageOnly) {
   for (const auto& c : cases) EXPECT_EQ(ask({{"context", c.passage}, {"question", c.question}}).text, c.answer);
 }
 
+TEST_F(AskTest, AnswersARequestNamingNoWordOfTheTextFromItsOpening) {
+  struct Case {
+    httplib::Params form;
+    const char* answer;
+  };
+  const std::vector<Case> cases = {
+      {{{"collectId", card_}, {"question", "Summarize"}},
+       "[1] “Rivers shape the land they cross.” (¶ 1)\n\n"
+       "[2] “A river carries sediment from the mountains to the sea.” (¶ 1)\n\n"
+       "[3] “The sediment builds deltas where the river slows.” (¶ 2)"},
+      {{{"context", "Deltas are rich farmland. Mountains are steep."}, {"question", "Explain"}},
+       "[1] “Deltas are rich farmland.” (¶ 1)\n\n[2] “Mountains are steep.” (¶ 1)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ask(c.form).text, c.answer);
+}
+
 TEST_F(AskTest, RefusesWhatItCannotAnswer) {
   const auto other = signIn("other@example.org");
   const auto empty = addCard(token_, {{"targetURL", "http://127.0.0.1:9/empty"}, {"title", "Empty"}});
@@ -133,7 +149,6 @@ TEST_F(AskTest, RefusesWhatItCannotAnswer) {
       {"another user's card", {{"collectId", card_}, {"question", "delta"}}, other, 404},
       {"a card without text", {{"collectId", empty}, {"question", "delta"}}, token_, -1050},
       {"a blank passage", {{"context", "  \n "}, {"question", "delta"}}, token_, -1050},
-      {"nothing matches", {{"collectId", card_}, {"question", "volcanic eruptions?"}}, token_, 404},
       {"a temperature out of range", {{"collectId", card_}, {"question", "delta"}, {"temperature", "3"}}, token_, 400},
       {"a temperature that is no number",
        {{"collectId", card_}, {"question", "delta"}, {"temperature", "hot"}},

@@ -144,7 +144,6 @@ TEST_F(NotionTest, BindingChecksTheDatabaseAndTheFolders) {
   auto info = get("/notionSync/info", {}, token_).data();
   EXPECT_EQ(info["collectionsEnable"], true);
   EXPECT_EQ(info["collectionsDatabaseId"], databaseId);
-  EXPECT_EQ(info["collectionsLastSyncResult"], "success");
   EXPECT_EQ(info["syncAll"], true);
   EXPECT_EQ(info["starTarget"], false);
   EXPECT_EQ(info["groupIds"], "");
@@ -198,7 +197,6 @@ TEST_F(ReadwiseTest, TokenIsSealedAndNeverShown) {
   auto info = get("/readwiseSync/info", {}, token_);
   replies += info.body.dump();
   EXPECT_EQ(info.data()["tokenSet"], true);
-  EXPECT_EQ(info.data()["lastSyncResult"], "success");
   replies += post("/readwiseSync/reset", {}, token_).body.dump();
   replies += get("/readwiseSync/info", {}, token_).body.dump();
   EXPECT_EQ(replies.find(kGoodToken), std::string::npos);

@@ -307,8 +307,11 @@ describe('deleting the account', () => {
     try {
       localStorage.setItem('token', 'a');
       const sent = service({ '/logout': logout });
-      const deletion = api.deleteAccount('Ann B');
+      const deleted = vi.fn();
+      const deletion = api.deleteAccount('Ann B', deleted);
       await vi.advanceTimersByTimeAsync(299);
+      // The dialog closes at once; the session ends after the pause.
+      expect(deleted).toHaveBeenCalledOnce();
       expect(routes(sent)).toEqual(['/v2/user/delete']);
       await vi.advanceTimersByTimeAsync(1);
       expect(await deletion).toBe(true);
@@ -345,4 +348,59 @@ describe('account bindings and contact changes', () => {
     });
     expect(new URL(sent[0].url).searchParams.get(kind)).toBe('x');
   });
+
+  it.each([
+    [200, { ok: true }],
+    [-3003, { ok: false, field: 'oldCode', message: 'Incorrect code' }],
+    [-1, { ok: false }],
+  ] as const)('checking the current address answered %s gives %j', async (code, outcome) => {
+    const sent = service({ '/code/valid': code });
+    expect(await api.checkIdentityCode(' 13800001111 ', ' 1234 ')).toEqual(outcome);
+    const query = new URL(sent[0].url).searchParams;
+    expect([query.get('type'), query.get('mobile'), query.get('code')]).toEqual([
+      '2',
+      '13800001111',
+      '1234',
+    ]);
+  });
+
+  it.each([
+    ['email', '/v2/user/email/update', 200, { ok: true }],
+    [
+      'email',
+      '/v2/user/email/update',
+      -3003,
+      { ok: false, field: 'newCode', message: 'Incorrect code' },
+    ],
+    [
+      'email',
+      '/v2/user/email/update',
+      -1009,
+      { ok: false, field: 'newValue', message: 'Email address already used' },
+    ],
+    [
+      'mobile',
+      '/user/mobile/update',
+      -1009,
+      { ok: false, field: 'newValue', message: 'Phone number already exists' },
+    ],
+    ['mobile', '/user/mobile/update', -1, { ok: false }],
+  ] as const)(
+    'changing the %s answered %s gives its outcome',
+    async (kind, route, code, outcome) => {
+      const sent = service({ [route]: code });
+      const fresh = kind === 'email' ? ' new@b.example ' : ' 13900002222 ';
+      expect(
+        await api.changeAddress(kind, { oldValue: ' ', newValue: fresh, newCode: ' 4321 ' }),
+      ).toEqual(outcome);
+      expect(routes(sent)).toEqual([route]);
+      // No current address: only the new pair goes, trimmed.
+      const body = new URLSearchParams(sent[0].body as string);
+      const field = kind === 'email' ? 'Email' : 'Mobile';
+      expect(Object.fromEntries(body)).toEqual({
+        [`new${field}`]: fresh.trim(),
+        newCode: '4321',
+      });
+    },
+  );
 });

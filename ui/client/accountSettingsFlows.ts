@@ -1,5 +1,5 @@
 import { resetSetting } from '../model/persisted';
-import type { UserInfo } from '../model/records';
+import { VerificationCodeType, type UserInfo } from '../model/records';
 import { translate } from '../presentation/i18n/translate';
 import { toast } from '../presentation/toast/toast';
 import {
@@ -12,7 +12,10 @@ import {
   UnBindGoogle,
   UnBindWechat,
   UnBindWeibo,
+  UpdateUserEmail,
+  UpdateUserMobile,
   UpdateUserPassword,
+  ValidateCaptcha,
 } from './account';
 import { environment } from './environment';
 import { outcomeOf, pause, requestCode, type Outcome } from './flowOutcome';
@@ -73,16 +76,17 @@ export async function changePassword(form: {
 
 /**
  * Deletes the account after the user typed the display name; an empty text sends nothing. On
- * success signs out 300 ms later (locally even when "/logout" cannot be reached); any failure
+ * success tells `onDeleted` (the dialog closes) and signs out 300 ms later (locally even when "/logout" cannot be reached); any failure
  * says "Failed to delete account".
  */
-export async function deleteAccount(typedName: string): Promise<boolean> {
+export async function deleteAccount(typedName: string, onDeleted?: () => void): Promise<boolean> {
   if (!typedName.trim()) return false;
   const deleted = await DeleteUserByUserName(typedName).then(isSuccess, () => false);
   if (!deleted) {
     toast.error(account('zxzhsb注销账号失败'));
     return false;
   }
+  onDeleted?.();
   await pause(300);
   // The account is gone: its session ends here even when the service cannot be told.
   await SignOutAccount().catch(() => undefined);
@@ -115,4 +119,51 @@ export function requestChangeCode(kind: 'email' | 'mobile', value: string, first
   const message =
     kind === 'email' ? account('yxdzbzq邮箱地址不正确') : account('sjhmbzq手机号码不正确');
   return requestCode<'value'>(send, { [-1002]: { field: 'value', message } });
+}
+
+/** Step 1 of changing the e-mail address or mobile number: checks the code sent to the current one. */
+export async function checkIdentityCode(value: string, code: string): Promise<Outcome<'oldCode'>> {
+  const reply = await ValidateCaptcha({
+    type: VerificationCodeType.ForgotPassword,
+    code: code.trim(),
+    account: value.trim(),
+  });
+  return outcomeOf<'oldCode'>(reply, {
+    [-3003]: { field: 'oldCode', message: account('yzmcw验证码错误') },
+  });
+}
+
+/**
+ * Step 2: replaces the e-mail address or mobile number (the current pair only when the account
+ * has one). A wrong code (-3003) or a taken value (-1009) marks its field.
+ */
+export async function changeAddress(
+  kind: 'email' | 'mobile',
+  change: { oldValue?: string; oldCode?: string; newValue: string; newCode: string },
+): Promise<Outcome<'newCode' | 'newValue'>> {
+  const trimmed = {
+    old: change.oldValue?.trim() || undefined,
+    oldCode: change.oldCode?.trim() || undefined,
+    fresh: change.newValue.trim(),
+    newCode: change.newCode.trim(),
+  };
+  const reply =
+    kind === 'email'
+      ? await UpdateUserEmail({
+          oldEmail: trimmed.old,
+          oldCode: trimmed.oldCode,
+          newEmail: trimmed.fresh,
+          newCode: trimmed.newCode,
+        })
+      : await UpdateUserMobile({
+          oldMobile: trimmed.old,
+          oldCode: trimmed.oldCode,
+          newMobile: trimmed.fresh,
+          newCode: trimmed.newCode,
+        });
+  const taken = kind === 'email' ? 'yxdzyby邮箱地址已被使用' : 'sjhyjcz手机号已经存在';
+  return outcomeOf<'newCode' | 'newValue'>(reply, {
+    [-3003]: { field: 'newCode', message: account('yzmcw验证码错误') },
+    [-1009]: { field: 'newValue', message: account(taken) },
+  });
 }

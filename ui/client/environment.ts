@@ -25,6 +25,15 @@ export interface Environment {
   helpURL: string;
   /** Store pages of the browser extension. */
   extensionStores: DeploymentSettings['extensions'];
+  /** Download files and store pages of the apps; an empty address is not published yet. */
+  downloads: DeploymentSettings['downloads'];
+  supportEmail: string;
+  /** Where a Readwise user finds the access token to paste. */
+  readwiseTokenPage: string;
+  feedbackURL: string;
+  changelogURL: string;
+  /** The service's social-media pages of this region, by name. */
+  socialPages: Readonly<Record<string, string>>;
   analyticsId: string;
   changelogAppId: string;
   captchaAppId: string;
@@ -100,6 +109,12 @@ export function resolveEnvironment(
     updateManifestURL: settings.update.manifestUrl,
     helpURL: settings.help[region],
     extensionStores: settings.extensions,
+    downloads: settings.downloads,
+    supportEmail: settings.about.supportEmail,
+    readwiseTokenPage: settings.integrations.readwiseTokenPage,
+    feedbackURL: settings.about.feedback,
+    changelogURL: settings.about.changelog,
+    socialPages: settings.about.social[region],
     analyticsId: settings.analytics.measurementId,
     changelogAppId: settings.changelog.appId,
     captchaAppId: settings.captcha.appId,

@@ -1,4 +1,4 @@
-import { describe, expect, inject, it } from 'vitest';
+import { describe, expect, inject, it, vi } from 'vitest';
 import {
   RequestError,
   bindNotionAnnotations,
@@ -52,12 +52,15 @@ describe('Notion stand-in', () => {
     const [collections, annotations] = await dataOf(getNotionDatabases());
     const choice = { databaseId: collections!.id, databaseName: collections!.name, reset: false };
     await dataOf(bindNotionCollections(choice, { syncAll: true }));
-    expect(await dataOf(getNotionSyncInfo())).toMatchObject({
-      collectionsEnable: true,
-      collectionsDatabaseId: collections!.id,
-      collectionsLastSyncResult: 'success',
-      syncAll: true,
-    });
+    // The sync runs in the service's background job; its state settles on its own.
+    await vi.waitFor(async () =>
+      expect(await dataOf(getNotionSyncInfo())).toMatchObject({
+        collectionsEnable: true,
+        collectionsDatabaseId: collections!.id,
+        collectionsLastSyncResult: 'success',
+        syncAll: true,
+      }),
+    );
 
     const folder = await dataOf(createFolder('Reading'));
     await dataOf(
@@ -95,8 +98,11 @@ describe('Readwise stand-in', () => {
     expect(await dataOf(getReadwiseSyncInfo())).toBeNull();
 
     await dataOf(bindReadwise(token));
-    const info = await dataOf(getReadwiseSyncInfo());
-    expect(info).toMatchObject({ tokenSet: true, lastSyncResult: 'success' });
+    const info = await vi.waitFor(async () => {
+      const settled = await dataOf(getReadwiseSyncInfo());
+      expect(settled).toMatchObject({ tokenSet: true, lastSyncResult: 'success' });
+      return settled;
+    });
     expect(JSON.stringify(info)).not.toContain(token);
 
     await dataOf(resetReadwiseSync());

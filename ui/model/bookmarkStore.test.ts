@@ -1,8 +1,9 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { QueryObserver } from '@tanstack/react-query';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearToasts, fakeService, type SentRequest, routeOf } from '../test/api';
 import { Bookmark } from './bookmarkStore';
 import { withoutDeletedDuplicates } from './cacheRules';
-import { Save } from './libraryStores';
+import { foldersQuery, libraryCountsQuery } from './libraryQueries';
 import { ArchiveList, BookmarkList, archiveListInitial, bookmarkListInitial } from './listStores';
 import { queryClient, queryKeys } from './queryCache';
 import type { Card } from './wire';
@@ -30,7 +31,6 @@ beforeEach(() => {
   window.history.replaceState(null, '', '/all');
   BookmarkList.setState(bookmarkListInitial({ pathname: '/all', search: '' }));
   ArchiveList.setState(archiveListInitial({ pathname: '/all', search: '' }));
-  Save.setState({ starredCount: 3, inbox: null });
   queryClient.clear();
 });
 afterEach(clearToasts);
@@ -165,13 +165,19 @@ describe('starring', () => {
     ['/all', true],
   ])('unstarring on %s', async (pathname, stays) => {
     BookmarkList.getState().setBookmarkList([card('c1', { starTarget: true })]);
+    queryClient.setQueryData(libraryCountsQuery().queryKey, {
+      inboxSize: 0,
+      allSize: 3,
+      starSize: 3,
+      todaySize: 0,
+    });
     service();
     await Bookmark.getState().star({
       card: card('c1', { starTarget: true }),
       starTarget: false,
       route: { pathname, query: {} },
     });
-    expect(Save.getState().starredCount).toBe(2);
+    expect(queryClient.getQueryData(libraryCountsQuery().queryKey)?.starSize).toBe(2);
     expect(BookmarkList.getState().dataSource).toEqual(
       stays ? [card('c1', { starTarget: false })] : [],
     );
@@ -179,16 +185,33 @@ describe('starring', () => {
 });
 
 describe('creating and deleting', () => {
-  it('puts a new card at the front on a library route', async () => {
+  it('puts a new card at the front on a library route and reloads the sidebar on screen', async () => {
     BookmarkList.getState().setBookmarkList([card('c1')]);
+    // The sidebar shows loaded counts and folders.
+    const counts = libraryCountsQuery();
+    const folders = foldersQuery();
+    queryClient.setQueryData(counts.queryKey, {
+      inboxSize: 1,
+      allSize: 1,
+      starSize: 0,
+      todaySize: 1,
+    });
+    queryClient.setQueryData(folders.queryKey, []);
+    const shown = [
+      new QueryObserver(queryClient, counts).subscribe(() => undefined),
+      new QueryObserver(queryClient, folders).subscribe(() => undefined),
+    ];
     const sent = service((request) =>
       routeOf(request) === '/v2/search_engine/new' ? card('c0') : null,
     );
     await Bookmark.getState().create({ payload: { targetURL: 'https://x.test' } });
     expect(listIds()).toEqual(['c0', 'c1']);
-    expect(sent.map(routeOf)).toEqual(
-      expect.arrayContaining(['/v2/search_engine/new', '/group/my/other', '/v2/group/my']),
+    await vi.waitFor(() =>
+      expect(sent.map(routeOf)).toEqual(
+        expect.arrayContaining(['/v2/search_engine/new', '/group/my/other', '/v2/group/my']),
+      ),
     );
+    shown.forEach((stop) => stop());
   });
 
   it('removes a deleted card from the archive list in the archive view', async () => {

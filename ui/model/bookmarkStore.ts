@@ -34,13 +34,20 @@ import {
 } from './cardPatch';
 import { BookmarkType, type BookmarkType as CardType } from './enums';
 import { handCardToReader, readCardLayout } from './keys';
-import { Archive, Folder, Save, Tag } from './libraryStores';
+import {
+  changeStarredCount,
+  currentInboxId,
+  reloadArchivedFolders,
+  reloadArchiveTotal,
+  reloadFolders,
+  reloadLibraryCounts,
+  reloadTags,
+} from './libraryData';
 import {
   isArchiveRoute,
   isCardRoute,
   isDuplicatesRoute,
   isSaveRoute,
-  isTagRoute,
   routePath,
 } from './listQuery';
 import { ArchiveList, BookmarkList } from './listStores';
@@ -89,13 +96,25 @@ export interface CardChangeArgs<P> {
 
 type Reply = ApiReply<unknown>;
 
-/** Counts, folders and tags shown beside a list, refreshed after a change on its route. */
-function refreshSidebar(path: string, folderChanged: boolean): void {
-  if (isSaveRoute(path)) {
-    void Save.getState().getCountDetails();
-    if (folderChanged) void Folder.getState().getFolderList();
+/** What cards changed beside their fields: where they are filed, their tags, their archiving. */
+interface Touched {
+  folders?: boolean;
+  tags?: boolean;
+  archive?: boolean;
+}
+
+/**
+ * The counts, folders and tags a card change can alter are invalidated: those on screen load
+ * again, the rest when next shown.
+ */
+function refreshLibraryData({ folders, tags, archive }: Touched): void {
+  void reloadLibraryCounts();
+  if (folders || archive) void reloadFolders();
+  if (tags || archive) void reloadTags();
+  if (archive) {
+    void reloadArchiveTotal();
+    void reloadArchivedFolders();
   }
-  if (isTagRoute(path)) void Tag.getState().getTagList();
 }
 
 /** The reader shows the card; the list behind it only learns the new card (tag edits). */
@@ -130,17 +149,13 @@ async function updateCard(args: CardChangeArgs<BookmarkChange>, tagEdit: boolean
     handToReader(route, after, tagEdit);
     return reply;
   }
-  refreshSidebar(
-    route.pathname,
-    payload.groupId !== undefined && payload.groupId !== before.groupId,
-  );
-  const path = routePath(route.pathname);
-  if (payload.archiving !== undefined && payload.archiving !== before.archiving) {
-    if (path.startsWith('/archive/all')) void Archive.getState().getCountDetails();
-    if (path.startsWith('/archive/folder')) void Archive.getState().getFolderList();
-  }
+  refreshLibraryData({
+    folders: payload.groupId !== undefined && payload.groupId !== before.groupId,
+    tags: tagEdit,
+    archive: payload.archiving !== undefined && payload.archiving !== before.archiving,
+  });
   const list = listOf(route);
-  if (leavesList(route, before, after, payload, Save.getState().inbox?.groupId)) {
+  if (leavesList(route, before, after, payload, currentInboxId())) {
     removeCards(list, [before.userSearchEngineID]);
   } else {
     replaceCard(list, keptCard(before, after));
@@ -156,15 +171,6 @@ interface BatchArgs {
   cardIds: readonly string[];
   route: ListRoute;
   onProgress?: BatchProgress;
-}
-
-/** The archive list's counts and folders, or the library's, after cards came or went. */
-function refreshAfterBatch(route: ListRoute, folderChanged: boolean): void {
-  if (isArchiveRoute(route.pathname)) {
-    void Archive.getState().getCountDetails();
-    void Archive.getState().getFolderList();
-  }
-  refreshSidebar(route.pathname, folderChanged);
 }
 
 export const Bookmark = create<
@@ -259,11 +265,10 @@ export const Bookmark = create<
       callback?.(reply.data);
       if (!isSuccess(reply)) return reply;
       const path = currentPath();
-      if (isSaveRoute(path)) {
-        refreshSidebar(path, true);
-        if (reply.data.data) BookmarkList.getState().prependBookmark(reply.data.data);
+      refreshLibraryData({ folders: true, tags: true });
+      if (isSaveRoute(path) && reply.data.data) {
+        BookmarkList.getState().prependBookmark(reply.data.data);
       }
-      if (isTagRoute(path)) void Tag.getState().getTagList();
       if (path.includes('/archive')) ArchiveList.getState().setForceReload(true);
       return reply;
     },
@@ -276,7 +281,7 @@ export const Bookmark = create<
       if (!isSuccess(reply) || !location || !queryParams) return reply;
       if (isCardRoute(location.pathname) || isCardRoute(currentPath())) return reply;
       const route = { pathname: location.pathname, query: queryParams };
-      refreshSidebar(route.pathname, true);
+      refreshLibraryData({ folders: true, tags: true, archive: true });
       removeCards(listOf(route), [cardId]);
       if (isDuplicatesRoute(route.pathname)) void reloadDuplicates();
       return reply;
@@ -284,7 +289,7 @@ export const Bookmark = create<
     star: async ({ card, starTarget, route }) => {
       const reply = await StarBookmark([card.userSearchEngineID], starTarget);
       if (!isSuccess(reply)) return reply;
-      Save.getState().changeStarredCount(starTarget ? 1 : -1);
+      changeStarredCount(starTarget ? 1 : -1);
       const list = listOf(route);
       if (!starTarget && routePath(route.pathname).startsWith('/starred')) {
         removeCards(list, [card.userSearchEngineID]);
@@ -309,14 +314,14 @@ export const Bookmark = create<
       } else {
         patchDone(route, outcome.doneIds, { starTarget });
       }
-      refreshAfterBatch(route, false);
+      refreshLibraryData({});
       return outcome;
     },
     batchDelete: async ({ cardIds, route, onProgress }) => {
       const outcome = await inChunks(cardIds, DeleteBookmarks, onProgress);
       if (outcome.doneIds.length === 0) return outcome;
       removeDone(route, outcome.doneIds);
-      refreshAfterBatch(route, true);
+      refreshLibraryData({ folders: true, tags: true, archive: true });
       void reloadRecycleBin();
       return outcome;
     },
@@ -328,7 +333,7 @@ export const Bookmark = create<
       );
       if (outcome.doneIds.length === 0) return outcome;
       removeDone(route, outcome.doneIds);
-      refreshAfterBatch(route, true);
+      refreshLibraryData({ archive: true });
       void reloadArchiveCounts();
       return outcome;
     },
@@ -346,11 +351,11 @@ export const Bookmark = create<
       const leaves =
         restore ||
         isArchiveRoute(route.pathname) ||
-        (path.startsWith('/inbox') && groupId !== Save.getState().inbox?.groupId) ||
+        (path.startsWith('/inbox') && groupId !== currentInboxId()) ||
         (path.includes('/folder') && groupId !== route.query.id);
       if (leaves) removeDone(route, outcome.doneIds);
       else patchDone(route, outcome.doneIds, { groupId, groupName });
-      refreshAfterBatch(route, true);
+      refreshLibraryData({ folders: true, archive: true });
       if (restore) void reloadArchiveCounts();
       return outcome;
     },
@@ -378,7 +383,7 @@ export const Bookmark = create<
         const before = byId.get(card.userSearchEngineID);
         if (before) replaceCard(list, keptCard(before, card));
       }
-      refreshSidebar(route.pathname, false);
+      refreshLibraryData({ tags: true });
       const leaving = changed
         .filter((card) => leavesTagRoute(route, card))
         .map((card) => card.userSearchEngineID);

@@ -1,7 +1,8 @@
 import { getSyncReady } from '../client';
 import { onOwnWrite } from '../client/http/ownWrites';
 import { Bookmark } from './bookmarkStore';
-import { Archive, Folder, Mark, Save, SmartFolder, Tag } from './libraryStores';
+import { reloadLibraryData } from './libraryData';
+import { Mark } from './libraryStores';
 import {
   isArchiveRoute,
   isCardRoute,
@@ -48,24 +49,20 @@ export async function checkForRemoteChange(): Promise<boolean> {
   return changed;
 }
 
-/** Reloads what the route shows after a change made elsewhere. */
+/**
+ * After a change made elsewhere: every folder, tag and count query is invalidated (those on
+ * screen load again), and the list the route shows starts over.
+ */
 export function reloadForRoute(path: string): void {
+  void reloadLibraryData();
   if (isSaveRoute(path)) {
-    void Save.getState().getCountDetails();
-    void SmartFolder.getState().fetchList();
-    void Folder.getState().getFolderList();
     BookmarkList.getState().setForceReload(true);
     if (isSearchRoute(path)) MarkList.getState().setForceReload(true);
   } else if (isTagRoute(path)) {
-    void Tag.getState().getTagList();
     BookmarkList.getState().setForceReload(true);
   } else if (isHighlightsRoute(path)) {
-    void Mark.getState().getCountDetails();
-    void Mark.getState().getLatestMarkList();
     MarkList.getState().setForceReload(true);
   } else if (isArchiveRoute(path)) {
-    void Archive.getState().getCountDetails();
-    void Archive.getState().getFolderList();
     // The archive views show the archive list.
     ArchiveList.getState().setForceReload(true);
   }

@@ -3,14 +3,19 @@ import {
   ExportBookmark,
   ReadDupLinkDetectList,
   ReadTags,
+  getArchiveCount,
   getArchivedCount,
   getBookmark,
   getBookmarkSuggestTags,
   getFolders,
   getInboxArchivedCount,
+  getLatestMarkedBookmarks,
+  getLibraryCounts,
+  getMarkCount,
   getRecentTags,
   getRecycleBin,
   getSmartFolderArchivedCount,
+  getSmartFolders,
   getStatistics,
   getTodayArchivedCount,
   getWechatFolder,
@@ -30,13 +35,44 @@ export const tagsQuery = () =>
 export const recentTagsQuery = () =>
   queryOptions({ queryKey: queryKeys.recentTags, queryFn: () => unwrapData(getRecentTags()) });
 
+/** The library's folders as the service lists them, the inbox first. */
 export const foldersQuery = () =>
-  queryOptions({ queryKey: queryKeys.folders, queryFn: () => unwrapData(getFolders()) });
+  queryOptions({
+    queryKey: queryKeys.folders,
+    queryFn: async () => (await unwrapData(getFolders())) ?? [],
+  });
 
 export const archivedFoldersQuery = () =>
   queryOptions({
     queryKey: queryKeys.archivedFolders,
-    queryFn: () => unwrapData(getFolders(true)),
+    queryFn: async () => (await unwrapData(getFolders(true))) ?? [],
+  });
+
+export const smartFoldersQuery = () =>
+  queryOptions({
+    queryKey: queryKeys.smartFolders,
+    queryFn: async () => (await unwrapData(getSmartFolders())) ?? [],
+  });
+
+/** The navigation's counts: inbox, all, starred and today. */
+export const libraryCountsQuery = () =>
+  queryOptions({
+    queryKey: queryKeys.libraryCounts,
+    queryFn: () => unwrapData(getLibraryCounts()),
+  });
+
+/** Archived cards of the whole library. */
+export const archiveTotalQuery = () =>
+  queryOptions({ queryKey: queryKeys.archiveTotal, queryFn: () => unwrapData(getArchiveCount()) });
+
+export const markCountQuery = () =>
+  queryOptions({ queryKey: queryKeys.markCount, queryFn: () => unwrapData(getMarkCount()) });
+
+/** Cards with the most recent marks, each with its `markCount`. */
+export const latestMarkedQuery = () =>
+  queryOptions({
+    queryKey: queryKeys.latestMarked,
+    queryFn: async () => (await unwrapData(getLatestMarkedBookmarks())) ?? [],
   });
 
 /** Card detail; a legacy id is mapped by the endpoint first. */

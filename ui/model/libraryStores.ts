@@ -1,40 +1,13 @@
 import { create } from 'zustand';
-import {
-  ReadTags,
-  getArchiveCount,
-  getFolders,
-  getLatestMarkedBookmarks,
-  getLibraryCounts,
-  getMarkCount,
-  getSmartFolders,
-  isSuccess,
-} from '../client';
-import { tn } from '../presentation/i18n/translate';
-import { buildFolderTree, tagsByCount, type FolderNode } from './conversions';
+import type { FolderNode } from './conversions';
 import { readExpanded, toggleExpanded, type ExpandedKey } from './keys';
+import { currentFolders } from './libraryData';
+import { queryClient, queryKeys } from './queryCache';
 import { parseJSON, writeLocal } from './storage';
 import { changer } from './storeChange';
-import type {
-  Card,
-  Folder as FolderRecord,
-  Mark as MarkRecord,
-  SmartFolder as SmartFolderRecord,
-  Tag as TagRecord,
-} from './wire';
+import type { Mark as MarkRecord } from './wire';
 
-/** The tree's folders in pre-order, each with `childNodes` and `parentNodes`. */
-function flattenTree(roots: readonly FolderNode[], byId: Map<string, FolderNode>): FolderNode[] {
-  const out: FolderNode[] = [];
-  const visit = (node: FolderNode) => {
-    out.push(node);
-    node.childNodes.forEach((id) => {
-      const child = byId.get(id);
-      if (child) visit(child);
-    });
-  };
-  roots.forEach(visit);
-  return out;
-}
+/* View state of the library's navigation; the folders, tags and counts it shows are queries. */
 
 const parentsOf = (folders: readonly FolderNode[]) =>
   folders.filter((folder) => folder.childNodes.length > 0).map((folder) => folder.groupId);
@@ -45,180 +18,33 @@ function storedExpanded(key: ExpandedKey): string[] {
   return Array.isArray(stored) ? stored.filter((id) => typeof id === 'string') : [];
 }
 
-// ── Navigation counts ────────────────────────────────────────────────────────
+// ── Folder trees ─────────────────────────────────────────────────────────────
 
-interface SaveFields {
-  inboxCount: number;
-  allCount: number;
-  starredCount: number;
-  recentCount: number;
-  /** The inbox folder, shown as "Uncategorized". */
-  inbox: FolderRecord | null;
-  smartFolderList: SmartFolderRecord[];
-}
-
-export const Save = create<
-  SaveFields & {
-    getCountDetails: () => Promise<Partial<SaveFields>>;
-    setInbox: (inbox: FolderRecord | null) => Partial<SaveFields>;
-    changeStarredCount: (delta: 1 | -1) => Partial<SaveFields>;
-    setSmartFolderList: (list: SmartFolderRecord[]) => Partial<SaveFields>;
-  }
->()((set, get) => {
-  const change = changer<SaveFields>(set);
-  return {
-    inboxCount: 0,
-    allCount: 0,
-    starredCount: 0,
-    recentCount: 0,
-    inbox: null,
-    smartFolderList: [],
-    getCountDetails: async () => {
-      const reply = await getLibraryCounts();
-      if (!isSuccess(reply) || !reply.data.data) return {};
-      const { inboxSize, allSize, starSize, todaySize } = reply.data.data;
-      return change({
-        inboxCount: inboxSize,
-        allCount: allSize,
-        starredCount: starSize,
-        recentCount: todaySize,
-      });
-    },
-    setInbox: (inbox) => change({ inbox }),
-    changeStarredCount: (delta) =>
-      change({ starredCount: Math.max(0, get().starredCount + delta) }),
-    setSmartFolderList: (smartFolderList) => change({ smartFolderList }),
-  };
-});
-
-// ── Archive ──────────────────────────────────────────────────────────────────
-
-interface ArchiveFields {
-  allCount: number;
-  folderList: FolderNode[];
-  folderTreeExpandedKeys: string[];
-}
-
-const ARCHIVE_EXPANDED = 'vantu_tree_keys_expanded_folder_archive';
-
-export const Archive = create<
-  ArchiveFields & {
-    getCountDetails: () => Promise<Partial<ArchiveFields>>;
-    getFolderList: () => Promise<Partial<ArchiveFields>>;
-    toggleExpanded: (groupId: string) => Partial<ArchiveFields>;
-  }
->()((set, get) => {
-  const change = changer<ArchiveFields>(set);
-  return {
-    allCount: 0,
-    folderList: [],
-    folderTreeExpandedKeys: storedExpanded(ARCHIVE_EXPANDED),
-    getCountDetails: async () => {
-      const reply = await getArchiveCount();
-      return isSuccess(reply) ? change({ allCount: reply.data.data }) : {};
-    },
-    getFolderList: async () => {
-      const reply = await getFolders(true);
-      if (!isSuccess(reply)) return {};
-      const { roots, byId } = buildFolderTree(reply.data.data ?? [], true);
-      return change({ folderList: flattenTree(roots, byId) });
-    },
-    toggleExpanded: (groupId) =>
-      change({
-        folderTreeExpandedKeys: toggleExpanded(ARCHIVE_EXPANDED, groupId, () =>
-          parentsOf(get().folderList),
-        ),
-      }),
-  };
-});
-
-// ── Marks ────────────────────────────────────────────────────────────────────
-
-interface MarkFields {
-  allCount: number;
-  /** Cards with the most recent marks, each with its `markCount`. */
-  latestMarkList: Card[];
-  batchMode: boolean;
-  batchMarks: MarkRecord[];
-  batchAll: boolean;
-}
-
-export const Mark = create<
-  MarkFields & {
-    getCountDetails: () => Promise<Partial<MarkFields>>;
-    getLatestMarkList: () => Promise<Partial<MarkFields>>;
-    setBatchMode: (on: boolean) => Partial<MarkFields>;
-    setBatchMarks: (marks: MarkRecord[]) => Partial<MarkFields>;
-    setBatchAll: (on: boolean) => Partial<MarkFields>;
-  }
->()((set) => {
-  const change = changer<MarkFields>(set);
-  return {
-    allCount: 0,
-    latestMarkList: [],
-    batchMode: false,
-    batchMarks: [],
-    batchAll: false,
-    getCountDetails: async () => {
-      const reply = await getMarkCount();
-      return isSuccess(reply) ? change({ allCount: reply.data.data }) : {};
-    },
-    getLatestMarkList: async () => {
-      const reply = await getLatestMarkedBookmarks();
-      return isSuccess(reply) ? change({ latestMarkList: reply.data.data ?? [] }) : {};
-    },
-    // Leaving selection mode drops the selection with it.
-    setBatchMode: (batchMode) =>
-      change(batchMode ? { batchMode } : { batchMode, batchMarks: [], batchAll: false }),
-    setBatchMarks: (batchMarks) => change({ batchMarks }),
-    setBatchAll: (batchAll) => change({ batchAll }),
-  };
-});
-
-// ── Folders, tags, smart folders ─────────────────────────────────────────────
-
-interface FolderFields {
-  folderList: FolderNode[];
+interface ExpandedFields {
   folderTreeExpandedKeys: string[];
 }
 
 const FOLDER_EXPANDED = 'vantu_tree_keys_expanded_folder';
+const ARCHIVE_EXPANDED = 'vantu_tree_keys_expanded_folder_archive';
+
+const libraryParents = () => parentsOf(currentFolders().folderList);
 
 export const Folder = create<
-  FolderFields & {
-    getFolderList: () => Promise<Partial<FolderFields>>;
-    toggleExpanded: (groupId: string) => Partial<FolderFields>;
-    /** Replaces the tree (optimistic moves, temporary folders). */
-    setFolderList: (folderList: FolderNode[]) => Partial<FolderFields>;
+  ExpandedFields & {
+    toggleExpanded: (groupId: string) => Partial<ExpandedFields>;
     /** Adds folders to the expanded ones (a new subfolder's parent). */
-    expand: (groupIds: readonly string[]) => Partial<FolderFields>;
+    expand: (groupIds: readonly string[]) => Partial<ExpandedFields>;
   }
->()((set, get) => {
-  const change = changer<FolderFields>(set);
+>()((set) => {
+  const change = changer<ExpandedFields>(set);
   return {
-    folderList: [],
     folderTreeExpandedKeys: storedExpanded(FOLDER_EXPANDED),
-    /** Reads the folders: the first is the inbox, kept apart in `Save.inbox` as "Uncategorized". */
-    getFolderList: async () => {
-      const reply = await getFolders();
-      if (!isSuccess(reply)) return {};
-      const { inbox, roots, byId } = buildFolderTree(reply.data.data ?? []);
-      Save.getState().setInbox(inbox ? { ...inbox, groupName: tn('card', 'wfl未分类') } : null);
-      const folderList = flattenTree(roots, byId);
-      return change({
-        folderList,
-        folderTreeExpandedKeys: readExpanded(FOLDER_EXPANDED, () => parentsOf(folderList)),
-      });
-    },
     toggleExpanded: (groupId) =>
       change({
-        folderTreeExpandedKeys: toggleExpanded(FOLDER_EXPANDED, groupId, () =>
-          parentsOf(get().folderList),
-        ),
+        folderTreeExpandedKeys: toggleExpanded(FOLDER_EXPANDED, groupId, libraryParents),
       }),
-    setFolderList: (folderList) => change({ folderList }),
     expand: (groupIds) => {
-      const current = readExpanded(FOLDER_EXPANDED, () => parentsOf(get().folderList));
+      const current = readExpanded(FOLDER_EXPANDED, libraryParents);
       const folderTreeExpandedKeys = [...new Set([...current, ...groupIds])];
       writeLocal(FOLDER_EXPANDED, JSON.stringify(folderTreeExpandedKeys));
       return change({ folderTreeExpandedKeys });
@@ -226,50 +52,50 @@ export const Folder = create<
   };
 });
 
-interface TagFields {
-  tagList: TagRecord[];
-  unTaggedCount: number;
-}
-
-export const Tag = create<TagFields & { getTagList: () => Promise<Partial<TagFields>> }>()((
-  set,
-) => {
-  const change = changer<TagFields>(set);
+export const Archive = create<
+  ExpandedFields & { toggleExpanded: (groupId: string) => Partial<ExpandedFields> }
+>()((set) => {
+  const change = changer<ExpandedFields>(set);
   return {
-    tagList: [],
-    unTaggedCount: 0,
-    /** Reads the tags, most cards first. */
-    getTagList: async () => {
-      const reply = await ReadTags();
-      if (!isSuccess(reply) || !reply.data.data) return {};
-      const { tagList, hasNoTagEngineCount } = reply.data.data;
-      return change({ tagList: tagsByCount(tagList ?? []), unTaggedCount: hasNoTagEngineCount });
-    },
+    folderTreeExpandedKeys: storedExpanded(ARCHIVE_EXPANDED),
+    // The archived tree starts collapsed: it has no computed default.
+    toggleExpanded: (groupId) =>
+      change({ folderTreeExpandedKeys: toggleExpanded(ARCHIVE_EXPANDED, groupId, () => []) }),
   };
 });
 
-interface SmartFolderFields {
-  list: SmartFolderRecord[];
+// The library tree starts with every parent expanded: once folders arrive, the stored choice (or
+// that first default, stored then) is what the tree shows.
+queryClient.getQueryCache().subscribe((event) => {
+  if (event.type !== 'updated' || event.action.type !== 'success') return;
+  if (event.query.queryKey[0] !== queryKeys.folders[0]) return;
+  Folder.setState({ folderTreeExpandedKeys: readExpanded(FOLDER_EXPANDED, libraryParents) });
+});
+
+// ── Mark selection ───────────────────────────────────────────────────────────
+
+interface MarkFields {
+  batchMode: boolean;
+  batchMarks: MarkRecord[];
+  batchAll: boolean;
 }
 
-export const SmartFolder = create<
-  SmartFolderFields & {
-    fetchList: () => Promise<Partial<SmartFolderFields>>;
-    updateList: (list: SmartFolderRecord[]) => Partial<SmartFolderFields>;
+export const Mark = create<
+  MarkFields & {
+    setBatchMode: (on: boolean) => Partial<MarkFields>;
+    setBatchMarks: (marks: MarkRecord[]) => Partial<MarkFields>;
+    setBatchAll: (on: boolean) => Partial<MarkFields>;
   }
 >()((set) => {
-  const change = changer<SmartFolderFields>(set);
-  // The navigation reads the same list from `Save.smartFolderList`.
-  const updateList = (list: SmartFolderRecord[]) => {
-    Save.getState().setSmartFolderList(list);
-    return change({ list });
-  };
+  const change = changer<MarkFields>(set);
   return {
-    list: [],
-    fetchList: async () => {
-      const reply = await getSmartFolders();
-      return isSuccess(reply) ? updateList(reply.data.data ?? []) : {};
-    },
-    updateList,
+    batchMode: false,
+    batchMarks: [],
+    batchAll: false,
+    // Leaving selection mode drops the selection with it.
+    setBatchMode: (batchMode) =>
+      change(batchMode ? { batchMode } : { batchMode, batchMarks: [], batchAll: false }),
+    setBatchMarks: (batchMarks) => change({ batchMarks }),
+    setBatchAll: (batchAll) => change({ batchAll }),
   };
 });

@@ -4,7 +4,8 @@
  */
 export { BookmarkList, ArchiveList, MarkList, bookmarkDeepSearch } from './listStores';
 export type { BookmarkListFields, ArchiveListFields, MarkListFields } from './listStores';
-export { Save, Archive, Mark, Folder, Tag, SmartFolder } from './libraryStores';
+export { Archive, Mark, Folder } from './libraryStores';
+export * from './libraryData';
 export { History, Reader, User, Platform, Dragger } from './viewStores';
 export type { DragType } from './viewStores';
 export { Bookmark } from './bookmarkStore';

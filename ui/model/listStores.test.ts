@@ -1,6 +1,11 @@
 import { describe, expect, it } from 'vitest';
 import { fakeService } from '../test/api';
-import { Folder, Save, Tag } from './libraryStores';
+import { renderHook, waitFor } from '@testing-library/react';
+import { Providers } from '../test/library';
+import { currentFolders, useLibraryTags } from './libraryData';
+import { foldersQuery } from './libraryQueries';
+import { Folder } from './libraryStores';
+import { queryClient } from './queryCache';
 import {
   BookmarkList,
   MarkList,
@@ -104,24 +109,7 @@ describe('list actions', () => {
   });
 });
 
-describe('counts and lists', () => {
-  it('maps the navigation counts', async () => {
-    fakeService(() => ({
-      body: {
-        code: 200,
-        message: '',
-        data: { inboxSize: 1, allSize: 2, starSize: 3, todaySize: 4 },
-      },
-    }));
-    await Save.getState().getCountDetails();
-    expect(Save.getState()).toMatchObject({
-      inboxCount: 1,
-      allCount: 2,
-      starredCount: 3,
-      recentCount: 4,
-    });
-  });
-
+describe('folders and tags as the views read them', () => {
   it('takes the inbox out of the folder tree and expands every parent the first time', async () => {
     const folder = (groupId: string, index: number, parentGroupId: string | null = null) => ({
       groupId,
@@ -136,15 +124,15 @@ describe('counts and lists', () => {
         data: [folder('inbox', 0), folder('b', 2), folder('a', 1), folder('a1', 0, 'a')],
       },
     }));
-    await Folder.getState().getFolderList();
-    const { folderList, folderTreeExpandedKeys } = Folder.getState();
-    expect(Save.getState().inbox).toMatchObject({ groupId: 'inbox', groupName: '未分类' });
+    await queryClient.fetchQuery(foldersQuery());
+    const { inbox, folderList } = currentFolders();
+    expect(inbox).toMatchObject({ groupId: 'inbox', groupName: '未分类' });
     expect(folderList.map((f) => [f.groupId, f.childNodes, f.parentNodes])).toEqual([
       ['a', ['a1'], []],
       ['a1', [], ['a']],
       ['b', [], []],
     ]);
-    expect(folderTreeExpandedKeys).toEqual(['a']);
+    expect(Folder.getState().folderTreeExpandedKeys).toEqual(['a']);
     expect(localStorage.getItem('vantu_tree_keys_expanded_folder')).toBe('["a"]');
   });
 
@@ -157,8 +145,10 @@ describe('counts and lists', () => {
         data: { tagList: [tag('a', 1), tag('b', 5), tag('c', 3)], hasNoTagEngineCount: 7 },
       },
     }));
-    await Tag.getState().getTagList();
-    expect(Tag.getState().tagList.map((t) => t.tagID)).toEqual(['b', 'c', 'a']);
-    expect(Tag.getState().unTaggedCount).toBe(7);
+    const { result } = renderHook(useLibraryTags, { wrapper: Providers });
+    await waitFor(() =>
+      expect(result.current.tagList.map((t) => t.tagID)).toEqual(['b', 'c', 'a']),
+    );
+    expect(result.current.unTaggedCount).toBe(7);
   });
 });

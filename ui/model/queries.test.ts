@@ -3,7 +3,7 @@ import type { Insight } from '../client';
 import { fakeService } from '../test/api';
 import { archiveCountQuery, tagsQuery, trashedBookmarksInfiniteQuery } from './libraryQueries';
 import { createQueryClient, type ArchiveCountSlug } from './queryCache';
-import { insightPollInterval } from './serviceQueries';
+import { insightPollInterval, syncInfoPollInterval } from './serviceQueries';
 
 const ok = (data: unknown, extra: object = {}) => ({
   body: { code: 200, message: '', data, ...extra },
@@ -24,6 +24,19 @@ describe('insight polling', () => {
     [{ status: 3, summaryResult: 5, aiMarkResult: -1 }, false],
   ])('%j → %s', (insight, interval) => {
     expect(insightPollInterval(insight)).toBe(interval);
+  });
+});
+
+describe('sync information polling', () => {
+  it.each<[object | null, number]>([
+    [null, 300_000],
+    [{ collectionsLastSyncResult: 'success', annotationsLastSyncResult: null }, 300_000],
+    [{ collectionsLastSyncResult: 'success', annotationsLastSyncResult: 'pending' }, 1500],
+    [{ collectionsLastSyncResult: 'pending' }, 1500],
+    [{ lastSyncResult: 'pending' }, 1500],
+    [{ lastSyncResult: 'fail' }, 300_000],
+  ])('%j → %s', (info, interval) => {
+    expect(syncInfoPollInterval(info)).toBe(interval);
   });
 });
 

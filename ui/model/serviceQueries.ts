@@ -91,13 +91,29 @@ export const userGuidesQuery = (lang: 'zh' | 'en') =>
   });
 
 /** Integration state follows the outside service: on focus and every five minutes. */
-const INTEGRATION_REFRESH = { refetchOnWindowFocus: true, refetchInterval: 300_000 } as const;
+const INTEGRATION_REFRESH_MS = 300_000;
+const INTEGRATION_REFRESH = {
+  refetchOnWindowFocus: true,
+  refetchInterval: INTEGRATION_REFRESH_MS,
+} as const;
+/** While the service's sync job runs, its state is read every 1.5 s until it settles. */
+const SYNC_PENDING_POLL_MS = 1500;
+
+/** How soon sync information is read again: soon while any sync in it is still pending. */
+export function syncInfoPollInterval(info: object | null | undefined): number {
+  if (!info) return INTEGRATION_REFRESH_MS;
+  const results = ['collectionsLastSyncResult', 'annotationsLastSyncResult', 'lastSyncResult'].map(
+    (field) => (info as Record<string, unknown>)[field],
+  );
+  return results.includes('pending') ? SYNC_PENDING_POLL_MS : INTEGRATION_REFRESH_MS;
+}
 
 export const notionSyncInfoQuery = () =>
   queryOptions({
     queryKey: queryKeys.notionSyncInfo,
     queryFn: () => unwrapData(getNotionSyncInfo()),
-    ...INTEGRATION_REFRESH,
+    refetchOnWindowFocus: true,
+    refetchInterval: (query) => syncInfoPollInterval(query.state.data),
   });
 
 export const notionSyncDatabaseQuery = () =>
@@ -111,7 +127,8 @@ export const readwiseSyncInfoQuery = () =>
   queryOptions({
     queryKey: queryKeys.readwiseSyncInfo,
     queryFn: () => unwrapData(getReadwiseSyncInfo()),
-    ...INTEGRATION_REFRESH,
+    refetchOnWindowFocus: true,
+    refetchInterval: (query) => syncInfoPollInterval(query.state.data),
   });
 
 /** A share's state may change in another window; read again on focus. */

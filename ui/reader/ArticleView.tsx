@@ -9,6 +9,8 @@ import { sanitizeArticle } from './sanitize';
 interface Props {
   html: string;
   cardId: string;
+  /** The assistant can be asked about passages of this card. */
+  askAI?: boolean;
   /** The card's stored marks, drawn over the article. */
   marks: readonly Mark[];
   /** Changes whenever the column's size or type changes, so images are laid out again. */
@@ -135,7 +137,13 @@ export function ArticleView(props: Props) {
         dangerouslySetInnerHTML={{ __html: safe }}
       />
       {page && (
-        <ArticleContent root={page} contentKey={safe} cardId={props.cardId} marks={props.marks} />
+        <ArticleContent
+          root={page}
+          contentKey={safe}
+          cardId={props.cardId}
+          marks={props.marks}
+          askAI={props.askAI}
+        />
       )}
       {expand && (
         <button

@@ -23,6 +23,7 @@ const NAMES: Record<string, string> = {
   download: 'icon_reader_download',
   marks: 'icon_reader_marks',
   insight: 'icon_reader_insight',
+  assistant: 'icon_reader_assistant',
   minus: 'icon_reader_minus',
   plus: 'icon_reader_plus',
   highlight: 'icon_mark',

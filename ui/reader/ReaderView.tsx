@@ -20,6 +20,9 @@ import { readSetting, writeSetting } from '../model/settings';
 import { IconButton } from '../presentation/components/IconButton';
 import { useTranslation } from '../presentation/i18n/useTranslation';
 import { useReaderBackground } from '../presentation/theme/theme';
+import { Assistant } from '../insight/assistant/Assistant';
+import { PromptMenuHost } from '../insight/assistant/promptMenu';
+import { InsightPanel } from '../insight/panel/InsightPanel';
 import { showToast } from '../presentation/toast/toast';
 import { backgroundOf } from '../shell/routes/background';
 import { appEvents } from '../shell/appEvents';
@@ -100,6 +103,8 @@ export default function ReaderView() {
   const noteEditing = ReaderUI((state) => state.noteEditEnabled);
   const noteExitTouched = ReaderUI((state) => state.noteExitTouched);
   const markPanelOpen = ReaderUI((state) => state.isMarkPanelActive);
+  const insightPanelOpen = ReaderUI((state) => state.isInsightPanelActive);
+  const showAssistant = ReaderUI((state) => state.showAssistant);
   const wide = Platform((state) => state.screens.lg === true);
   const [style] = useReaderStyle();
   const windowWidth = useWindowWidth();
@@ -328,6 +333,11 @@ export default function ReaderView() {
 
   const tabs = card ? readerTabs(card) : [];
   const isMemo = card?.type === BookmarkType.Note;
+  // Insight reads an article's text: links and clips that have one.
+  const hasInsight =
+    card !== null &&
+    (card.type === BookmarkType.Website || card.type === BookmarkType.Clip) &&
+    hasContent(card);
   const overList = Boolean(background) || internal;
   const snapshotKey = card?.archiveName ?? '';
   // The frame's request carries no session in the desktop app, so it asks with a presigned query;
@@ -428,6 +438,15 @@ export default function ReaderView() {
                 {t('bj编辑')}
               </button>
             ))}
+          {card && hasInsight && (
+            <IconButton
+              label={t('insight$dc洞察')}
+              active={insightPanelOpen}
+              aria-pressed={insightPanelOpen}
+              icon={<ReaderIcon name="insight" />}
+              onClick={() => togglePanel('insight')}
+            />
+          )}
           {card && !isMemo && (
             <IconButton
               label={t('highlights/all$bzlb标注列表')}
@@ -468,6 +487,7 @@ export default function ReaderView() {
             <ArticleView
               html={content}
               cardId={card.userSearchEngineID}
+              askAI={hasInsight}
               marks={marks}
               layoutKey={`${width}-${style.fontSize}-${style.linHeight}-${style.fontFamily}`}
               mediaTextOpen={marks.some((mark) => mark.type === 0)}
@@ -490,8 +510,11 @@ export default function ReaderView() {
         )}
       </main>
       {card && !isMemo && markPanelOpen && <MarkPanel card={card} />}
-      {card && !isMemo && !markPanelOpen && wide && <MarkBars />}
+      {card && !isMemo && !markPanelOpen && !insightPanelOpen && wide && <MarkBars />}
       {card && !isMemo && <PinnedMarks />}
+      {card && hasInsight && insightPanelOpen && <InsightPanel card={card} />}
+      {card && showAssistant && <Assistant card={card} />}
+      <PromptMenuHost />
       {card && (
         <TagFolderBar card={card} onTagsChange={saveTags} onFolderClick={toolbar.editFolder} />
       )}

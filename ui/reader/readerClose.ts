@@ -1,6 +1,6 @@
 import type { Location } from 'react-router-dom';
 import { listOf, removeCards, replaceCard } from '../model/cardPatch';
-import { Save } from '../model/libraryStores';
+import { currentInboxId } from '../model/libraryData';
 import { takeCardForReader } from '../model/keys';
 import type { Card } from '../model/wire';
 import { closePatch } from './cardView';
@@ -23,7 +23,7 @@ export function closeOverList(
     pathname: background.pathname,
     query: Object.fromEntries(new URLSearchParams(background.search)),
   };
-  const patch = closePatch(route, opened, latest, deleted, Save.getState().inbox?.groupId);
+  const patch = closePatch(route, opened, latest, deleted, currentInboxId());
   if (!patch) return;
   const list = listOf(route);
   if ('remove' in patch) removeCards(list, [patch.remove]);

@@ -1,11 +1,22 @@
 import { create } from 'zustand';
 import { getCardContentWithMarks, isSuccess } from '../client';
+import type { InsightRate } from '../model/enums';
 import { Reader } from '../model/viewStores';
+import {
+  EMPTY_CONTEXT,
+  type AssistantContext,
+  type CachedAnswer,
+} from '../insight/assistant/askRules';
 
 /** The reader's window-wide state: loading, memo editing, the image viewer, the panels. */
 export interface ReaderUIFields {
   isLoading: boolean;
   showAssistant: boolean;
+  assistantContext: AssistantContext;
+  /** The assistant's last finished answer; forgotten when the reader closes. */
+  answerCache: CachedAnswer | null;
+  /** The rating given to the insight while this reader is open. */
+  insightRate: InsightRate | null;
   isMarkPanelActive: boolean;
   isInsightPanelActive: boolean;
   noteEditEnabled: boolean;
@@ -17,6 +28,9 @@ export interface ReaderUIFields {
 const INITIAL: ReaderUIFields = {
   isLoading: false,
   showAssistant: false,
+  assistantContext: EMPTY_CONTEXT,
+  answerCache: null,
+  insightRate: null,
   isMarkPanelActive: false,
   isInsightPanelActive: false,
   noteEditEnabled: false,

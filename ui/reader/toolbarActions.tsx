@@ -24,6 +24,8 @@ export interface ToolbarContext {
   /** Opens the card editor, on its folder page for "folder"; missing until the editor exists. */
   edit?: (step?: 'folder') => void;
   openStyle: () => void;
+  /** The prompt menu of the assistant, for cards it can read. */
+  assistantMenu?: MenuItem[];
   parsingRule: () => void;
   archive: () => void;
   remove: () => void;
@@ -172,6 +174,13 @@ export function toolbarActions(c: ToolbarContext): ToolbarAction[] {
       label: t('zdy自定义'),
       icon: icon('settings'),
       onAction: () => c.openManager('default'),
+    },
+    {
+      key: 'assistant',
+      label: t('reader/assistant$wAI问AI'),
+      icon: icon('assistant'),
+      hide: !c.assistantMenu,
+      subMenus: c.assistantMenu,
     },
     { key: 'more', label: t('gd更多'), icon: icon('more') },
   ];

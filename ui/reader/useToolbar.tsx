@@ -1,8 +1,9 @@
 import { useQuery } from '@tanstack/react-query';
-import { useState } from 'react';
+import { useCallback, useState } from 'react';
 import { DeleteBookmark, UpdateBookmark, isSuccess, type BookmarkChange } from '../client';
 import type { CustomAction } from '../client/customActions';
 import { BookmarkType } from '../model/enums';
+import { hasContent } from '../model/cardRules';
 import { handDomainToSettings } from '../model/keys';
 import { reloadArchiveCounts } from '../model/cacheRules';
 import { defineAPIListQuery } from '../model/serviceQueries';
@@ -17,6 +18,8 @@ import type { ToolbarKey } from './cardView';
 import { copyCard, exportCard } from './cardCopy';
 import { runAction } from './customActionRun';
 import { toolbarActions } from './toolbarActions';
+import { articleContext } from '../insight/assistant/openAssistant';
+import { usePromptMenu } from '../insight/assistant/promptMenu';
 
 interface Args {
   card: Card | null;
@@ -35,6 +38,13 @@ export function useToolbar({ card, setCard, close, onDeleted, pinned, setPinned 
   const [styleOpen, setStyleOpen] = useState(false);
   const [manager, setManager] = useState<'default' | 'custom' | null>(null);
   const [deleting, setDeleting] = useState(false);
+  const assistantMenu = usePromptMenu(
+    useCallback(() => (card ? articleContext(card) : {}), [card]),
+  );
+  const askable =
+    card !== null &&
+    (card.type === BookmarkType.Website || card.type === BookmarkType.Clip) &&
+    hasContent(card);
   const done = (key: string) => showToast('success', t(key), { duration: 1 });
 
   const change = async (fields: Omit<BookmarkChange, 'userSearchEngineID'>) => {
@@ -83,6 +93,7 @@ export function useToolbar({ card, setCard, close, onDeleted, pinned, setPinned 
         },
         edit: editCard ? (step) => editCard(card, step) : undefined,
         openStyle: () => setStyleOpen((open) => !open),
+        assistantMenu: askable ? assistantMenu : undefined,
         parsingRule: () => {
           const stop = card.type === BookmarkType.Website && !!card.content;
           handDomainToSettings({

@@ -74,9 +74,9 @@ describe('AppShell', () => {
   });
 
   it('opens a collected card in the reader over the inbox', async () => {
-    window.history.replaceState(null, '', '/settings/account');
+    window.history.replaceState(null, '', '/settings/statistics');
     renderShell();
-    await screen.findByText(placeholder('wdzh我的账户'), {}, LAZY_VIEW);
+    await screen.findByText(placeholder('sjtj数据统计'), {}, LAZY_VIEW);
     await act(async () => {
       appEvents.emit('OpenReader', `${window.location.origin}/card?id=c9&mark=m1`);
       await new Promise((resolve) => setTimeout(resolve, 20));

@@ -2,7 +2,7 @@ import { ConfigProvider, Grid } from 'antd';
 import { useEffect } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { BookmarkList } from '../model/listStores';
-import { Save } from '../model/libraryStores';
+import { reloadLibraryCounts } from '../model/libraryData';
 import { Platform } from '../model/viewStores';
 import { usePaletteTheme } from '../presentation/theme/antdTheme';
 import { appEvents } from './appEvents';
@@ -43,7 +43,7 @@ export function AppShell() {
     };
     const collectBookmark = () => {
       BookmarkList.getState().setForceReload(true);
-      void Save.getState().getCountDetails();
+      void reloadLibraryCounts();
     };
     appEvents.on('OpenReader', openReader);
     appEvents.on('CollectBookmark', collectBookmark);

@@ -1,9 +1,11 @@
 // Every test starts from empty stores, as a fresh window would.
 import { afterEach } from 'vitest';
+import { queryClient } from '../model/queryCache';
 
 afterEach(() => {
   localStorage.clear();
   sessionStorage.clear();
+  queryClient.clear();
 });
 
 // jsdom's Blob has no arrayBuffer(); the web view's does. Read through FileReader instead.

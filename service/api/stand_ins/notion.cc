@@ -1,6 +1,6 @@
 // No Notion is reachable from here, so the service plays it: the authorisation address leads to a
 // page of this service where the user allows access to a stand-in workspace, and that workspace
-// offers a fixed set of databases. A binding is recorded as synced at once.
+// offers a fixed set of databases. A binding queues the sync, which the sync worker runs.
 #include "api/stand_ins/notion.h"
 
 #include <algorithm>
@@ -60,7 +60,8 @@ void addKind(json& info, const std::string& prefix, const store::SyncKind& kind)
   info[prefix + "DatabaseId"] = kind.databaseId;
   info[prefix + "LastSyncResult"] = optionalValue(kind.lastSyncResult);
   info[prefix + "LastSyncTime"] = optionalValue(kind.lastSyncTime);
-  info[prefix + "LastSyncErrorMsg"] = "";
+  info[prefix + "LastSyncErrorMsg"] = kind.lastSyncError;
+  info[prefix + "LastSyncCount"] = kind.lastSyncCount;
   if (kind.resetTime) info[prefix + "ResetTime"] = *kind.resetTime;
 }
 
@@ -207,6 +208,7 @@ void registerNotion(http::Router& router, http::Server& server, Backend& backend
     }
     store::setCollectionSelection(backend.db, call.session.userId, *selection);
     store::bindNotionDatabase(backend.db, call.session.userId, store::NotionKind::Collections, databaseId, reset, now);
+    backend.syncs.enqueue(call.session.userId, store::SyncTarget::NotionCollections);
     return ok();
   });
 
@@ -234,6 +236,7 @@ void registerNotion(http::Router& router, http::Server& server, Backend& backend
       return fail(Code::BadRequest, "A sync can be reset once in 30 days.");
     }
     store::bindNotionDatabase(backend.db, call.session.userId, store::NotionKind::Annotations, databaseId, reset, now);
+    backend.syncs.enqueue(call.session.userId, store::SyncTarget::NotionAnnotations);
     return ok();
   });
 

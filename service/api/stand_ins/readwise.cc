@@ -1,5 +1,5 @@
 // Readwise stand-in: the access token is checked for its published shape, kept sealed and never
-// shown again; a sync completes as soon as it is asked for, since no Readwise is reachable here.
+// shown again; connecting and resetting queue a sync of the user's marks for the sync worker.
 #include <algorithm>
 #include <cctype>
 
@@ -37,7 +37,8 @@ void registerReadwise(http::Router& router, Backend& backend) {
     http::json info{{"tokenSet", true},
                     {"lastSyncResult", sync->lastSyncResult ? http::json(*sync->lastSyncResult) : nullptr},
                     {"lastSyncTime", sync->lastSyncTime ? http::json(*sync->lastSyncTime) : nullptr},
-                    {"lastSyncErrorMsg", ""},
+                    {"lastSyncErrorMsg", sync->lastSyncError},
+                    {"lastSyncCount", sync->lastSyncCount},
                     {"updateTime", sync->updateTime}};
     if (sync->resetTime) info["resetTime"] = *sync->resetTime;
     return ok(info);
@@ -50,6 +51,7 @@ void registerReadwise(http::Router& router, Backend& backend) {
     token = first == std::string::npos ? "" : token.substr(first, token.find_last_not_of(" \t\r\n") - first + 1);
     if (!wellFormedToken(token)) return fail(Code::ReadwiseInvalidToken, "Invalid token, please try again");
     store::connectReadwise(backend.db, call.session.userId, backend.sealer.seal(token), store::nowMs());
+    backend.syncs.enqueue(call.session.userId, store::SyncTarget::Readwise);
     return ok();
   });
 
@@ -66,6 +68,8 @@ void registerReadwise(http::Router& router, Backend& backend) {
       return fail(Code::BadRequest, "A sync can be reset once in 30 days.");
     }
     store::resetReadwise(backend.db, call.session.userId, now);
+    // A reset overwrites what Readwise held.
+    backend.syncs.enqueue(call.session.userId, store::SyncTarget::Readwise, true);
     return ok();
   });
 }

@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <random>
+#include <string_view>
 #include <utility>
 
 #include "app/app_identity.h"
@@ -204,6 +205,29 @@ struct DesktopApp::Impl {
     return TRUE;
   }
 
+  // Only the app's own pages may raise system notifications; every other permission is refused.
+  static gboolean permissionRequest(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self) {
+    const auto* impl = static_cast<Impl*>(self);
+    const char* uri = webkit_web_view_get_uri(view);
+    const bool ownPage = uri && std::string_view(uri).starts_with(impl->ownOrigin + "/");
+    if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request) && ownPage) {
+      webkit_permission_request_allow(request);
+    } else {
+      webkit_permission_request_deny(request);
+    }
+    return TRUE;
+  }
+
+  // The app's origin starts with notifications granted, so the page never has to ask.
+  static void initialiseNotifications(WebKitWebContext* context, gpointer self) {
+    const auto* impl = static_cast<Impl*>(self);
+    WebKitSecurityOrigin* own = webkit_security_origin_new_for_uri(impl->ownOrigin.c_str());
+    GList* allowed = g_list_append(nullptr, own);
+    webkit_web_context_initialize_notification_permissions(context, allowed, nullptr);
+    g_list_free(allowed);
+    webkit_security_origin_unref(own);
+  }
+
   static WebKitWebView* createPopup(WebKitWebView* opener, WebKitNavigationAction*, gpointer) {
     return openPopupWindow(opener);
   }
@@ -251,6 +275,8 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
 
   impl->content.ptr = webkit_user_content_manager_new();
   impl->ownOrigin = setup.devServer ? identity::kDevServer : identity::kAssetOrigin;
+  g_signal_connect(context, "initialize-notification-permissions", G_CALLBACK(&Impl::initialiseNotifications),
+                   impl.get());
   impl->bridgeKey = randomKey();
   const std::string ownPages = impl->ownOrigin + "/*";
   const char* allowed[] = {ownPages.c_str(), nullptr};
@@ -274,6 +300,7 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
   g_object_unref(settings);
   g_signal_connect(impl->view, "load-changed", G_CALLBACK(&Impl::loadChanged), impl.get());
   g_signal_connect(impl->view, "create", G_CALLBACK(&Impl::createPopup), nullptr);
+  g_signal_connect(impl->view, "permission-request", G_CALLBACK(&Impl::permissionRequest), impl.get());
   // The page (or an automation session) asking to close its view closes the app.
   g_signal_connect(impl->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
                      auto* impl = static_cast<Impl*>(self);

@@ -3,11 +3,24 @@ import { useEffect, useState } from 'react';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { CODE_WAIT_SECONDS, codeCaption, nextCount } from './classicFormRules';
 
+/** The words of a code button in each of its states, for forms that word it their own way. */
+export type CodeCaption = (state: { sent: boolean; counting: boolean; seconds: number }) => string;
+
 /**
  * "Send Code", then "Send again" with a 60-second countdown. `onSend` gives false when the
  * request could not start (an invalid account), which leaves the button as it was.
  */
-export function CodeButton({ disabled, onSend }: { disabled: boolean; onSend: () => boolean }) {
+export function CodeButton({
+  disabled,
+  onSend,
+  caption: wording,
+  size = 'large',
+}: {
+  disabled: boolean;
+  onSend: () => boolean;
+  caption?: CodeCaption;
+  size?: 'large' | 'middle';
+}) {
   const { t } = useTranslation('signup');
   const [sent, setSent] = useState(false);
   const [seconds, setSeconds] = useState(CODE_WAIT_SECONDS);
@@ -28,7 +41,7 @@ export function CodeButton({ disabled, onSend }: { disabled: boolean; onSend: ()
   const caption = codeCaption(sent, counting, seconds);
   return (
     <Button
-      size="large"
+      size={size}
       disabled={disabled || counting}
       onClick={() => {
         if (!onSend()) return;
@@ -36,8 +49,14 @@ export function CodeButton({ disabled, onSend }: { disabled: boolean; onSend: ()
         setCounting(true);
       }}
     >
-      {t(caption.key)}
-      {caption.count !== undefined && ` (${caption.count}s)`}
+      {wording ? (
+        wording({ sent, counting, seconds })
+      ) : (
+        <>
+          {t(caption.key)}
+          {caption.count !== undefined && ` (${caption.count}s)`}
+        </>
+      )}
     </Button>
   );
 }

@@ -2,7 +2,7 @@ import { Dropdown } from 'antd';
 import { useRef, useState, type DragEvent } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { isSectionOpen, setSectionOpen } from '../../model/keys';
-import { SmartFolder } from '../../model/libraryStores';
+import { useSmartFolders } from '../../model/libraryData';
 import type { IconRecord, SmartFolder as SmartFolderRecord } from '../../model/records';
 import { toMenuItems, type MenuItem } from '../../presentation/components/actionMenu';
 import { IconButton } from '../../presentation/components/IconButton';
@@ -84,7 +84,7 @@ export function SmartFolderSection() {
   const { t } = useTranslation(['insight', 'collection', 'card']);
   const navigate = useNavigate();
   const { pathname, search } = useLocation();
-  const list = SmartFolder((state) => state.list);
+  const list = useSmartFolders();
   const currentId = pathname === '/smartfolder' ? new URLSearchParams(search).get('id') : null;
   const [open, setOpen] = useState(() => isSectionOpen('vantu_collapse_smartfolder'));
   const [renaming, setRenaming] = useState<string | null>(null);

@@ -7,7 +7,7 @@ import {
   sortSmartFolders,
   updateSmartFolder,
 } from '../../client';
-import { SmartFolder } from '../../model/libraryStores';
+import { currentSmartFolders, reloadSmartFolders, setSmartFolders } from '../../model/libraryData';
 import { BookmarkList } from '../../model/listStores';
 import type { IconRecord, SmartFolder as SmartFolderRecord } from '../../model/records';
 import { tn } from '../../presentation/i18n/translate';
@@ -16,8 +16,6 @@ import { clearDialog, SmartFolderDialogStore } from './smartFolderDialog';
 import { formFromValues } from './smartFolderForm';
 
 /* What the sidebar and the dialog do to smart folders: each sends its request and refreshes. */
-
-const list = () => SmartFolder.getState().list;
 
 /** The id of the smart folder on screen, if the route shows one. */
 export function shownSmartFolderId(): string | null {
@@ -43,7 +41,7 @@ export async function saveDialog(): Promise<boolean> {
     : await createSmartFolder(form);
   SmartFolderDialogStore.setState({ submitting: false });
   if (!isSuccess(reply)) return false;
-  await SmartFolder.getState().fetchList();
+  await reloadSmartFolders();
   clearDialog();
   if (dataSource && shownSmartFolderId() === dataSource.idStr) {
     BookmarkList.getState().setForceReload(true);
@@ -59,21 +57,21 @@ export async function removeSmartFolder(
   idStr: string,
   navigate: (path: string) => void,
 ): Promise<boolean> {
-  const before = list();
+  const before = currentSmartFolders();
   const reply = await deleteSmartFolder(idStr);
   if (!isSuccess(reply)) return false;
-  SmartFolder.getState().updateList(before.filter((folder) => folder.idStr !== idStr));
+  setSmartFolders(before.filter((folder) => folder.idStr !== idStr));
   if (shownSmartFolderId() === idStr) navigate(neighbourPath(before, idStr));
   return true;
 }
 
 /** Shows a new order at once and sends it; a failure puts the old order back. */
 export async function sortSmartFolderList(next: SmartFolderRecord[]): Promise<boolean> {
-  const before = list();
-  SmartFolder.getState().updateList(next);
+  const before = currentSmartFolders();
+  setSmartFolders(next);
   const reply = await sortSmartFolders(next.map((folder) => folder.idStr));
   if (isSuccess(reply)) return true;
-  SmartFolder.getState().updateList(before);
+  setSmartFolders(before);
   showToast('error', tn('card', 'czsbqshzs操作失败请稍后再试'), { duration: 1 });
   return false;
 }
@@ -81,15 +79,15 @@ export async function sortSmartFolderList(next: SmartFolderRecord[]): Promise<bo
 /** Renames when the trimmed name is new and not empty; editing ends either way. */
 export async function renameSmartFolderTo(idStr: string, typed: string): Promise<boolean> {
   const name = typed.trim();
-  const folder = list().find((item) => item.idStr === idStr);
+  const folder = currentSmartFolders().find((item) => item.idStr === idStr);
   if (!folder || name === '' || name === folder.name) return true;
   const reply = await renameSmartFolder(idStr, name);
-  if (isSuccess(reply)) await SmartFolder.getState().fetchList();
+  if (isSuccess(reply)) await reloadSmartFolders();
   return true;
 }
 
 /** Stores the chosen icon, or none (`coverType` -1). */
 export async function storeSmartFolderIcon(idStr: string, icon: IconRecord | null) {
   const reply = await setSmartFolderIcon(idStr, icon ?? { coverType: -1, coverContent: '' });
-  if (isSuccess(reply)) await SmartFolder.getState().fetchList();
+  if (isSuccess(reply)) await reloadSmartFolders();
 }

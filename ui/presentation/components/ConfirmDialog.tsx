@@ -16,6 +16,8 @@ export function ConfirmDialog({
   confirmText,
   cancelText,
   danger,
+  notice,
+  confirmDisabled,
   onConfirm,
   onCancel,
 }: {
@@ -25,6 +27,9 @@ export function ConfirmDialog({
   confirmText?: string;
   cancelText?: string;
   danger?: boolean;
+  /** A notice: the confirm button alone acknowledges it. */
+  notice?: boolean;
+  confirmDisabled?: boolean;
   onConfirm: () => Promise<boolean> | boolean;
   onCancel: () => void;
 }) {
@@ -51,7 +56,8 @@ export function ConfirmDialog({
       destroyOnHidden
       okText={confirmText ?? tc('qd确定')}
       cancelText={cancelText ?? tc('qx取消')}
-      okButtonProps={{ danger, loading: busy }}
+      okButtonProps={{ danger, loading: busy, disabled: confirmDisabled }}
+      footer={notice ? (_, { OkBtn }) => <OkBtn /> : undefined}
       onOk={() => void confirm()}
       onCancel={onCancel}
     >

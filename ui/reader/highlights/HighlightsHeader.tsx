@@ -1,7 +1,9 @@
+import { useQuery } from '@tanstack/react-query';
 import { Button, Checkbox, Dropdown } from 'antd';
 import { useState } from 'react';
 import { matchPath, useLocation } from 'react-router-dom';
 import { writeMarkFilter, writeMarkSorter } from '../../model/keys';
+import { latestMarkedQuery } from '../../model/libraryQueries';
 import { Mark as MarkSummary } from '../../model/libraryStores';
 import type { MarkListFilter } from '../../model/listQuery';
 import { MarkList as MarkListStore } from '../../model/listStores';
@@ -32,7 +34,7 @@ export function useHighlightsHeading(): string {
   const { t } = useTranslation(NAMESPACES);
   const { pathname } = useLocation();
   const cardId = matchPath('/highlights/save/:id', pathname)?.params.id;
-  const latest = MarkSummary((state) => state.latestMarkList);
+  const latest = useQuery(latestMarkedQuery()).data ?? [];
   const first = MarkListStore((state) => state.dataSource[0]);
   if (!cardId) return t('qbbz全部标注');
   const card = latest.find((item) => item.userSearchEngineID === cardId);

@@ -1,12 +1,12 @@
-import { useEffect, useState } from 'react';
+import { useQuery } from '@tanstack/react-query';
+import { useState } from 'react';
 import { NavLink, useLocation, useNavigate } from 'react-router-dom';
 import { getFileUrl } from '../../client';
-import { Mark as MarkSummary } from '../../model/libraryStores';
+import { latestMarkedQuery, markCountQuery } from '../../model/libraryQueries';
 import type { Card } from '../../model/wire';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { Icon } from '../../shell/icons/Icon';
 import { TypeIcon } from '../../workspace/cardList/BookmarkCard';
-import { reloadMarkSummary } from './highlightActions';
 
 function RecentCard({ card }: { card: Card }) {
   const { t } = useTranslation('highlights/all');
@@ -47,13 +47,14 @@ function RecentCard({ card }: { card: Card }) {
   );
 }
 
+const NO_CARDS: Card[] = [];
+
 /** The highlights page's side navigation: every annotation with its total, and recent cards. */
 export function HighlightsSidebar() {
   const { t } = useTranslation('highlights/all');
   const { pathname } = useLocation();
-  const allCount = MarkSummary((state) => state.allCount);
-  const latest = MarkSummary((state) => state.latestMarkList);
-  useEffect(reloadMarkSummary, []);
+  const allCount = useQuery(markCountQuery()).data ?? 0;
+  const latest = useQuery(latestMarkedQuery()).data ?? NO_CARDS;
   return (
     <nav className="library-sidebar highlights-sidebar" aria-label={t('bzlb标注列表')}>
       <NavLink

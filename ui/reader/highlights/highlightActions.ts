@@ -7,6 +7,7 @@ import {
   isSuccess,
   updateMark,
 } from '../../client';
+import { reloadMarkSummary } from '../../model/libraryData';
 import { Mark as MarkSummary } from '../../model/libraryStores';
 import { MarkList } from '../../model/listStores';
 import type { Mark } from '../../model/wire';
@@ -93,12 +94,6 @@ export async function exportMarks(
   return saved;
 }
 
-/** The total and the recently annotated cards of the side navigation, loaded again. */
-export function reloadMarkSummary(): void {
-  void MarkSummary.getState().getCountDetails();
-  void MarkSummary.getState().getLatestMarkList();
-}
-
 const dropFromList = (ids: ReadonlySet<string>) => {
   const { dataSource, totalCount } = MarkList.getState();
   const kept = dataSource.filter((mark) => !ids.has(mark.markID));
@@ -116,7 +111,7 @@ export async function removeMark(mark: Mark): Promise<boolean> {
     return false;
   }
   dropFromList(new Set([mark.markID]));
-  reloadMarkSummary();
+  void reloadMarkSummary();
   return true;
 }
 
@@ -128,7 +123,7 @@ export async function removeSelectedMarks(): Promise<boolean> {
   dropFromList(new Set(ids));
   MarkSummary.getState().setBatchMarks([]);
   MarkSummary.getState().setBatchAll(false);
-  if (/^\/highlights/.test(window.location.pathname)) reloadMarkSummary();
+  void reloadMarkSummary();
   return true;
 }
 

@@ -32,6 +32,7 @@ import { NoteForm, type NotePlace } from './NoteForm';
 import type { Box } from './tooltipPlacement';
 import './marks.css';
 import { floatMark } from '../highlights/pins';
+import { promptMenuAt } from '../../insight/assistant/openAssistant';
 
 interface Props {
   /** The article root (`.reader-page`) with the article in place. */
@@ -40,6 +41,8 @@ interface Props {
   contentKey: string;
   cardId: string;
   marks: readonly Mark[];
+  /** The assistant can be asked about passages of this card. */
+  askAI?: boolean;
 }
 
 type Dialog =
@@ -96,7 +99,7 @@ function liveRange(root: HTMLElement): Range | null {
  * The reader's marks over the article: choosing, colouring, annotating and deleting them, with
  * every change sent to the service and undone when it is refused.
  */
-export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
+export function ArticleContent({ root, contentKey, cardId, marks, askAI = false }: Props) {
   const { t } = useTranslation('card');
   const queryClient = useQueryClient();
   const { data: autoMark, save: saveAutoMark } = useSetting('vantu_is_auto_mark_enabled');
@@ -649,6 +652,28 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
                       top: box.top + 60,
                       left: box.right,
                     });
+                  }
+                : undefined
+            }
+            onAskAI={
+              askAI && target?.kind !== 'image' && (!selected || selected.type === 0)
+                ? (box) => {
+                    const context =
+                      target?.kind === 'text'
+                        ? {
+                            bookmarkId: cardId,
+                            selectionText: target.range.toString(),
+                            selectionRange: target.range.cloneRange(),
+                          }
+                        : {
+                            bookmarkId: cardId,
+                            selectionText: selected?.text ?? '',
+                            mark: selected
+                              ? { key: selected.markId, noteText: selected.noteText ?? '' }
+                              : null,
+                          };
+                    closeTooltip();
+                    promptMenuAt.setState({ at: { x: box.left, y: box.bottom }, context });
                   }
                 : undefined
             }

@@ -24,6 +24,8 @@ export interface TooltipActions {
   onDislike?: () => void;
   /** Floats the selected mark's card next to the tooltip, whose box it is given. */
   onFloat?: (tooltip: DOMRect) => void;
+  /** Opens the assistant's prompt menu below the tooltip, whose box it is given. */
+  onAskAI?: (tooltip: DOMRect) => void;
   onAutoMark: (enabled: boolean) => void;
 }
 
@@ -128,6 +130,13 @@ export function MarkTooltip(props: Props) {
             label={t('fd浮动')}
             icon={<ReaderIcon name="pin" size={20} />}
             onClick={() => box.current && props.onFloat?.(box.current.getBoundingClientRect())}
+          />
+        )}
+        {props.onAskAI && (
+          <IconButton
+            label={t('reader/assistant$wAI问AI')}
+            icon={<ReaderIcon name="assistant" size={20} />}
+            onClick={() => box.current && props.onAskAI?.(box.current.getBoundingClientRect())}
           />
         )}
         {props.onOpenLink && (

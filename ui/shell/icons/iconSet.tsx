@@ -153,6 +153,15 @@ export const ICONS: Record<string, ReactElement> = {
     <path d="M12 3.5 13.8 9l5.7 1.5-5.7 1.5L12 17.5 10.2 12 4.5 10.5 10.2 9 12 3.5ZM18 16l.7 2 2 .7-2 .7-.7 2-.7-2-2-.7 2-.7.7-2Z" />
   ),
   icon_reader_minus: <path d="M6 12h12" />,
+  icon_reader_assistant: (
+    <path d="M4.5 5.5h15v10h-8l-4 3.5v-3.5h-3zM12 7.8l.8 2 2 .7-2 .7-.8 2-.8-2-2-.7 2-.7z" />
+  ),
+  icon_thumb_up: (
+    <path d="M7.5 10.5v9h-3v-9zM7.5 10.5 11 4.5c1.5 0 2.5 1 2.2 2.5l-.6 3h5.2c1.2 0 2 1.1 1.7 2.2l-1.6 5.9c-.2.8-1 1.4-1.8 1.4H7.5" />
+  ),
+  icon_thumb_down: (
+    <path d="M7.5 13.5v-9h-3v9zM7.5 13.5l3.5 6c1.5 0 2.5-1 2.2-2.5l-.6-3h5.2c1.2 0 2-1.1 1.7-2.2l-1.6-5.9c-.2-.8-1-1.4-1.8-1.4H7.5" />
+  ),
   icon_reader_plus: <path d="M6 12h12M12 6v12" />,
 
   // A circular arrow around a download: a new version is ready.
@@ -346,4 +355,65 @@ export const ICONS: Record<string, ReactElement> = {
   ),
   icon_return: <path d="M19 6v5a3 3 0 0 1-3 3H6M9.5 10.5 6 14l3.5 3.5" />,
   icon_check: <path d="m5 12.5 4.5 4.5L19 7.5" />,
+  // Account kinds of the bindings list: simple marks, coloured by the row when bound.
+  icon_account_email: (
+    <>
+      <rect x="3.5" y="5.5" width="17" height="13" rx="2" />
+      <path d="m4 7 8 6 8-6" />
+    </>
+  ),
+  icon_account_phone: (
+    <>
+      <rect x="7" y="3" width="10" height="18" rx="2" />
+      <path d="M11 17.5h2" />
+    </>
+  ),
+  icon_account_wechat: (
+    <>
+      <path d="M10 5C6 5 3.5 7.4 3.5 10.2c0 1.6.8 3 2.2 4l-.5 2.1 2.4-1.2c.8.2 1.6.3 2.4.3" />
+      <path d="M14.8 9.3c3.2 0 5.7 2 5.7 4.6 0 1.3-.7 2.5-1.8 3.3l.4 1.8-2-1c-.7.2-1.5.3-2.3.3-3.2 0-5.7-2-5.7-4.4s2.5-4.6 5.7-4.6Z" />
+      <path d="M7.5 9h.01M11.5 9h.01M13 13.5h.01M16.5 13.5h.01" />
+    </>
+  ),
+  icon_account_weibo: (
+    <>
+      <path d="M10.5 19.5c-4 0-7-2-7-4.6 0-2.8 3.6-6.4 6.6-6.9 1.3-.2 1.7.8 1.3 2 1.4-.6 3.7-1 3.6.7 2.1.3 3.5 1.5 3.5 3 0 3-3.8 5.8-8 5.8Z" />
+      <path d="M15 5.5a4 4 0 0 1 4.5 4.5" />
+    </>
+  ),
+  icon_account_google: (
+    <path d="M19.5 12.2c0-.6 0-1.1-.2-1.7H12v3.2h4.2a3.8 3.8 0 0 1-1.6 2.4A7.5 7.5 0 1 1 17 6.8" />
+  ),
+  icon_account_apple: (
+    <>
+      <path d="M15.5 12.5c0-2 1.6-3 1.7-3-1-1.4-2.4-1.6-2.9-1.6-1.2-.1-2.4.7-3 .7s-1.6-.7-2.6-.7c-1.4 0-2.6.8-3.3 2-1.4 2.4-.4 6 1 8 .7 1 1.5 2 2.5 2s1.4-.6 2.6-.6 1.5.6 2.6.6 1.7-1 2.4-2c.7-1.1 1-2.1 1-2.2 0 0-2-.8-2-3.2Z" />
+      <path d="M13.5 6.3c.5-.7.9-1.6.8-2.5-.8 0-1.7.5-2.3 1.2-.5.6-.9 1.5-.8 2.4.9.1 1.8-.4 2.3-1.1Z" />
+    </>
+  ),
+  // Where the apps come from: a browser, a phone, a computer.
+  icon_app_browser: (
+    <>
+      <circle cx="12" cy="12" r="8.5" />
+      <path d="M3.5 12h17M12 3.5c2.3 2.3 3.4 5.2 3.4 8.5s-1.1 6.2-3.4 8.5c-2.3-2.3-3.4-5.2-3.4-8.5S9.7 5.8 12 3.5Z" />
+    </>
+  ),
+  icon_app_file: <path d="M6.5 3.5h7l4 4v13h-11zM13.5 3.5v4h4M12 10.5v6M9.5 14l2.5 2.5 2.5-2.5" />,
+  icon_app_mobile: (
+    <>
+      <rect x="7" y="3" width="10" height="18" rx="2" />
+      <path d="M11 17.5h2" />
+    </>
+  ),
+  icon_app_desktop: (
+    <>
+      <rect x="3.5" y="4.5" width="17" height="11.5" rx="1.5" />
+      <path d="M9 20h6M12 16v4" />
+    </>
+  ),
+  icon_copy: (
+    <>
+      <rect x="8.5" y="8.5" width="11" height="11" rx="2" />
+      <path d="M15.5 8.5V6a1.5 1.5 0 0 0-1.5-1.5H6A1.5 1.5 0 0 0 4.5 6v8A1.5 1.5 0 0 0 6 15.5h2.5" />
+    </>
+  ),
 };

@@ -2,6 +2,11 @@ import type { ComponentType } from 'react';
 import { DuplicatesPage } from '../../workspace/duplicates/DuplicatesPage';
 import { HighlightsPage } from '../../reader/highlights/HighlightsPage';
 import { RecycleBin } from '../../workspace/recycle/RecycleBin';
+import AboutPage from '../../settings/about/AboutPage';
+import AccountPage from '../../settings/account/AccountPage';
+import VantuAiPage from '../../settings/ai/VantuAiPage';
+import AppsPage from '../../settings/apps/AppsPage';
+import IntegrationsPage from '../../settings/integrations/IntegrationsPage';
 import { ScreenPlaceholder } from '../ScreenPlaceholder';
 
 /** Content screens that their feature draws, by the key naming the screen. */
@@ -9,6 +14,11 @@ const SCREENS: Record<string, ComponentType> = {
   zjsc最近删除: RecycleBin,
   hxlb划线列表: HighlightsPage,
   cflj重复链接: DuplicatesPage,
+  wdzh我的账户: AccountPage,
+  jc集成: IntegrationsPage,
+  VantuAI: VantuAiPage,
+  cjyxz插件与下载: AppsPage,
+  gyVantu关于Vantu: AboutPage,
 };
 
 /** The main column's content for a screen key: its view, or the placeholder until it has one. */

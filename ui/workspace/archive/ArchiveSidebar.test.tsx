@@ -1,12 +1,11 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { flattenFolders } from '../../model/folderTree';
 import { Archive } from '../../model/libraryStores';
 import type { Folder as FolderRecord } from '../../model/wire';
 import { translate } from '../../presentation/i18n/translate';
-import { ComponentSettings } from '../../shell/ComponentSettings';
 import { clearToasts, fakeService, routeOf } from '../../test/api';
+import { cacheArchivedFolders, Providers } from '../../test/library';
 import { ArchiveSidebar } from './ArchiveSidebar';
 
 const folder = (groupId: string, parentGroupId: string | null, index: number): FolderRecord => ({
@@ -43,9 +42,10 @@ function showSidebar(address: string, answer: (route: string) => number = () => 
       disconnect() {}
     },
   );
-  Archive.setState({ folderList: flattenFolders(tree), folderTreeExpandedKeys: ['A'] });
+  cacheArchivedFolders(tree);
+  Archive.setState({ folderTreeExpandedKeys: ['A'] });
   render(
-    <ComponentSettings>
+    <Providers>
       <MemoryRouter initialEntries={[address]}>
         <Routes>
           <Route
@@ -59,7 +59,7 @@ function showSidebar(address: string, answer: (route: string) => number = () => 
           />
         </Routes>
       </MemoryRouter>
-    </ComponentSettings>,
+    </Providers>,
   );
   return sent;
 }

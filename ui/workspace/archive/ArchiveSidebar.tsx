@@ -1,8 +1,11 @@
+import { useQuery } from '@tanstack/react-query';
 import { Button, Dropdown, Modal } from 'antd';
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { NavLink, useLocation, useNavigate } from 'react-router-dom';
 import type { FolderNode } from '../../model/conversions';
 import { visibleFolders } from '../../model/folderTree';
+import { useArchivedFolders } from '../../model/libraryData';
+import { archiveTotalQuery } from '../../model/libraryQueries';
 import { Archive } from '../../model/libraryStores';
 import { toMenuItems } from '../../presentation/components/actionMenu';
 import { IconButton } from '../../presentation/components/IconButton';
@@ -89,7 +92,7 @@ function ArchivedFolders() {
   const navigate = useNavigate();
   const { pathname, search } = useLocation();
   const openId = pathname === '/archive/folder' ? new URLSearchParams(search).get('id') : null;
-  const folders = Archive((state) => state.folderList);
+  const folders = useArchivedFolders();
   const expanded = Archive((state) => state.folderTreeExpandedKeys);
   const [open, setOpen] = useState(isArchiveSectionOpen);
   const [menuFor, setMenuFor] = useState<string | null>(null);
@@ -192,11 +195,7 @@ function ArchivedFolders() {
 export function ArchiveSidebar() {
   const { t } = useTranslation('card');
   const { pathname } = useLocation();
-  const count = Archive((state) => state.allCount);
-  useEffect(() => {
-    void Archive.getState().getFolderList();
-    void Archive.getState().getCountDetails();
-  }, []);
+  const count = useQuery(archiveTotalQuery()).data ?? 0;
   const active = pathname === '/archive/all';
   return (
     <nav className="library-sidebar" aria-label={t('ygd已归档')}>

@@ -1,6 +1,11 @@
 import { isSuccess, updateFolder } from '../../client';
 import { previousFolder } from '../../model/folderTree';
-import { Archive } from '../../model/libraryStores';
+import {
+  currentArchivedFolders,
+  reloadArchivedFolders,
+  reloadArchiveTotal,
+  reloadFolders,
+} from '../../model/libraryData';
 import { ArchiveList } from '../../model/listStores';
 import { tn } from '../../presentation/i18n/translate';
 import { showToast } from '../../presentation/toast/toast';
@@ -14,10 +19,11 @@ export const isArchiveSectionOpen = () => localStorage.getItem(ARCHIVE_SECTION) 
 export const setArchiveSectionOpen = (open: boolean) =>
   localStorage.setItem(ARCHIVE_SECTION, open ? '1' : '');
 
-/** Archive counts, folders and the list on screen after a folder left the archive. */
+/** Archive counts, both folder trees and the list on screen after a folder left the archive. */
 function refreshArchive(): void {
-  void Archive.getState().getCountDetails();
-  void Archive.getState().getFolderList();
+  void reloadArchiveTotal();
+  void reloadArchivedFolders();
+  void reloadFolders();
   ArchiveList.getState().setForceReload(true);
 }
 
@@ -27,7 +33,7 @@ function refreshArchive(): void {
  */
 export function addressAfterRemoval(openId: string | null, removedId: string): string | undefined {
   if (openId !== removedId) return undefined;
-  const previous = previousFolder(Archive.getState().folderList, removedId);
+  const previous = previousFolder(currentArchivedFolders(), removedId);
   return previous ? `/archive/folder?id=${encodeURIComponent(previous)}` : '/archive/all';
 }
 

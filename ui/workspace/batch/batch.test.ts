@@ -1,6 +1,5 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { Bookmark } from '../../model/bookmarkStore';
-import { Folder, Save } from '../../model/libraryStores';
 import {
   ArchiveList,
   BookmarkList,
@@ -11,6 +10,7 @@ import type { Card } from '../../model/wire';
 import type { MenuItem } from '../../presentation/components/actionMenu';
 import { setLanguage } from '../../presentation/i18n/translate';
 import { clearToasts, fakeService, routeOf, shownToasts, type SentRequest } from '../../test/api';
+import { cacheFolders, INBOX } from '../../test/library';
 import { confirmBatchDelete, moveSelectionTo, batchStar } from './batchActions';
 import { batchMenuItems, type BatchHandlers } from './batchMenu';
 import { allTicked, clickSelects, exited, tickAll, toggled, type Selection } from './selection';
@@ -61,8 +61,7 @@ beforeEach(() => {
   BookmarkList.setState(bookmarkListInitial({ pathname: '/all', search: '' }));
   ArchiveList.setState(archiveListInitial({ pathname: '/all', search: '' }));
   Bookmark.setState(exited);
-  Save.setState({ inbox: { groupId: 'INBOX', groupName: 'Inbox' } as never });
-  Folder.setState({ folderList: [{ groupId: 'B', groupName: 'Books' } as never] });
+  cacheFolders([{ ...INBOX, groupId: 'B', groupName: 'Books', index: 1 }]);
 });
 afterEach(() => {
   clearToasts();

@@ -1,7 +1,7 @@
 import { create } from 'zustand';
 import type { BatchOutcome } from '../../model/batchChunks';
 import { Bookmark } from '../../model/bookmarkStore';
-import { Folder, Save } from '../../model/libraryStores';
+import { currentFolders } from '../../model/libraryData';
 import type { Card } from '../../model/wire';
 import { tn } from '../../presentation/i18n/translate';
 import { removeToast, showToast } from '../../presentation/toast/toast';
@@ -85,9 +85,9 @@ export async function confirmBatchDelete(): Promise<boolean> {
 
 /** The chosen folder's name; the inbox (or a folder not found) is "Uncategorized". */
 function folderName(groupId: string): string {
-  const inbox = Save.getState().inbox?.groupId;
-  const folder = Folder.getState().folderList.find((item) => item.groupId === groupId);
-  return groupId !== inbox && folder ? folder.groupName : t('wfl未分类');
+  const { inbox, folderList } = currentFolders();
+  const folder = folderList.find((item) => item.groupId === groupId);
+  return groupId !== inbox?.groupId && folder ? folder.groupName : t('wfl未分类');
 }
 
 /** A folder chosen in the move or restore picker; true closes the picker. */

@@ -16,7 +16,7 @@ import {
   rowsOf,
   showsEndMarker,
 } from '../../model/cardRules';
-import { Folder, Save } from '../../model/libraryStores';
+import { useLibraryFolders } from '../../model/libraryData';
 import { isArchiveRoute, isSearchRoute } from '../../model/listQuery';
 import { useFetchArchivedBookmarks, useFetchBookmarks } from '../../model/useFetchBookmarks';
 import type { Card } from '../../model/wire';
@@ -73,12 +73,9 @@ const routeOf = (location: Location): ListRoute => ({
 
 /** Folder names by id, for cards that do not carry their folder's name. */
 function useFolderNames(): Map<string, string> {
-  const folders = Folder((state) => state.folderList);
-  const inboxId = Save((state) => state.inbox?.groupId);
   // Views without the library sidebar (tags, archive) still name the cards' folders.
-  useEffect(() => {
-    if (Folder.getState().folderList.length === 0) void Folder.getState().getFolderList();
-  }, []);
+  const { folderList: folders, inbox } = useLibraryFolders();
+  const inboxId = inbox?.groupId;
   return useMemo(() => {
     const names = new Map(folders.map((folder) => [folder.groupId, folder.groupName]));
     if (inboxId) names.delete(inboxId);

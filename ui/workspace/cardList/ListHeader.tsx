@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { useLocation } from 'react-router-dom';
 import { Bookmark } from '../../model/bookmarkStore';
 import { archiveCountQuery } from '../../model/libraryQueries';
-import { Save, Tag } from '../../model/libraryStores';
+import { useLibraryTags, useSmartFolders } from '../../model/libraryData';
 import { isSearchRoute, routePath, type CardListFilter } from '../../model/listQuery';
 import { BookmarkList, bookmarkDeepSearch } from '../../model/listStores';
 import { CARD_LAYOUTS, CARD_SORTS, TYPE_FILTERS } from '../../model/options';
@@ -57,8 +57,8 @@ function useRouteTitle(): string {
   const { pathname, search } = useLocation();
   const id = new URLSearchParams(search).get('id') ?? undefined;
   const path = routePath(pathname);
-  const smartFolders = Save((state) => state.smartFolderList);
-  const tags = Tag((state) => state.tagList);
+  const smartFolders = useSmartFolders();
+  const { tagList: tags } = useLibraryTags();
   if (path.startsWith('/inbox')) return t('wfl未分类');
   if (path.startsWith('/all')) return t('qb全部');
   if (path.startsWith('/starred')) return t('xb星标');
@@ -201,7 +201,7 @@ function SortMenu({ pathname, id }: { pathname: string; id?: string }) {
   const { t } = useTranslation('card');
   const sorter = useCardListState(onArchive(pathname), (state) => state.sorter);
   const deepSearch = bookmarkDeepSearch((state) => state.enabled);
-  const smartFolders = Save((state) => state.smartFolderList);
+  const smartFolders = useSmartFolders();
   const onSearch = isSearchRoute(pathname);
   const fullTextFolder =
     routePath(pathname).startsWith('/smartfolder') &&

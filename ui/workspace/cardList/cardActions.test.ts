@@ -1,5 +1,4 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { Save } from '../../model/libraryStores';
 import { BookmarkList, bookmarkListInitial } from '../../model/listStores';
 import type { Card } from '../../model/wire';
 import { clearToasts, fakeService, shownToasts, routeOf } from '../../test/api';
@@ -36,7 +35,6 @@ function service(deleteCode = 200) {
 beforeEach(() => {
   window.history.replaceState(null, '', '/all');
   BookmarkList.setState(bookmarkListInitial({ pathname: '/all', search: '' }));
-  Save.setState({ inbox: null });
   listDialogs.setState({ deleting: null, notice: false, many: null });
 });
 afterEach(() => {

@@ -4,7 +4,7 @@ import { reloadArchiveCounts } from '../../model/cacheRules';
 import type { ListRoute } from '../../model/cardPatch';
 import { isListLayout } from '../../model/cardRules';
 import { dropChange, type DropTargetKind } from '../../model/dropRules';
-import { Save } from '../../model/libraryStores';
+import { currentInboxId } from '../../model/libraryData';
 import { tagsQuery } from '../../model/libraryQueries';
 import { BookmarkList } from '../../model/listStores';
 import { queryClient } from '../../model/queryCache';
@@ -82,7 +82,7 @@ export async function dropCard(cardId: string, target: DropTargetKind, id?: stri
   const change = dropChange(card, {
     target,
     id,
-    inboxId: Save.getState().inbox?.groupId ?? '',
+    inboxId: currentInboxId() ?? '',
     tags: queryClient.getQueryData(tagsQuery().queryKey)?.tagList,
   });
   if (!change) return;

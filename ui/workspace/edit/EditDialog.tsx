@@ -4,7 +4,6 @@ import { getBookmarkSuggestCovers, getBookmarkSuggestTags, isSuccess } from '../
 import { Bookmark, type BookmarkForm } from '../../model/bookmarkStore';
 import { cardTags } from '../../model/conversions';
 import { BookmarkType } from '../../model/enums';
-import { Folder } from '../../model/libraryStores';
 import { CONFIRM_WIDTH } from '../../presentation/components/ConfirmDialog';
 import { provideCardDialog } from '../cardDialogs';
 import type { ChosenTag } from '../tags/TagInput';
@@ -48,7 +47,6 @@ function useSuggestions(form: BookmarkForm | null) {
     setCovers([]);
     setTags([]);
     if (!id || type === undefined) return;
-    if (Folder.getState().folderList.length === 0) void Folder.getState().getFolderList();
     const suggests =
       type === BookmarkType.Website || type === BookmarkType.Clip || type === BookmarkType.Note;
     if (!suggests) return;

@@ -4,7 +4,7 @@ import { useLocation } from 'react-router-dom';
 import { getFileUrl } from '../../client';
 import { Bookmark, type BookmarkForm } from '../../model/bookmarkStore';
 import { BookmarkType } from '../../model/enums';
-import { Folder } from '../../model/libraryStores';
+import { useLibraryFolders } from '../../model/libraryData';
 import { ArchiveList, BookmarkList } from '../../model/listStores';
 import { IconButton } from '../../presentation/components/IconButton';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
@@ -89,7 +89,7 @@ function AddressLine({ form }: { form: BookmarkForm }) {
 
 function FolderLine({ form, disabled }: { form: BookmarkForm; disabled: boolean }) {
   const { t } = useTranslation('card');
-  const folders = Folder((state) => state.folderList);
+  const folders = useLibraryFolders().folderList;
   const label = folderLabel(folders, form.folderId);
   const text =
     label.kind === 'none'

@@ -3,7 +3,7 @@ import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { Bookmark, type BookmarkForm } from '../../model/bookmarkStore';
 import { opensInReader } from '../../model/conversions';
-import { Folder, Save } from '../../model/libraryStores';
+import { currentFolders } from '../../model/libraryData';
 import { IconButton } from '../../presentation/components/IconButton';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { showToast } from '../../presentation/toast/toast';
@@ -22,8 +22,9 @@ export function FolderPage({ form }: { form: BookmarkForm }) {
   const [busy, setBusy] = useState(false);
 
   const confirmed = (groupId: string) => {
-    const folder = Folder.getState().folderList.find((item) => item.groupId === groupId);
-    const inbox = Save.getState().inbox?.groupId === groupId;
+    const { folderList, inbox: inboxFolder } = currentFolders();
+    const folder = folderList.find((item) => item.groupId === groupId);
+    const inbox = inboxFolder?.groupId === groupId;
     const name = folder && !inbox ? folder.groupName : t('wfl未分类');
     const card = form.bookmark;
     if (archived) {

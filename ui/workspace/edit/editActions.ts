@@ -8,7 +8,7 @@ import { showToast } from '../../presentation/toast/toast';
 import { appEvents } from '../../shell/appEvents';
 import { visibleListRoute } from '../cardList/dragCard';
 import type { ChosenTag } from '../tags/TagInput';
-import { reloadTags } from '../tags/tagActions';
+import { reloadTags } from '../../model/libraryData';
 import { refreshFolders } from '../folders/folderActions';
 import { clearPages, lacksTitle, savedValues } from './editForm';
 

@@ -2,7 +2,7 @@ import { Popover } from 'antd';
 import { useState } from 'react';
 import { Link } from 'react-router-dom';
 import { folderTrail } from '../../model/folderTree';
-import { Archive, Folder } from '../../model/libraryStores';
+import { useArchivedFolders, useLibraryFolders } from '../../model/libraryData';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { Icon } from '../../shell/icons/Icon';
 import { FolderIcon } from './FolderIcon';
@@ -14,8 +14,8 @@ import './folders.css';
  */
 export function FolderBreadcrumb({ id }: { id: string }) {
   const { t } = useTranslation('collection');
-  const library = Folder((state) => state.folderList);
-  const archived = Archive((state) => state.folderList);
+  const library = useLibraryFolders().folderList;
+  const archived = useArchivedFolders();
   const [open, setOpen] = useState(false);
   const inArchive = !library.some((folder) => folder.groupId === id);
   const folders = inArchive ? archived : library;

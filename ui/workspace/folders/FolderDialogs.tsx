@@ -4,7 +4,7 @@ import { useLocation, useNavigate } from 'react-router-dom';
 import { create } from 'zustand';
 import type { FolderNode } from '../../model/conversions';
 import { previousFolder } from '../../model/folderTree';
-import { Folder } from '../../model/libraryStores';
+import { currentFolders, useLibraryFolders } from '../../model/libraryData';
 import { ConfirmDialog, CONFIRM_WIDTH } from '../../presentation/components/ConfirmDialog';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import {
@@ -43,7 +43,7 @@ function DeleteFolderDialog() {
   const leave = useLeaveRemoved();
   const run = async (how: FolderRemoval) => {
     if (!folder || running) return;
-    const before = Folder.getState().folderList;
+    const before = currentFolders().folderList;
     setRunning(how);
     const done = await removeFolder(folder.groupId, how);
     setRunning(null);
@@ -99,7 +99,7 @@ function ArchiveFolderDialog() {
       confirmText={t('qr确认')}
       onConfirm={async () => {
         if (!folder) return true;
-        const before = Folder.getState().folderList;
+        const before = currentFolders().folderList;
         const done = await removeFolder(folder.groupId, 'archive');
         if (done) leave(folder, before);
         return done;
@@ -114,7 +114,7 @@ function ArchiveFolderDialog() {
 /** The icon picker as a pop-up beside the folder's row; a click outside drops the preview. */
 function FolderIconPopup() {
   const groupId = folderDialogs((state) => state.icon);
-  const folder = Folder((state) => state.folderList.find((item) => item.groupId === groupId));
+  const folder = useLibraryFolders().folderList.find((item) => item.groupId === groupId);
   const [width, setWidth] = useState(60);
   if (!groupId || !folder) return null;
   const row = [...document.querySelectorAll<HTMLElement>('[data-tree-key]')].find(

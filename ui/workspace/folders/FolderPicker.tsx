@@ -1,9 +1,9 @@
 import { Input, Tree } from 'antd';
 import type { DataNode } from 'antd/es/tree';
-import { useEffect, useMemo, useState, type ReactNode } from 'react';
+import { useMemo, useState, type ReactNode } from 'react';
 import type { FolderNode } from '../../model/conversions';
 import { folderPathPrefix, searchFolders } from '../../model/folderTree';
-import { Folder, Save } from '../../model/libraryStores';
+import { useLibraryFolders } from '../../model/libraryData';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { Icon } from '../../shell/icons/Icon';
 import { createFolder } from './folderActions';
@@ -51,14 +51,9 @@ export function FolderPicker({
   onSelectTreeNode: (keys: string[]) => void;
 }) {
   const { t } = useTranslation('collection');
-  const folders = Folder((state) => state.folderList);
-  const inbox = Save((state) => state.inbox);
+  const { folderList: folders, inbox } = useLibraryFolders();
   const [text, setText] = useState('');
   const [expanded, setExpanded] = useState<string[] | null>(null);
-
-  useEffect(() => {
-    if (Folder.getState().folderList.length === 0) void Folder.getState().getFolderList();
-  }, []);
 
   const treeData = useMemo(() => {
     const label = (folder: FolderNode | NonNullable<typeof inbox>) => (

@@ -1,12 +1,12 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { MemoryRouter } from 'react-router-dom';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { flattenFolders } from '../../model/folderTree';
+import { currentFolders } from '../../model/libraryData';
 import { Folder } from '../../model/libraryStores';
 import type { Folder as FolderRecord } from '../../model/wire';
 import { translate } from '../../presentation/i18n/translate';
 import { clearToasts, fakeService, routeOf, shownToasts, type SentRequest } from '../../test/api';
-import { ComponentSettings } from '../../shell/ComponentSettings';
+import { cacheFolders, Providers } from '../../test/library';
 import { FolderSection } from './FolderSection';
 
 const folder = (groupId: string, parentGroupId: string | null, index: number): FolderRecord => ({
@@ -19,13 +19,14 @@ const folder = (groupId: string, parentGroupId: string | null, index: number): F
 });
 
 function showTree(list: FolderRecord[]) {
-  Folder.setState({ folderList: flattenFolders(list), folderTreeExpandedKeys: [] });
+  cacheFolders(list);
+  Folder.setState({ folderTreeExpandedKeys: [] });
   render(
-    <ComponentSettings>
+    <Providers>
       <MemoryRouter>
         <FolderSection />
       </MemoryRouter>
-    </ComponentSettings>,
+    </Providers>,
   );
 }
 
@@ -93,7 +94,7 @@ describe('the folder section', () => {
         : ok,
     );
     showTree([folder('A', null, 0), folder('B', null, 1)]);
-    const before = Folder.getState().folderList;
+    const before = currentFolders().folderList;
     fireEvent.keyDown(screen.getByRole('treeitem', { name: 'B' }), {
       key: 'ArrowRight',
       altKey: true,
@@ -104,7 +105,7 @@ describe('the folder section', () => {
         translate('collection', 'wjjczsb文件夹操作失败'),
       ]),
     );
-    expect(Folder.getState().folderList).toEqual(before);
+    expect(currentFolders().folderList).toEqual(before);
   });
 
   it.each([

@@ -9,6 +9,7 @@ import {
   type FolderDrop,
 } from '../../model/folderTree';
 import { isSectionOpen, setSectionOpen } from '../../model/keys';
+import { useLibraryFolders } from '../../model/libraryData';
 import { Folder } from '../../model/libraryStores';
 import { Dragger } from '../../model/viewStores';
 import { toMenuItems, type MenuItem } from '../../presentation/components/actionMenu';
@@ -61,7 +62,7 @@ export function FolderSection() {
   const navigate = useNavigate();
   const { pathname, search } = useLocation();
   const currentId = pathname === '/folder' ? new URLSearchParams(search).get('id') : null;
-  const folders = Folder((state) => state.folderList);
+  const folders = useLibraryFolders().folderList;
   const expanded = Folder((state) => state.folderTreeExpandedKeys);
   const [open, setOpen] = useState(() => isSectionOpen('vantu_collapse_folder'));
   const [renaming, setRenaming] = useState<string | null>(null);

@@ -15,7 +15,14 @@ import {
   isTemporaryFolder,
   type FolderMove,
 } from '../../model/folderTree';
-import { Archive, Folder, Save } from '../../model/libraryStores';
+import {
+  currentFolders,
+  reloadArchivedFolders,
+  reloadFolders,
+  reloadLibraryCounts,
+  setFolderList,
+} from '../../model/libraryData';
+import { Folder } from '../../model/libraryStores';
 import { BookmarkList } from '../../model/listStores';
 import type { IconRecord } from '../../model/wire';
 import { tn } from '../../presentation/i18n/translate';
@@ -25,7 +32,7 @@ import { openManyLinks } from '../cardList/cardActions';
 /* What the folder section does to folders: each action sends its request and refreshes. */
 
 const t = (key: string, values?: Record<string, unknown>) => tn('collection', key, values);
-const folders = () => Folder.getState().folderList;
+const folders = () => currentFolders().folderList;
 
 /** Folder names are limited to this many characters in every input. */
 export const folderMaxLength = 30;
@@ -33,9 +40,9 @@ export const folderMaxLength = 30;
 /** Fetches what a folder change can alter: the counts and the folder lists. */
 export async function refreshFolders(): Promise<void> {
   await Promise.all([
-    Save.getState().getCountDetails(),
-    Folder.getState().getFolderList(),
-    Archive.getState().getFolderList(),
+    reloadLibraryCounts(),
+    reloadFolders(),
+    reloadArchivedFolders(),
     reloadArchiveCounts(),
   ]);
 }
@@ -54,7 +61,7 @@ export function createNestFolderTemp(parentId: string | null): string {
     childNodes: [],
     parentNodes: [],
   };
-  Folder.getState().setFolderList(flattenFolders([...rest, temp]));
+  setFolderList(flattenFolders([...rest, temp]));
   if (parentId) Folder.getState().expand([parentId]);
   return groupId;
 }
@@ -62,9 +69,7 @@ export function createNestFolderTemp(parentId: string | null): string {
 export function clearNestFolderTemp(): void {
   const list = folders();
   if (list.some((folder) => isTemporaryFolder(folder.groupId))) {
-    Folder.getState().setFolderList(
-      flattenFolders(list.filter((folder) => !isTemporaryFolder(folder.groupId))),
-    );
+    setFolderList(flattenFolders(list.filter((folder) => !isTemporaryFolder(folder.groupId))));
   }
 }
 
@@ -96,7 +101,7 @@ export async function renameFolder(groupId: string, typed: string): Promise<bool
     return true;
   }
   const renamed = (groupName: string) =>
-    Folder.getState().setFolderList(
+    setFolderList(
       folders().map((item) => (item.groupId === groupId ? { ...item, groupName } : item)),
     );
   renamed(name);
@@ -116,7 +121,7 @@ export async function renameFolder(groupId: string, typed: string): Promise<bool
 
 /** Previews an icon on the folder's row while the picker is open; null drops the preview. */
 export function previewFolderIcon(groupId: string, icon: IconRecord | null): void {
-  Folder.getState().setFolderList(
+  setFolderList(
     folders().map((folder) =>
       folder.groupId === groupId ? { ...folder, vantuTempIcon: icon ?? undefined } : folder,
     ),
@@ -131,21 +136,21 @@ export async function commitFolderIcon(groupId: string): Promise<boolean> {
   previewFolderIcon(groupId, null);
   const reply = await updateFolder({ groupId, ...icon });
   if (!isSuccess(reply)) return false;
-  await Folder.getState().getFolderList();
+  await reloadFolders();
   return true;
 }
 
 /** Sends a move, showing it at once; a failure puts the tree back. */
 export async function sortFolderList(move: FolderMove): Promise<boolean> {
   const before = folders();
-  Folder.getState().setFolderList(applyFolderMove(before, move));
+  setFolderList(applyFolderMove(before, move));
   const reply = await moveFolders(move.toGroups, move.fromGroups);
   if (!isSuccess(reply)) {
-    Folder.getState().setFolderList(before);
+    setFolderList(before);
     showToast('error', t('wjjczsb文件夹操作失败'), { duration: 1 });
     return false;
   }
-  await Folder.getState().getFolderList();
+  await reloadFolders();
   // The folder that took the moved one opens, so the result is in view.
   const parent = move.toGroups[0]?.parentGroupId;
   if (parent) Folder.getState().expand([parent]);

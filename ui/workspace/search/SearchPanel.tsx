@@ -6,7 +6,7 @@ import { Bookmark } from '../../model/bookmarkStore';
 import { opensInReader } from '../../model/conversions';
 import { readSearchHistory, removeSearchKeyword } from '../../model/keys';
 import { tagsQuery } from '../../model/libraryQueries';
-import { Folder, Save } from '../../model/libraryStores';
+import { useLibraryFolders, useSmartFolders } from '../../model/libraryData';
 import type { Card } from '../../model/wire';
 import { IconButton } from '../../presentation/components/IconButton';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
@@ -61,8 +61,8 @@ function useRecent() {
 
 /** Every smart folder, folder and tag by name, for "Related List". */
 function useAllLists(): ListEntry[] {
-  const smart = Save((state) => state.smartFolderList);
-  const folders = Folder((state) => state.folderList);
+  const smart = useSmartFolders();
+  const folders = useLibraryFolders().folderList;
   const tags = useQuery(tagsQuery()).data?.tagList;
   return useMemo(
     () => [

@@ -1,7 +1,7 @@
-import { useEffect } from 'react';
+import { useQuery } from '@tanstack/react-query';
 import { NavLink, useLocation } from 'react-router-dom';
 import { SmartFolderSection } from '../../insight/smartFolders/SmartFolderSection';
-import { Folder, Save, SmartFolder } from '../../model/libraryStores';
+import { libraryCountsQuery } from '../../model/libraryQueries';
 import type { DropTargetKind } from '../../model/dropRules';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { Icon } from '../../shell/icons/Icon';
@@ -41,31 +41,25 @@ function FixedRow({ row, active }: { row: Row; active: boolean }) {
 export function LibrarySidebar() {
   const { t, tc } = useTranslation('card');
   const { pathname } = useLocation();
-  const counts = Save();
-
-  useEffect(() => {
-    void Save.getState().getCountDetails();
-    void SmartFolder.getState().fetchList();
-    void Folder.getState().getFolderList();
-  }, []);
+  const counts = useQuery(libraryCountsQuery()).data;
 
   const fixed: Row[] = [
     {
       to: '/inbox',
       label: t('wfl未分类'),
       icon: 'icon_inbox',
-      count: counts.inboxCount,
+      count: counts?.inboxSize ?? 0,
       target: 'inbox',
     },
-    { to: '/all', label: t('qb全部'), icon: 'icon_all', count: counts.allCount },
+    { to: '/all', label: t('qb全部'), icon: 'icon_all', count: counts?.allSize ?? 0 },
     {
       to: '/starred',
       label: t('xb星标'),
       icon: 'icon_star',
-      count: counts.starredCount,
+      count: counts?.starSize ?? 0,
       target: 'starred',
     },
-    { to: '/today', label: tc('jt今天'), icon: 'icon_today', count: counts.recentCount },
+    { to: '/today', label: tc('jt今天'), icon: 'icon_today', count: counts?.todaySize ?? 0 },
   ];
   return (
     <nav className="library-sidebar" aria-label={t('wdsc我的收藏')}>

@@ -8,7 +8,7 @@ import { CONFIRM_WIDTH } from '../../presentation/components/ConfirmDialog';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { provideCardDialog } from '../cardDialogs';
 import { visibleListRoute } from '../cardList/dragCard';
-import { reloadTags } from './tagActions';
+import { reloadTags } from '../../model/libraryData';
 import { TagInput, type ChosenTag } from './TagInput';
 
 /** The tag editor: for one card, or (without a card) for the cards selected in batch mode. */

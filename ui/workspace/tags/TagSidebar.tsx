@@ -3,7 +3,6 @@ import { Button, Dropdown, Segmented } from 'antd';
 import { useEffect, useMemo, useRef, useState, type DragEvent, type ReactNode } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { tagsQuery } from '../../model/libraryQueries';
-import { Tag } from '../../model/libraryStores';
 import { BookmarkList } from '../../model/listStores';
 import {
   siblingHasName,
@@ -70,11 +69,8 @@ export function TagSidebar() {
   const treeRef = useRef<HTMLDivElement>(null);
 
   const parentIds = () => nodes.filter((n) => n.childIds.length > 0).map((n) => n.tag.tagID);
-  useEffect(() => {
-    void Tag.getState().getTagList();
-    // Leaving the sidebar ends batch mode.
-    return () => tagView.getState().setBatch(false);
-  }, []);
+  // Leaving the sidebar ends batch mode.
+  useEffect(() => () => tagView.getState().setBatch(false), []);
   useEffect(() => {
     if (tags && expanded === null) tagView.getState().initExpanded(parentIds);
     // Only once the tags are known.

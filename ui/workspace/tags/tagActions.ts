@@ -8,20 +8,14 @@ import {
   sortTag,
   UpdateTag,
 } from '../../client';
-import { reloadQueries } from '../../model/cacheRules';
 import { readExpanded, readTagSortType, toggleExpanded, writeTagSortType } from '../../model/keys';
-import { Tag } from '../../model/libraryStores';
+import { reloadTags } from '../../model/libraryData';
 import { BookmarkList } from '../../model/listStores';
 import { writeLocal } from '../../model/storage';
 import type { TagSortRequest } from '../../model/tagTree';
 import type { Tag as TagRecord } from '../../model/wire';
 
 /* Tag changes: each sends its request and, when it worked, reads the tags again. */
-
-/** Reads the tags again everywhere they are shown: the cached query and the sidebar's copy. */
-export async function reloadTags(): Promise<void> {
-  await Promise.all([reloadQueries('tags'), Tag.getState().getTagList()]);
-}
 
 const after = async (reply: Awaited<ReturnType<typeof UpdateTag>>) => {
   if (!isSuccess(reply)) return false;

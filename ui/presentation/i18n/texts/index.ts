@@ -9,6 +9,7 @@ import {
   signup,
 } from './account';
 import { adding } from './add';
+import { readerAssistant } from './assistant';
 import { auth, bindError } from './auth';
 import { card } from './card';
 import { collection } from './collection';
@@ -18,7 +19,14 @@ import { error } from './error';
 import { highlightsAll } from './highlights';
 import { insight } from './insight';
 import { search } from './search';
-import { settingsImportExport, settingsTheme } from './settings';
+import {
+  settingsAbout,
+  settingsApps,
+  settingsAssistant,
+  settingsBlocks,
+  settingsImportExport,
+  settingsTheme,
+} from './settings';
 import { tag } from './tag';
 import { inbox, settings } from './shell';
 import type { Texts } from './types';
@@ -33,6 +41,7 @@ const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   tag,
   'settings/import-export': settingsImportExport,
   insight,
+  'reader/assistant': readerAssistant,
   'settings/theme': settingsTheme,
   'settings/dup-link-detect': dupLinkDetect,
   error,
@@ -44,7 +53,10 @@ const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   'settings/integrations': settingsIntegrations,
   message,
   inbox,
-  settings,
+  settings: { ...settings, ...settingsBlocks },
+  'settings/assistant': settingsAssistant,
+  'settings/apps': settingsApps,
+  'settings/about': settingsAbout,
 };
 
 function side(index: 0 | 1): LocaleSide {

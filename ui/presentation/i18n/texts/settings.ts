@@ -59,3 +59,102 @@ export const settingsImportExport: Texts = {
     'Sorry, you can only export up to 3 times per day. Please try again tomorrow.',
   ],
 };
+
+/** The settings pages' shared blocks: [Chinese, English]. */
+export const settingsBlocks: Texts = {
+  qr确认: ['确认', 'Confirm'],
+  bc保存: ['保存', 'Save'],
+  ybc已保存: ['已保存。', 'Saved.'],
+};
+
+/** "Vantu AI" settings: [Chinese, English]. */
+export const settingsAssistant: Texts = {
+  dcyy洞察语言: ['洞察语言', 'Insight Language'],
+  hqdcdyyjdxdcsx获取洞察的语言仅对新洞察生效: [
+    '获取洞察时使用的语言，仅对新的洞察生效。',
+    'The language for getting insight, only works on new insights.',
+  ],
+  xzdcyy选择洞察语言: ['选择洞察语言', 'Choose the Insight Language'],
+  wAIph问AI偏好: ['问 AI 偏好', 'Ask AI Preference'],
+  fzhfxsbhxzwb复制或分享时包含选中文本: [
+    '复制或分享时包含选中的文本',
+    'Include selected text when copy or share',
+  ],
+  // The OpenAI-compatible service that may write the answers.
+  AIfwAI服务: ['AI 服务', 'AI Service'],
+  hdlzndkp回答来自你的卡片: [
+    '回答引用你卡片中的原文。连接一个兼容 OpenAI 的服务后，由它根据这些原文撰写回答。',
+    'Answers quote your own cards. Connect an OpenAI-compatible service to have it write them from those passages.',
+  ],
+  fwdz服务地址: ['服务地址', 'Service address'],
+  mx模型: ['模型', 'Model'],
+  my密钥: ['API 密钥', 'API key'],
+  yccmybdmth已存储密钥输入以替换: [
+    '已存储密钥，输入新密钥以替换',
+    'A key is stored; type a new one to replace it',
+  ],
+  wmy无密钥: ['未设置（服务不需要时可留空）', 'Not set (leave empty if the service needs none)'],
+  scmy删除密钥: ['删除已存储的密钥', 'Remove the stored key'],
+  zdtoken最大Token数: ['最大 Token 数', 'Max tokens'],
+  wd温度: ['温度', 'Temperature'],
+  sybdhd使用本地回答: ['改用本地回答', 'Use local answers'],
+  qsrhttpdz请输入http地址: [
+    '请输入以 http:// 或 https:// 开头的地址',
+    'Enter an address starting with http:// or https://',
+  ],
+  qsrmx请输入模型: ['请输入模型名称', 'Please enter the model'],
+  dqsybdhd当前使用本地回答: [
+    '当前使用本地回答：不向任何服务发送内容。',
+    'Answers are made locally: nothing is sent to any service.',
+  ],
+};
+
+/** "Plugin & Download" settings: [Chinese, English]. */
+export const settingsApps: Texts = {
+  llqkz浏览器扩展: ['浏览器扩展', 'Browser Extensions'],
+  Safari: ['Safari', 'Safari'],
+  ChromesdChrome商店: ['Chrome 商店', 'Chrome Store'],
+  ChromekzwjChrome扩展文件: ['Chrome 扩展文件', 'Chrome Extension File'],
+  EdgesdEdge商店: ['Edge 商店', 'Edge Store'],
+  EdgekzwjEdge扩展文件: ['Edge 扩展文件', 'Edge Extension File'],
+  FirefoxsdFirefox商店: ['Firefox 商店', 'Firefox Store'],
+  qqbkzymkqkfzms请确保扩展页面开启开发者模式: [
+    '请确保扩展页面已开启“开发者模式”',
+    'Make sure "Developer Mode" is enabled in the extension page',
+  ],
+  xzjyhtrEdgekzym下载解压后拖入Edge扩展页面: [
+    '下载并解压后，拖入 Edge 扩展页面即可完成安装',
+    'After downloading and unzipping, drag into the Edge extension page to complete the installation',
+  ],
+  jqqd敬请期待: ['敬请期待', 'Coming soon'],
+  ydyy移动应用: ['移动应用', 'Mobile Apps'],
+  AppStore: ['App Store', 'App Store'],
+  iPhoneiPad: ['iPhone、iPad，iOS 13.0+', 'iPhone, iPad, iOS 13.0+'],
+  Androidwj安卓文件: ['Android 安装包', 'Android File'],
+  Android70: ['Android 7.0+', 'Android 7.0+'],
+  zmyy桌面应用: ['桌面应用', 'Desktop Apps'],
+  MacyyMac应用: ['Mac 应用', 'Mac App'],
+  macOS1015: ['macOS 10.15+', 'macOS 10.15+'],
+  MaczsMac助手: ['Mac 助手', 'Mac Helper'],
+  ksbchss快速保存和搜索: ['快速保存与搜索扩展', 'Quick save & search extension'],
+  Windows: ['Windows', 'Windows'],
+  Windows10: ['Windows 10+', 'Windows 10+'],
+};
+
+/** "About Vantu" settings: [Chinese, English]. */
+export const settingsAbout: Texts = {
+  gy关于: ['关于', 'About'],
+  bb版本: ['版本', 'Version'],
+  syzn使用指南: ['使用指南', 'User Guide'],
+  bzyzc帮助与支持: ['帮助与支持', 'Help & Support'],
+  fkytp反馈与投票: ['反馈与投票', 'Feedback & Vote'],
+  gxrz更新日志: ['更新日志', 'Changelog'],
+  yx邮箱: ['邮箱', 'Email'],
+  wb微博: ['微博', 'Weibo'],
+  Bilibili: ['哔哩哔哩', 'Bilibili'],
+  wxgzh微信公众号: ['微信公众号', 'WeChat Official Account'],
+  bk博客: ['博客', 'Blog'],
+  X: ['X', 'X'],
+  YouTube: ['YouTube', 'YouTube'],
+  smgzwxgzh扫码关注微信公众号: ['扫码关注微信公众号', 'Scan to follow our WeChat Official Account'],
+};

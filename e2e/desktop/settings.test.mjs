@@ -1,0 +1,68 @@
+// The settings pages in the real app, both themes: each page draws its sections for the embedded
+// library's owner, and a screenshot of each is kept to be looked at.
+import assert from "node:assert/strict";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { after, before, test } from "node:test";
+import { DesktopSession, isolatedEnv, waitFor } from "./webdriver.mjs";
+
+const env = isolatedEnv();
+const artifacts = new URL("../artifacts/", import.meta.url);
+const { version } = JSON.parse(readFileSync(new URL("../../config/settings.json", import.meta.url), "utf8"));
+let session;
+
+before(async () => {
+  session = await DesktopSession.start({ binary: process.env.VANTU_DESKTOP, args: ["--automation"], env });
+  await waitFor(() => session.execute("return location.pathname === '/inbox'"), "the workspace");
+  await session.passOnboarding();
+});
+
+after(() => session?.close());
+
+/** Opens a settings page by its menu entry, as a click would, and waits for its region. */
+async function open(entry) {
+  await waitFor(
+    () =>
+      session.execute(
+        `const link = [...document.querySelectorAll(".settings-menu a")].find((a) => a.textContent.trim() === arguments[0]);
+         link?.click();
+         return !!document.querySelector('[role="region"][aria-label="' + arguments[0] + '"] .section-card');`,
+        [entry],
+      ),
+    `the page "${entry}"`,
+  );
+}
+
+const pageText = (entry) =>
+  session.execute(`return document.querySelector('[role="region"][aria-label="' + arguments[0] + '"]').innerText`, [
+    entry,
+  ]);
+
+const PAGES = [
+  // The owner of the embedded library: its address is shown masked.
+  ["account", "我的账户", ["o***r@vantu.local", "关联账号", "API 扩展"]],
+  ["vantu-ai", "Vantu AI", ["洞察语言", "问 AI 偏好", "AI 服务"]],
+  ["apps", "插件与下载", ["浏览器扩展", "移动应用", "桌面应用"]],
+  ["integrations", "集成", ["连接 Notion", "连接 Readwise", "未连接"]],
+  ["about", "关于 Vantu", [version, "support@vantu.example", "使用指南"]],
+];
+
+for (const theme of ["light", "dark"]) {
+  test(`every settings page draws its sections, ${theme}`, async () => {
+    await session.execute(
+      `localStorage.setItem("theme", arguments[0]);
+       location.assign("/settings/account");`,
+      [theme],
+    );
+    await waitFor(
+      () => session.execute(`return document.documentElement.classList.contains("dark") === (arguments[0] === "dark")`, [theme]),
+      `the ${theme} theme`,
+    );
+    mkdirSync(artifacts, { recursive: true });
+    for (const [name, entry, texts] of PAGES) {
+      await open(entry);
+      const text = await pageText(entry);
+      for (const wanted of texts) assert.ok(text.includes(wanted), `"${entry}" shows "${wanted}"`);
+      writeFileSync(new URL(`desktop-settings-${name}-${theme}.png`, artifacts), await session.screenshot());
+    }
+  });
+}

@@ -1,0 +1,210 @@
+// The background sync of Notion and Readwise: a binding is pending until the job has run, the
+// job sends only the user's own cards and marks of the selection, and a failed run is recorded
+// with its message.
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <httplib.h>
+
+#include "store/accounts.h"
+#include "store/integrations.h"
+#include "sync/sync_worker.h"
+#include "tests/harness.h"
+
+namespace vantu::testing {
+namespace {
+
+constexpr const char* kReadwiseToken = "Ab3dEf6hIj9lMn2pQr5tUv8xYz1bCd4fGh7jKl0nOp3rSt6vWx";
+
+class SyncJobTest : public ServiceTest {
+ protected:
+  void connectNotion(const std::string& token) {
+    const std::string url = get("/notion/auth", {}, token).data().value("url", "");
+    httplib::Client client("127.0.0.1", service_->port());
+    auto answer = client.Post("/c/api/notion/authorize",
+                              httplib::Params{{"state", url.substr(url.find("state=") + 6)}, {"answer", "allow"}});
+    ASSERT_EQ(answer->status, 303);
+  }
+
+  // The info once `field` is no longer pending (or the last pending one after five seconds).
+  json settled(const std::string& path, const std::string& field, const std::string& token) {
+    json info;
+    for (int i = 0; i < 100; ++i) {
+      info = get(path, {}, token).data();
+      if (info.value(field, "") != "pending") break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return info;
+  }
+
+  // The titles a stand-in destination holds for a user, in id order.
+  std::vector<std::string> received(const std::string& destination, const std::string& kind) {
+    SQLite::Database db((dataDir_ / "library.sqlite3").string(), SQLite::OPEN_READONLY);
+    SQLite::Statement rows(db,
+                           "SELECT u.email || ':' || i.title FROM stand_in_synced_items i JOIN users u ON "
+                           "u.id = i.user_id WHERE i.destination = ? AND i.item_kind = ? ORDER BY u.email, i.item_id");
+    rows.bind(1, destination);
+    rows.bind(2, kind);
+    std::vector<std::string> titles;
+    while (rows.executeStep()) titles.push_back(rows.getColumn(0).getString());
+    return titles;
+  }
+
+  std::string memo(const std::string& token, const std::string& title, Fields extra = {}) {
+    extra.insert({{"type", "2"}, {"content", "memo text"}, {"title", title}});
+    return addCard(token, extra);
+  }
+
+  void mark(const std::string& token, const std::string& cardId, const std::string& text) {
+    ASSERT_EQ(post("/articleMark/new",
+                   {{"cardId", cardId},
+                    {"startParentIndex", "0"},
+                    {"startParentTagName", "P"},
+                    {"startTextOffset", "0"},
+                    {"endParentIndex", "0"},
+                    {"endParentTagName", "P"},
+                    {"endTextOffset", "1"},
+                    {"text", text},
+                    {"seq", "0"},
+                    {"links", "[]"},
+                    {"colorType", "1"},
+                    {"type", "0"}},
+                   token)
+                  .code(),
+              200);
+  }
+};
+
+TEST_F(SyncJobTest, NotionCardSyncGoesFromPendingToDoneWithTheSelectedOwnCardsOnly) {
+  const std::string other = signIn("other@example.org");
+  (void)memo(other, "theirs starred", {{"starTarget", "true"}});
+  connectNotion(token_);
+  const std::string folder = post("/group/new", {{"groupName", "Reading"}}, token_).data().value("groupId", "");
+  (void)memo(token_, "starred", {{"starTarget", "true"}});
+  (void)memo(token_, "in folder", {{"groupId", folder}});
+  (void)memo(token_, "elsewhere");
+  const auto binned = memo(token_, "binned", {{"starTarget", "true"}});
+  ASSERT_EQ(post("/search_engine/delete/" + binned, {}, token_).code(), 200);
+
+  ASSERT_EQ(post("/notionSync/collection/database/bindAndSync",
+                 {{"databaseId", "standin-collections"},
+                  {"databaseName", "C"},
+                  {"syncAll", "false"},
+                  {"starTarget", "true"},
+                  {"groupIds", folder},
+                  {"reset", "false"}},
+                 token_)
+                .code(),
+            200);
+  const auto info = settled("/notionSync/info", "collectionsLastSyncResult", token_);
+  EXPECT_EQ(info["collectionsLastSyncResult"], "success");
+  EXPECT_EQ(info["collectionsLastSyncCount"], 2);
+  EXPECT_EQ(info["collectionsLastSyncErrorMsg"], "");
+  EXPECT_GT(info["collectionsLastSyncTime"].get<std::int64_t>(), 0);
+  EXPECT_EQ(received("notion:standin-collections", "card"),
+            (std::vector<std::string>{"owner@example.org:starred", "owner@example.org:in folder"}));
+
+  // Syncing everything sends every card of the user's, still none of the other user's.
+  ASSERT_EQ(post("/notionSync/collection/database/bindAndSync",
+                 {{"databaseId", "standin-reading-notes"}, {"databaseName", "R"}, {"syncAll", "true"}}, token_)
+                .code(),
+            200);
+  EXPECT_EQ(settled("/notionSync/info", "collectionsLastSyncResult", token_)["collectionsLastSyncCount"], 3);
+  EXPECT_EQ(received("notion:standin-reading-notes", "card").size(), 3U);
+  for (const auto& title : received("notion:standin-reading-notes", "card")) {
+    EXPECT_TRUE(title.starts_with("owner@example.org:")) << title;
+  }
+}
+
+TEST_F(SyncJobTest, MarksReachNotionAndReadwiseAndAResetReplacesWhatReadwiseHeld) {
+  const std::string other = signIn("other@example.org");
+  mark(other, memo(other, "their card"), "their passage");
+  const auto card = memo(token_, "my card");
+  mark(token_, card, "first passage");
+
+  connectNotion(token_);
+  ASSERT_EQ(post("/notionSync/annotation/database/bindAndSync",
+                 {{"databaseId", "standin-annotations"}, {"databaseName", "A"}, {"reset", "false"}}, token_)
+                .code(),
+            200);
+  EXPECT_EQ(settled("/notionSync/info", "annotationsLastSyncResult", token_)["annotationsLastSyncResult"], "success");
+  EXPECT_EQ(received("notion:standin-annotations", "mark"), (std::vector<std::string>{"owner@example.org:my card"}));
+
+  ASSERT_EQ(post("/readwiseSync/bindAndSync", {{"token", kReadwiseToken}}, token_).code(), 200);
+  auto info = settled("/readwiseSync/info", "lastSyncResult", token_);
+  EXPECT_EQ(info["lastSyncResult"], "success");
+  EXPECT_EQ(info["lastSyncCount"], 1);
+
+  // A mark whose card went to the recycle bin is no longer sent, and the reset drops it.
+  ASSERT_EQ(post("/search_engine/delete/" + card, {}, token_).code(), 200);
+  ASSERT_EQ(post("/readwiseSync/reset", {}, token_).code(), 200);
+  info = settled("/readwiseSync/info", "lastSyncResult", token_);
+  EXPECT_EQ(info["lastSyncResult"], "success");
+  EXPECT_EQ(info["lastSyncCount"], 0);
+  EXPECT_TRUE(received("readwise", "mark").empty());
+}
+
+TEST_F(SyncJobTest, APendingSyncLeftByTheLastRunIsTakenUpAtStart) {
+  connectNotion(token_);
+  (void)memo(token_, "a card");
+  service_.reset();
+  {
+    // As if the service had stopped between binding and running the job.
+    auto db = store::Database::create(dataDir_ / "library.sqlite3");
+    ASSERT_TRUE(db);
+    const auto user = store::findUserByAddress(**db, "owner@example.org");
+    ASSERT_TRUE(user);
+    store::setCollectionSelection(**db, user->id, {true, false, ""});
+    store::bindNotionDatabase(**db, user->id, store::NotionKind::Collections, "standin-collections", false,
+                              store::nowMs());
+  }
+  restartService();
+  const auto info = settled("/notionSync/info", "collectionsLastSyncResult", token_);
+  EXPECT_EQ(info["collectionsLastSyncResult"], "success");
+  EXPECT_EQ(info["collectionsLastSyncCount"], 1);
+}
+
+// A destination that refuses every batch, as an outside service would.
+class RefusingDestination : public sync::SyncDestination {
+ public:
+  std::expected<void, std::string> send(std::int64_t, const std::string&, const std::vector<store::SyncItem>&,
+                                        bool) override {
+    return std::unexpected("Readwise refused the token");
+  }
+};
+
+TEST(SyncWorkerTest, AFailedRunIsRecordedWithItsMessage) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vantu-sync-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    auto db = store::Database::create(dir / "library.sqlite3");
+    ASSERT_TRUE(db);
+    const auto user = store::createUser(**db, {"reader@example.org", "", "Reader", ""});
+    ASSERT_TRUE(user);
+    store::connectReadwise(**db, *user, "sealed", store::nowMs());
+    ASSERT_EQ(store::readwiseSync(**db, *user)->lastSyncResult, "pending");
+
+    work::WorkQueue queue("sync", 1, 10);
+    RefusingDestination refusing;
+    sync::SyncWorker worker(**db, queue, refusing);
+    worker.enqueue(*user, store::SyncTarget::Readwise);
+    std::optional<store::ReadwiseSync> state;
+    for (int i = 0; i < 100; ++i) {
+      state = store::readwiseSync(**db, *user);
+      if (state->lastSyncResult != "pending") break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    queue.stop();
+    EXPECT_EQ(state->lastSyncResult, "fail");
+    EXPECT_EQ(state->lastSyncError, "Readwise refused the token");
+    EXPECT_TRUE(state->lastSyncTime.has_value());
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vantu::testing
