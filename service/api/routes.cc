@@ -41,6 +41,7 @@ void registerRoutes(http::Router& router, httplib::Server& server, Backend& back
   registerUploadHost(server, backend, files);
   registerFileHosting(server, backend, files);
   registerDownloadPage(server);
+  registerSharePage(server, backend);
   registerImport(router, backend, files);
   registerContentExport(router, backend, files);
   registerCustomActions(router, backend, files);
