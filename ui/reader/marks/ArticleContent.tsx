@@ -32,6 +32,7 @@ import { NoteForm, type NotePlace } from './NoteForm';
 import type { Box } from './tooltipPlacement';
 import './marks.css';
 import { floatMark } from '../highlights/pins';
+import { openShareSheet } from '../../share/ShareSheet';
 
 interface Props {
   /** The article root (`.reader-page`) with the article in place. */
@@ -648,6 +649,18 @@ export function ArticleContent({ root, contentKey, cardId, marks }: Props) {
                     floatMark(getRealMarkId(selected.markId), {
                       top: box.top + 60,
                       left: box.right,
+                    });
+                  }
+                : undefined
+            }
+            onShare={
+              selected && !ghost
+                ? () => {
+                    closeTooltip();
+                    openShareSheet({
+                      kind: 'mark',
+                      id: getRealMarkId(selected.markId),
+                      title: selected.text ?? '',
                     });
                   }
                 : undefined

@@ -24,6 +24,8 @@ export interface TooltipActions {
   onDislike?: () => void;
   /** Floats the selected mark's card next to the tooltip, whose box it is given. */
   onFloat?: (tooltip: DOMRect) => void;
+  /** Opens the share sheet of the selected mark. */
+  onShare?: () => void;
   onAutoMark: (enabled: boolean) => void;
 }
 
@@ -128,6 +130,13 @@ export function MarkTooltip(props: Props) {
             label={t('fd浮动')}
             icon={<ReaderIcon name="pin" size={20} />}
             onClick={() => box.current && props.onFloat?.(box.current.getBoundingClientRect())}
+          />
+        )}
+        {props.onShare && (
+          <IconButton
+            label={t('fxyd分享阅读')}
+            icon={<ReaderIcon name="share" size={20} />}
+            onClick={props.onShare}
           />
         )}
         {props.onOpenLink && (

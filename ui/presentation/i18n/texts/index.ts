@@ -19,6 +19,7 @@ import { highlightsAll } from './highlights';
 import { insight } from './insight';
 import { search } from './search';
 import { settingsImportExport, settingsTheme } from './settings';
+import { settingsShare, share } from './share';
 import { tag } from './tag';
 import { inbox, settings } from './shell';
 import type { Texts } from './types';
@@ -45,6 +46,8 @@ const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   message,
   inbox,
   settings,
+  share,
+  'settings/share': settingsShare,
 };
 
 function side(index: 0 | 1): LocaleSide {
