@@ -129,9 +129,9 @@ test.describe("sharing", () => {
     const sharersMarks = friend.getByRole("complementary", { name: /的标注$/ });
     await expect(sharersMarks.getByText("Rivers carry the hills to the sea.")).toBeVisible();
     await expect(sharersMarks.getByText("the sharer's note")).toBeVisible();
-    await expect(friend.locator(".reader-page span[data-mark-id]")).toHaveText(
-      "Rivers carry the hills to the sea.",
-    );
+    const drawn = friend.locator(".reader-page span[data-mark-id]");
+    await expect(drawn).toHaveText("Rivers carry the hills to the sea.");
+    await expect(drawn).toHaveCSS("background-color", "rgb(161, 235, 125)");
 
     // The sharer cancels; every address of the share now says so.
     await switchOf(page, "允许访问").click();

@@ -22,8 +22,9 @@ constexpr const char* kMarkStyles =
     "background:#3451f6;color:#fff;text-decoration:none}article{max-width:720px;background:#fff;padding:24px;"
     "border-radius:8px}article img{max-width:100%}.marks{list-style:none;padding:0;max-width:720px}"
     ".mark{border-left:6px solid #ffd845;background:#fff;margin:0 0 12px;padding:8px 12px;border-radius:4px}"
-    ".mark p{margin:4px 0}.c2{border-color:#a1eb7d}.c3{border-color:#a3c8ff}.c4{border-color:#ffadc4}"
-    ".c5{border-color:#cdb5ff}</style>";
+    ".mark p{margin:4px 0}.mark mark{background:#ffd845;color:inherit}.c2{border-color:#a1eb7d}"
+    ".c2 mark{background:#a1eb7d}.c3{border-color:#a3c8ff}.c3 mark{background:#a3c8ff}.c4{border-color:#ffadc4}"
+    ".c4 mark{background:#ffadc4}.c5{border-color:#cdb5ff}.c5 mark{background:#cdb5ff}</style>";
 
 std::string colourClass(int colorType) {
   return colorType >= 2 && colorType <= 5 ? " c" + std::to_string(colorType) : "";

@@ -96,7 +96,7 @@ export default function SharedPage() {
         </Tooltip>
         {marks.length > 0 && (
           <>
-            {viewer && <span className="shared-page__meta">{viewer}</span>}
+            {viewer && <span className="shared-page__viewer">{viewer}</span>}
             <Button onClick={() => setMarksOpen((open) => !open)}>
               {marksOpen ? t('sq收起') : t('zk展开')}
             </Button>
