@@ -63,4 +63,11 @@ describe('share preview page', () => {
     expect(document.title).toBe(t('fxyqx分享已取消'));
     expect(screen.queryByRole('button', { name: t('zvtzyd在Vantu中阅读') })).toBeNull();
   });
+
+  it('inside the WeChat browser asks to open the page in the default browser', async () => {
+    vi.stubGlobal('navigator', { ...navigator, userAgent: 'Mozilla/5.0 MicroMessenger/8.0' });
+    openPreview({ author: 'Ada', article: { title: 'An essay' } });
+    const note = await screen.findByRole('note');
+    expect(note.textContent).toContain(t('zcdzxzzmrllqdk在菜单中选择在默认浏览器中打开'));
+  });
 });

@@ -6,6 +6,7 @@ import { codeOf, collectUnishare, environment, readToken } from '../client';
 import { unishareLinkPreviewQuery } from '../model/serviceQueries';
 import { useTranslation } from '../presentation/i18n/useTranslation';
 import { buildCardUrl, buildUnishareLink, handleSchemeRequest } from '../shell/schemeLinks';
+import { Icon } from '../shell/icons/Icon';
 import { markBarColor } from './shareRules';
 import './share.css';
 
@@ -30,6 +31,8 @@ interface SharePreview {
 
 const inDesktop = () => Boolean(window.__VANTU_HOST__);
 const onPhone = () => /android|iphone|ipad|mobile/i.test(navigator.userAgent);
+// The WeChat in-app browser cannot hand a link to the app: the page asks to leave it first.
+const inWeChat = () => /micromessenger/i.test(navigator.userAgent);
 
 /**
  * Saves the shared item and opens it: in the desktop window the reader opens over the inbox; in
@@ -111,6 +114,14 @@ export default function UnisharePreviewPage() {
               )}
             </div>
           </>
+        )}
+        {inWeChat() && (
+          <div className="share-page__wechat" role="note">
+            <p>
+              {t('djymysjd点击页面右上角的')} <Icon name="icon_reader_more" />
+            </p>
+            <p>{t('zcdzxzzmrllqdk在菜单中选择在默认浏览器中打开')}</p>
+          </div>
         )}
         <a
           className="share-page__logo"

@@ -40,6 +40,11 @@ export const share: Texts = {
   sq收起: ['收起', 'Hide'],
   ljysx链接已失效: ['链接已失效', 'Link Expired'],
   ckly查看来源: ['查看来源', 'View Source'],
+  djymysjd点击页面右上角的: ['1. 点击页面右上角的', '1. Tap the menu at the top right'],
+  zcdzxzzmrllqdk在菜单中选择在默认浏览器中打开: [
+    '2. 在菜单中选择 “在默认浏览器中打开”',
+    '2. Choose “Open in default browser” in the menu',
+  ],
   dbz的标注: ['{{name}} 的标注', '{{name}}’s marks'],
 };
 
