@@ -1,10 +1,11 @@
 import { useQuery } from '@tanstack/react-query';
-import { Button, Spin } from 'antd';
+import { Button, ConfigProvider, Spin } from 'antd';
 import { useEffect, useRef } from 'react';
 import { useParams } from 'react-router-dom';
 import { codeOf, collectUnishare, environment, readToken } from '../client';
 import { unishareLinkPreviewQuery } from '../model/serviceQueries';
 import { useTranslation } from '../presentation/i18n/useTranslation';
+import { paletteTheme } from '../presentation/theme/antdTheme';
 import { buildCardUrl, buildUnishareLink, handleSchemeRequest } from '../shell/schemeLinks';
 import { Icon } from '../shell/icons/Icon';
 import { markBarColor } from './shareRules';
@@ -28,6 +29,10 @@ interface SharePreview {
     title?: string;
   };
 }
+
+// The receiver's page keeps its own light look whatever the app's theme: the light palette's
+// own values, not the page's (dark) variables.
+const LIGHT = paletteTheme(false, () => '');
 
 const inDesktop = () => Boolean(window.__VANTU_HOST__);
 const onPhone = () => /android|iphone|ipad|mobile/i.test(navigator.userAgent);
@@ -82,57 +87,59 @@ export default function UnisharePreviewPage() {
   };
 
   return (
-    <main className="share-page">
-      <div className="share-page__column">
-        {preview.isPending ? (
-          <Spin />
-        ) : !shared ? (
-          <p className="share-page__heading">{t('nrfxyqx内容分享已取消')}</p>
-        ) : (
-          <>
-            <h1 className="share-page__heading">
-              {data.author} {t('zzxnfx正在与你分享')}
-            </h1>
-            {data.article && <ArticleCard article={data.article} author={data.author ?? ''} />}
-            {data.mark && <MarkCard mark={data.mark} />}
-            <div className="share-page__actions">
-              <Button
-                type="primary"
-                size="large"
-                onClick={() =>
-                  inDesktop()
-                    ? void handleSchemeRequest(buildUnishareLink(name))
-                    : window.location.assign(buildUnishareLink(name))
-                }
-              >
-                {t('zvtzyd在Vantu中阅读')}
-              </Button>
-              {!onPhone() && (
-                <Button size="large" onClick={() => void openInTab()}>
-                  {t('zxbqydk在新标签页打开')}
+    <ConfigProvider theme={LIGHT}>
+      <main className="share-page">
+        <div className="share-page__column">
+          {preview.isPending ? (
+            <Spin />
+          ) : !shared ? (
+            <p className="share-page__heading">{t('nrfxyqx内容分享已取消')}</p>
+          ) : (
+            <>
+              <h1 className="share-page__heading">
+                {data.author} {t('zzxnfx正在与你分享')}
+              </h1>
+              {data.article && <ArticleCard article={data.article} author={data.author ?? ''} />}
+              {data.mark && <MarkCard mark={data.mark} />}
+              <div className="share-page__actions">
+                <Button
+                  type="primary"
+                  size="large"
+                  onClick={() =>
+                    inDesktop()
+                      ? void handleSchemeRequest(buildUnishareLink(name))
+                      : window.location.assign(buildUnishareLink(name))
+                  }
+                >
+                  {t('zvtzyd在Vantu中阅读')}
                 </Button>
-              )}
+                {!onPhone() && (
+                  <Button size="large" onClick={() => void openInTab()}>
+                    {t('zxbqydk在新标签页打开')}
+                  </Button>
+                )}
+              </div>
+            </>
+          )}
+          {inWeChat() && (
+            <div className="share-page__wechat" role="note">
+              <p>
+                {t('djymysjd点击页面右上角的')} <Icon name="icon_reader_more" />
+              </p>
+              <p>{t('zcdzxzzmrllqdk在菜单中选择在默认浏览器中打开')}</p>
             </div>
-          </>
-        )}
-        {inWeChat() && (
-          <div className="share-page__wechat" role="note">
-            <p>
-              {t('djymysjd点击页面右上角的')} <Icon name="icon_reader_more" />
-            </p>
-            <p>{t('zcdzxzzmrllqdk在菜单中选择在默认浏览器中打开')}</p>
-          </div>
-        )}
-        <a
-          className="share-page__logo"
-          href={environment.serviceOrigin}
-          target="_blank"
-          rel="noreferrer"
-        >
-          Vantu
-        </a>
-      </div>
-    </main>
+          )}
+          <a
+            className="share-page__logo"
+            href={environment.serviceOrigin}
+            target="_blank"
+            rel="noreferrer"
+          >
+            Vantu
+          </a>
+        </div>
+      </main>
+    </ConfigProvider>
   );
 }
 
