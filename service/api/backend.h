@@ -89,6 +89,7 @@ void registerWechat(http::Router& router, Backend& backend);
 void registerReadwise(http::Router& router, Backend& backend);
 // "/download" at the root: the extensions and the desktop app.
 void registerDownloadPage(http::Server& server);
+void registerSharePage(http::Server& server, Backend& backend);
 // Under "/c" rather than the API base: the authorisation routes of other applications.
 void registerClientAuthorisation(http::Router& router, http::Server& server, Backend& backend);
 

@@ -41,6 +41,7 @@ void registerRoutes(http::Router& router, http::Server& server, Backend& backend
   registerUploadHost(server, backend, files);
   registerFileHosting(server, backend, files);
   registerDownloadPage(server);
+  registerSharePage(server, backend);
   registerImport(router, backend, files);
   registerContentExport(router, backend, files);
   registerCustomActions(router, backend, files);

@@ -3,9 +3,11 @@
 // the shared page are public to whoever holds the name while access is on.
 #include <algorithm>
 
+#include <httplib.h>
+
 #include "api/backend.h"
 #include "api/records.h"
-#include "store/accounts.h"
+#include "api/shared_items.h"
 #include "store/cards.h"
 #include "store/marks.h"
 #include "store/shares.h"
@@ -21,10 +23,7 @@ using http::ok;
 using http::Outcome;
 using nlohmann::json;
 
-// Refusals of collecting a share. Own shares are passed over silently by the
-// client, so the desktop opening its own link shows nothing.
 constexpr std::size_t kNameLimit = 64;
-constexpr const char* kLinkPrefix = "vantu://unishare?name=";
 
 std::optional<store::ShareTarget> readTarget(http::Params& p) {
   store::ShareTarget target;
@@ -37,51 +36,14 @@ std::optional<store::ShareTarget> readTarget(http::Params& p) {
   return target;
 }
 
-json shareFormJson(const store::Share& share) {
-  return {{"url", kLinkPrefix + share.name},  {"name", share.name},
-          {"allowAccess", share.allowAccess}, {"showHighlight", share.showHighlight},
-          {"showNote", share.showNote},       {"createTime", store::wireTime(share.createTime)}};
-}
-
-// The public name of a sharer: the chosen nickname only, never an address or number.
-std::string authorName(Backend& backend, std::int64_t userId) {
-  auto user = store::findUser(backend.db, userId);
-  return user && !user->nickName.empty() ? user->nickName : "Vantuer";
-}
-
-// What a share shows, read as its owner sees it; nothing when access is off or the item is gone.
-struct SharedItem {
-  store::Card card;
-  std::optional<store::Mark> mark;
-};
-
-std::optional<SharedItem> sharedItem(Backend& backend, const store::Share& share) {
-  if (!share.allowAccess) return std::nullopt;
-  SharedItem item;
-  std::int64_t cardId = 0;
-  if (share.target.markId) {
-    auto mark = store::getMark(backend.db, share.userId, *share.target.markId);
-    if (!mark) return std::nullopt;
-    item.mark = *mark;
-    cardId = mark->cardId;
-  } else {
-    cardId = *share.target.cardId;
-  }
-  auto card = store::getCard(backend.db, share.userId, cardId);
-  if (!card) return std::nullopt;
-  item.card = *card;
-  return item;
-}
-
-// The owner's own marks of the shared card as the share lets others see them.
-std::vector<store::Mark> visibleMarks(Backend& backend, const store::Share& share, std::int64_t cardId) {
-  std::vector<store::Mark> marks;
-  if (!share.showHighlight) return marks;
-  for (auto& mark : store::cardMarks(backend.db, share.userId, cardId, store::Suggestions::Leave)) {
-    if (!share.showNote) mark.noteText.reset();
-    marks.push_back(std::move(mark));
-  }
-  return marks;
+// One share form as its owner sees it; `url` is the public address of the share.
+json shareFormJson(const store::Share& share, const httplib::Request& request) {
+  return {{"url", shareAddress(request, share.name)},
+          {"name", share.name},
+          {"allowAccess", share.allowAccess},
+          {"showHighlight", share.showHighlight},
+          {"showNote", share.showNote},
+          {"createTime", store::wireTime(share.createTime)}};
 }
 
 json previewJson(Backend& backend, const store::Share& share, const SharedItem& item) {
@@ -107,9 +69,11 @@ json previewJson(Backend& backend, const store::Share& share, const SharedItem& 
 json sharePageJson(Backend& backend, const store::Share& share, const SharedItem& item) {
   json out = {{"author", authorName(backend, share.userId)}, {"shareTime", store::wireTime(share.createTime)}};
   auto card = cardJson(item.card);
-  for (const char* privateField : {"groupId", "tags", "starTarget", "archiving", "visitCount"})
+  for (const char* privateField : {"groupId", "tags", "starTarget", "archiving", "visitCount", "markCount"})
     card.erase(privateField);
   if (item.mark) {
+    // A shared mark names its card but does not carry the card's text.
+    for (const char* articleField : {"content", "hasContent", "articleName", "archiveName"}) card.erase(articleField);
     const auto& mark = *item.mark;
     out["mark"] = {{"type", mark.type},
                    {"text", mark.text},
@@ -150,6 +114,15 @@ std::expected<store::Collected, http::Failure> collect(Backend& backend, std::in
   auto card = store::createCard(backend.db, userId, copy);
   if (!card) return std::unexpected(http::Failure{Code::Unknown, "The shared card could not be saved."});
   store::Collected collected{card->id, std::nullopt};
+  // A shared card brings the marks its share shows, so the collector reads what the sharer marked.
+  if (!item->mark) {
+    for (auto mark : visibleMarks(backend, *share, item->card.id)) {
+      mark.cardId = card->id;
+      mark.sourceType = 0;
+      if (!store::createMark(backend.db, userId, mark))
+        return std::unexpected(http::Failure{Code::Unknown, "The shared card could not be saved."});
+    }
+  }
   if (item->mark) {
     auto mark = *item->mark;
     mark.cardId = card->id;
@@ -183,7 +156,7 @@ void registerSharing(http::Router& router, Backend& backend) {
       return fail(Code::NotFound, "Item not found");
     json detail = {{"image", nullptr}, {"link", nullptr}};
     for (const auto& share : store::sharesOf(backend.db, call.session.userId, *target)) {
-      detail[share.kind == store::ShareKind::Image ? "image" : "link"] = shareFormJson(share);
+      detail[share.kind == store::ShareKind::Image ? "image" : "link"] = shareFormJson(share, call.request);
     }
     return ok(std::move(detail));
   });
@@ -205,7 +178,28 @@ void registerSharing(http::Router& router, Backend& backend) {
       return fail(Code::NotFound, "Item not found");
     auto share =
         store::operateShare(backend.db, call.session.userId, *target, static_cast<store::ShareKind>(*kind), changes);
-    return ok(shareFormJson(share));
+    return ok(shareFormJson(share, call.request));
+  });
+
+  // The owner's shares, for the settings list that cancels and deletes them.
+  router.get("/unishare/list", Access::Session, [&backend](Call& call) -> Outcome {
+    json list = json::array();
+    for (const auto& listed : store::listShares(backend.db, call.session.userId)) {
+      auto entry = shareFormJson(listed.share, call.request);
+      entry["type"] = static_cast<int>(listed.share.kind);
+      entry["title"] = listed.title;
+      entry["engineId"] = std::to_string(listed.cardId);
+      entry["markId"] = listed.share.target.markId ? json(std::to_string(*listed.share.target.markId)) : json(nullptr);
+      list.push_back(std::move(entry));
+    }
+    return ok(std::move(list));
+  });
+
+  router.post("/unishare/delete", Access::Session, [&backend](Call& call) -> Outcome {
+    const auto name = call.params.required("name", kNameLimit);
+    if (auto f = call.params.failure()) return std::unexpected(*f);
+    if (!store::deleteShare(backend.db, call.session.userId, name)) return fail(Code::NotFound, "Share not found");
+    return ok();
   });
 
   router.get("/unishare/preview", Access::Public, [&backend](Call& call) -> Outcome {

@@ -47,16 +47,11 @@ Outcome qiniuToken(Call& call, FileServices& files) {
   return ok({{"token", files::issueUploadToken(files.signer, grant)}, {"key", grant.key}});
 }
 
-// The address names the service as the client reached it.
-bool plainHost(std::string_view host) {
-  return !host.empty() && host.size() <= 255 && host.find_first_of("/\\@?# \t") == std::string_view::npos;
-}
-
 Outcome presignedUrl(Call& call, FileServices& files) {
   const UploadAsk ask = readAsk(call);
   if (auto failure = call.params.failure()) return std::unexpected(*failure);
   const std::string host = call.request.get_header_value("Host");
-  if (!plainHost(host)) return fail(Code::BadRequest, "The request names no usable host");
+  if (!http::plainHost(host)) return fail(Code::BadRequest, "The request names no usable host");
   const files::UploadGrant grant{call.session.userId, files::newStorageKey(ask.fileName), files::Bucket::Private,
                                  ask.kind, nowSeconds() + files::kGrantLifetimeS};
   const std::string contentType = mimeFor(ask.fileName);

@@ -7,13 +7,14 @@
 namespace vantu::http {
 
 void sendHtmlPage(httplib::Response& res, int status, const std::string& title, const std::string& body,
-                  const std::string& scriptNonce) {
+                  const std::string& scriptNonce, bool ownImages) {
   res.status = status;
   res.set_header("Cache-Control", "no-store");
   res.set_header("Referrer-Policy", "no-referrer");
   res.set_header("X-Frame-Options", "DENY");
   std::string policy = "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'";
   if (!scriptNonce.empty()) policy += "; script-src 'nonce-" + scriptNonce + "'";
+  if (ownImages) policy += "; img-src 'self'";
   res.set_header("Content-Security-Policy", policy);
   res.set_content(
       "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + escapeHtml(title) +

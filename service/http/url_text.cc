@@ -14,4 +14,8 @@ void parseQueryText(std::string_view text, std::multimap<std::string, std::strin
   httplib::detail::parse_query_text(std::string(text), values);
 }
 
+bool plainHost(std::string_view host) {
+  return !host.empty() && host.size() <= 255 && host.find_first_of("/\\@?# \t") == std::string_view::npos;
+}
+
 }  // namespace vantu::http

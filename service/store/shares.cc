@@ -117,6 +117,33 @@ std::optional<Share> shareByName(Database& db, const std::string& name) {
   });
 }
 
+std::vector<ListedShare> listShares(Database& db, std::int64_t userId) {
+  return db.locked([&](SQLite::Database& c) {
+    SQLite::Statement rows(c,
+                           "SELECT s.id, s.user_id, s.card_id, s.mark_id, s.kind, s.name, s.allow_access, "
+                           "s.show_highlight, s.show_note, s.create_time, "
+                           "CASE WHEN s.mark_id IS NULL THEN c.title ELSE m.text END, c.id "
+                           "FROM shares s LEFT JOIN marks m ON m.id = s.mark_id AND m.user_id = s.user_id "
+                           "JOIN cards c ON c.id = IFNULL(s.card_id, m.card_id) AND c.user_id = s.user_id "
+                           "WHERE s.user_id = ? AND c.deleted_time IS NULL ORDER BY s.create_time DESC, s.id DESC");
+    rows.bind(1, static_cast<int64_t>(userId));
+    std::vector<ListedShare> shares;
+    while (rows.executeStep()) {
+      shares.push_back({readShare(rows), rows.getColumn(10).getString(), rows.getColumn(11).getInt64()});
+    }
+    return shares;
+  });
+}
+
+bool deleteShare(Database& db, std::int64_t userId, const std::string& name) {
+  return db.locked([&](SQLite::Database& c) {
+    SQLite::Statement remove(c, "DELETE FROM shares WHERE user_id = ? AND name = ?");
+    remove.bind(1, static_cast<int64_t>(userId));
+    remove.bind(2, name);
+    return remove.exec() > 0;
+  });
+}
+
 std::optional<Collected> collectedFrom(Database& db, std::int64_t shareId, std::int64_t userId) {
   return db.locked([&](SQLite::Database& c) -> std::optional<Collected> {
     SQLite::Statement row(c,

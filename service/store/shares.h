@@ -46,6 +46,17 @@ Share operateShare(Database& db, std::int64_t userId, const ShareTarget& target,
                    const ShareChanges& changes);
 [[nodiscard]] std::optional<Share> shareByName(Database& db, const std::string& name);
 
+// A share as its owner's list shows it: with the title of what it shares.
+struct ListedShare {
+  Share share;
+  std::string title;        // the card's title, or the shared mark's text
+  std::int64_t cardId = 0;  // the shared card, or the card of the shared mark
+};
+// The user's shares, newest first, leaving out those whose item is gone.
+[[nodiscard]] std::vector<ListedShare> listShares(Database& db, std::int64_t userId);
+// Deletes the user's share of that name for good; false when the user has none.
+bool deleteShare(Database& db, std::int64_t userId, const std::string& name);
+
 struct Collected {
   std::int64_t cardId = 0;
   std::optional<std::int64_t> markId;

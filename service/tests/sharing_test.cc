@@ -2,6 +2,8 @@
 // them only by name and only while access is on; each refusal has its code.
 #include <set>
 
+#include <httplib.h>
+
 #include "tests/harness.h"
 
 namespace vantu::testing {
@@ -40,6 +42,11 @@ class SharingTest : public ServiceTest {
     EXPECT_EQ(reply.code(), 200) << reply.body;
     return reply.data().value("name", "");
   }
+  // The public page of a share, fetched as a browser without the app would.
+  httplib::Result page(const std::string& name) {
+    httplib::Client client("127.0.0.1", service_->port());
+    return client.Get("/shared/" + name);
+  }
   std::string other_, card_, mark_;
 };
 
@@ -52,7 +59,8 @@ TEST_F(SharingTest, FirstOperateCreatesTheLinkHiddenAndLaterOnesSwitchIt) {
   const auto name = share({{"engineId", card_}, {"showHighlight", "false"}, {"showNote", "false"}});
   EXPECT_GE(name.size(), 24u);
   auto link = get("/unishare/detail", {{"engineId", card_}}, token_).data()["link"];
-  EXPECT_EQ(link["url"], "vantu://unishare?name=" + name);
+  EXPECT_EQ(link["url"], "http://127.0.0.1:" + std::to_string(service_->port()) + "/shared/" + name)
+      << "the public address of the share";
   EXPECT_EQ(link["allowAccess"], true);
   EXPECT_EQ(link["showHighlight"], false);
   EXPECT_EQ(link["showNote"], false);
@@ -151,6 +159,10 @@ TEST_F(SharingTest, CollectCopiesIntoTheCollectorsLibraryOnce) {
   ASSERT_EQ(mark.code(), 200);
   EXPECT_EQ(mark.data()["text"], "Rivers");
   EXPECT_EQ(mark.data()["noteText"], "private thought");
+  auto page = get("/share/page", {{"name", name}});
+  EXPECT_EQ(page.data()["mark"]["text"], "Rivers");
+  EXPECT_EQ(page.data()["mark"]["searchEngine"]["title"], "An essay");
+  EXPECT_FALSE(page.data()["mark"]["searchEngine"].contains("content")) << "only the mark is shared";
 
   auto again = post("/unishare/collect", {{"name", name}}, other_);
   EXPECT_EQ(again.data()["collection"]["userSearchEngineID"], copy) << "collecting twice reopens the copy";
@@ -183,6 +195,102 @@ TEST_F(SharingTest, CollectRefusals) {
     }
   }
   EXPECT_EQ(post("/unishare/collect", {{"name", name}}, other_).code(), 200);
+}
+
+TEST_F(SharingTest, PublicPageShowsTheSharedCardAsAStaticPage) {
+  const auto name = share({{"engineId", card_}, {"showHighlight", "true"}, {"showNote", "false"}});
+  const auto address = get("/unishare/detail", {{"engineId", card_}}, token_).data()["link"]["url"].get<std::string>();
+  ASSERT_TRUE(address.ends_with("/shared/" + name)) << address;
+
+  auto res = page(name);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->get_header_value("Referrer-Policy"), "no-referrer");
+  const auto policy = res->get_header_value("Content-Security-Policy");
+  EXPECT_NE(policy.find("default-src 'none'"), std::string::npos) << policy;
+  EXPECT_NE(policy.find("img-src 'self'"), std::string::npos) << policy;
+  EXPECT_EQ(policy.find("script-src"), std::string::npos) << policy;
+  EXPECT_NE(res->body.find("<title>An essay</title>"), std::string::npos);
+  EXPECT_NE(res->body.find("Rivers run to the sea."), std::string::npos) << "the article";
+  EXPECT_NE(res->body.find("<mark>Rivers</mark>"), std::string::npos) << "the shown mark";
+  EXPECT_EQ(res->body.find("private thought"), std::string::npos) << "notes stay hidden";
+  EXPECT_NE(res->body.find("href=\"vantu://unishare?name=" + name + "\""), std::string::npos);
+
+  share({{"engineId", card_}}, false);
+  for (const auto& gone : {name, std::string("no-such-share-name-here")}) {
+    res = page(gone);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404) << gone;
+    EXPECT_NE(res->body.find("Content sharing canceled"), std::string::npos) << gone;
+    EXPECT_EQ(res->body.find("Rivers"), std::string::npos) << gone;
+  }
+}
+
+TEST_F(SharingTest, PublicPageOfAMarkShowsOnlyThatMarkAndNothingThatRuns) {
+  const auto hostile = addCard(token_, {{"targetURL", "https://example.org/hostile"},
+                                        {"title", "<b>Bold</b> title"},
+                                        {"content",
+                                         "<p onclick=\"steal()\">Body text</p><script>steal()</script>"
+                                         "<a href=\"javascript:steal()\">link</a>"}});
+  auto res = page(share({{"engineId", hostile}}));
+  ASSERT_TRUE(res);
+  EXPECT_NE(res->body.find("&lt;b&gt;Bold&lt;/b&gt; title"), std::string::npos) << "titles are text";
+  EXPECT_NE(res->body.find("Body text"), std::string::npos);
+  for (const char* banned : {"<script", "onclick", "javascript:"})
+    EXPECT_EQ(res->body.find(banned), std::string::npos) << banned;
+
+  res = page(share({{"markId", mark_}, {"showNote", "true"}}));
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_NE(res->body.find("<mark>Rivers</mark>"), std::string::npos);
+  EXPECT_NE(res->body.find("private thought"), std::string::npos) << "the note is shown when asked";
+  EXPECT_EQ(res->body.find("run to the sea"), std::string::npos) << "only the mark, not its article";
+}
+
+TEST_F(SharingTest, CollectingACardBringsTheMarksItsShareShows) {
+  const struct {
+    bool showHighlight, showNote;
+    std::size_t marks;
+    json note;
+  } cases[] = {{false, false, 0, nullptr}, {true, false, 1, nullptr}, {true, true, 1, "private thought"}};
+  for (const auto& c : cases) {
+    const auto name = share({{"engineId", card_},
+                             {"showHighlight", c.showHighlight ? "true" : "false"},
+                             {"showNote", c.showNote ? "true" : "false"}});
+    const auto collector = signIn("collector" + std::to_string(c.marks) + std::to_string(c.showNote) + "@example.org");
+    auto collected = post("/unishare/collect", {{"name", name}}, collector);
+    ASSERT_EQ(collected.code(), 200) << collected.body;
+    const auto copy = collected.data()["collection"]["userSearchEngineID"].get<std::string>();
+    auto marks = get("/v4/bookmark/detail", {{"bookmarkId", copy}}, collector).data()["markCount"];
+    EXPECT_EQ(marks, c.marks) << c.showHighlight << c.showNote;
+    if (c.marks == 0) continue;
+    auto content = get("/card/content/withMarks", {{"cardId", copy}}, collector);
+    ASSERT_EQ(content.code(), 200) << content.body;
+    EXPECT_EQ(content.data()["marks"][0]["text"], "Rivers");
+    EXPECT_EQ(content.data()["marks"][0]["noteText"], c.note);
+  }
+}
+
+TEST_F(SharingTest, OwnersListCancelAndDeleteTheirShares) {
+  const auto cardName = share({{"engineId", card_}});
+  const auto markName = share({{"markId", mark_}});
+  auto list = get("/unishare/list", {}, token_);
+  ASSERT_EQ(list.code(), 200) << list.body;
+  ASSERT_EQ(list.data().size(), 2u);
+  EXPECT_EQ(list.data()[0]["name"], markName) << "newest first";
+  EXPECT_EQ(list.data()[0]["title"], "Rivers");
+  EXPECT_EQ(list.data()[0]["markId"], mark_);
+  EXPECT_EQ(list.data()[1]["title"], "An essay");
+  EXPECT_EQ(list.data()[1]["engineId"], card_);
+  EXPECT_TRUE(list.data()[1]["markId"].is_null());
+  EXPECT_TRUE(get("/unishare/list", {}, other_).data().empty()) << "each user sees only their own";
+
+  EXPECT_EQ(post("/unishare/delete", {{"name", cardName}}, other_).code(), 404) << "not theirs to delete";
+  EXPECT_EQ(get("/unishare/preview", {{"name", cardName}}).data()["article"]["title"], "An essay");
+  ASSERT_EQ(post("/unishare/delete", {{"name", cardName}}, token_).code(), 200);
+  EXPECT_EQ(get("/unishare/preview", {{"name", cardName}}).data(), json::object());
+  EXPECT_EQ(get("/unishare/list", {}, token_).data().size(), 1u);
+  EXPECT_EQ(post("/unishare/delete", {{"name", cardName}}, token_).code(), 404);
 }
 
 }  // namespace

@@ -84,6 +84,18 @@ describe('share, insight, integration and upload-address requests', () => {
       { name: 'n1' },
     ],
     ['share collect', () => api.collectUnishare('n1'), 'POST /unishare/collect', { name: 'n1' }],
+    [
+      'share highlights off',
+      () =>
+        api.operateUnishareLink(
+          { engineId: 'c1' },
+          { type: api.UnishareType.Link, allowAccess: true, showHighlight: false, showNote: false },
+        ),
+      'POST /unishare/operate',
+      { engineId: 'c1', allowAccess: 'true', type: '2', showHighlight: 'false', showNote: 'false' },
+    ],
+    ['share list', () => api.listUnishareLinks(), 'GET /unishare/list', {}],
+    ['share delete', () => api.deleteUnishareLink('n1'), 'POST /unishare/delete', { name: 'n1' }],
     // insight
     ['insight', () => api.getInsight('c/1'), 'GET /card/insight/c%2F1', {}],
     ['generate', () => api.generateInsight('c1'), 'POST /card/insight/generate/c1', {}],

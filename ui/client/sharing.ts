@@ -11,10 +11,13 @@ export function getSharePage(name: string) {
 /** What a share-reading link is for: a card or a mark. */
 export type ShareTarget = { engineId: string } | { markId: string };
 
-/** One of the two share forms of an item: its address and whether others may open it. */
+/** One of the two share forms of an item: its public address and what others may see. */
 export interface UnishareForm {
   url?: string;
+  name?: string;
   allowAccess?: boolean;
+  showHighlight?: boolean;
+  showNote?: boolean;
   [field: string]: unknown;
 }
 
@@ -23,25 +26,32 @@ export type UnishareType = (typeof UnishareType)[keyof typeof UnishareType];
 
 /** Both share forms of an item (query ["useUnishareLinkDetail"]). */
 export function getUnishareLinkDetail(target: ShareTarget) {
-  return apiClient.get<{ image?: UnishareForm; link?: UnishareForm }>('/unishare/detail', {
-    params: { ...target },
-  });
+  return apiClient.get<{ image?: UnishareForm | null; link?: UnishareForm | null }>(
+    '/unishare/detail',
+    { params: { ...target } },
+  );
 }
 
 /**
- * Creates a share form (`created` true: highlights and notes start hidden) or switches its
- * access on or off.
+ * Creates a share form (`created` true: highlights and notes start hidden) or changes it:
+ * access always, highlights and notes only when given.
  */
 export function operateUnishareLink(
   target: ShareTarget,
-  change: { type: UnishareType; allowAccess: boolean; created?: boolean },
+  change: {
+    type: UnishareType;
+    allowAccess: boolean;
+    created?: boolean;
+    showHighlight?: boolean;
+    showNote?: boolean;
+  },
 ) {
   return apiClient.post('/unishare/operate', {
     ...target,
     allowAccess: change.allowAccess,
     type: change.type,
-    showHighlight: change.created ? false : undefined,
-    showNote: change.created ? false : undefined,
+    showHighlight: change.created ? false : change.showHighlight,
+    showNote: change.created ? false : change.showNote,
   });
 }
 
@@ -55,4 +65,23 @@ export function collectUnishare(name: string) {
   return apiClient.post<{ collection?: unknown; [field: string]: unknown }>('/unishare/collect', {
     name,
   });
+}
+
+/** One of the user's shares as the settings list shows it. */
+export interface ListedShare extends UnishareForm {
+  name: string;
+  type: UnishareType;
+  title: string;
+  engineId: string;
+  markId: string | null;
+}
+
+/** The user's shares, newest first. */
+export function listUnishareLinks() {
+  return apiClient.get<ListedShare[]>('/unishare/list');
+}
+
+/** Deletes a share for good: its address stops working and it leaves the list. */
+export function deleteUnishareLink(name: string) {
+  return apiClient.post('/unishare/delete', { name });
 }

@@ -12,9 +12,6 @@ import {
 import type { Card } from '../model/records';
 import { codeOfReply, dataOf, saveCard, signInAs, signInNewUser, type TestUser } from './library';
 
-/** The share name inside a link the service issued. */
-const nameOf = (url: string) => new URL(url).searchParams.get('name') ?? '';
-
 describe('sharing', () => {
   let sharer: TestUser;
   let collector: TestUser;
@@ -41,8 +38,8 @@ describe('sharing', () => {
     );
     const link = (await dataOf(getUnishareLinkDetail(target))).link!;
     expect(link).toMatchObject({ allowAccess: true, showHighlight: false, showNote: false });
-    expect(link.url).toMatch(/^vantu:\/\/unishare\?name=/);
-    const name = nameOf(link.url!);
+    const name = link.name!;
+    expect(link.url).toMatch(new RegExp(`^https?://[^/]+/shared/${name}$`));
     expect(await codeOfReply(collectUnishare(name))).toBe(-3096);
 
     await signInAs(collector);

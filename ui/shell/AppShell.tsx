@@ -5,6 +5,7 @@ import { BookmarkList } from '../model/listStores';
 import { reloadLibraryCounts } from '../model/libraryData';
 import { Platform } from '../model/viewStores';
 import { usePaletteTheme } from '../presentation/theme/antdTheme';
+import { ShareSheetHost } from '../share/ShareSheet';
 import { appEvents } from './appEvents';
 import { AuthGate } from './gate/AuthGate';
 import { useWindowKeyboardRules } from './keyboard/useWindowKeyboardRules';
@@ -60,6 +61,7 @@ export function AppShell() {
     <ConfigProvider theme={theme}>
       <AuthGate>
         <AppRoutes />
+        <ShareSheetHost />
       </AuthGate>
       {pathname.endsWith('card') && <WindowDragRegion className="window-reader-strip" />}
       <WindowDragRegion className="window-top-strip" />

@@ -18,7 +18,7 @@ import { TypeIcon } from '../../workspace/cardList/BookmarkCard';
 import { removeMark, saveNote, type NoteOutcome } from './highlightActions';
 import { useHighlightsHeading } from './HighlightsHeader';
 import { markImageUrl, MarkList } from './MarkList';
-import { colorItems, copyExportItems } from './markMenu';
+import { colorItems, copyExportItems, shareMarkItem } from './markMenu';
 import { cardIdOf, colorOf, gridColumns, visibleRows } from './markRules';
 
 const NAMESPACES = ['highlights/all', 'card'] as const;
@@ -72,6 +72,7 @@ function GridCard({
     copyLinks,
     copy,
     exportItem,
+    shareMarkItem(t, mark),
     {
       label: t('xz选中'),
       icon: <Icon name="icon_menu_select" />,

@@ -11,7 +11,7 @@ import { appEvents } from '../../shell/appEvents';
 import { useReaderMarkList, type ReaderMark } from '../marks/markState';
 import { saveBlob } from '../saveFile';
 import { MarkList } from './MarkList';
-import { colorItems, copyExportItems } from './markMenu';
+import { colorItems, copyExportItems, shareMarkItem } from './markMenu';
 import { colorOf, marksPlainText, markScrollTop } from './markRules';
 import { floatPlace, pinMark, Pins, raisePin, unpinMark } from './pins';
 
@@ -177,7 +177,7 @@ export function MarkPanel({ card }: { card: Card }) {
               >
                 <MarkList
                   dataSource={asMark(mark)}
-                  menuItems={[copyLinks, copy, exportItem]}
+                  menuItems={[copyLinks, copy, exportItem, shareMarkItem(t, asMark(mark))]}
                   headerExtra={
                     <>
                       <Dropdown

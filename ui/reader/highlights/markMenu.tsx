@@ -1,6 +1,7 @@
 import type { MenuItem } from '../../presentation/components/actionMenu';
 import { Icon } from '../../shell/icons/Icon';
 import type { Mark } from '../../model/wire';
+import { openShareSheet } from '../../share/ShareSheet';
 import { COLOR_CHOICES } from './markRules';
 import { copyMarks, exportMarks } from './highlightActions';
 
@@ -77,4 +78,13 @@ export function colorItems(t: T, onColor: (colorType: number) => void): MenuItem
     icon: swatch(choice.color),
     onAction: () => onColor(choice.colorType),
   }));
+}
+
+/** "Share Reading" for one mark: the share sheet of that mark alone. */
+export function shareMarkItem(t: T, mark: Mark): MenuItem {
+  return {
+    label: t('card$fxyd分享阅读'),
+    icon: <Icon name="icon_menu_share" />,
+    onAction: () => openShareSheet({ kind: 'mark', id: mark.markID, title: mark.text ?? '' }),
+  };
 }

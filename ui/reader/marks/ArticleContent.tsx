@@ -33,6 +33,7 @@ import type { Box } from './tooltipPlacement';
 import './marks.css';
 import { floatMark } from '../highlights/pins';
 import { promptMenuAt } from '../../insight/assistant/openAssistant';
+import { openShareSheet } from '../../share/ShareSheet';
 
 interface Props {
   /** The article root (`.reader-page`) with the article in place. */
@@ -674,6 +675,18 @@ export function ArticleContent({ root, contentKey, cardId, marks, askAI = false 
                           };
                     closeTooltip();
                     promptMenuAt.setState({ at: { x: box.left, y: box.bottom }, context });
+                  }
+                : undefined
+            }
+            onShare={
+              selected && !ghost
+                ? () => {
+                    closeTooltip();
+                    openShareSheet({
+                      kind: 'mark',
+                      id: getRealMarkId(selected.markId),
+                      title: selected.text ?? '',
+                    });
                   }
                 : undefined
             }

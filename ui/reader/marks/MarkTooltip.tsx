@@ -26,6 +26,8 @@ export interface TooltipActions {
   onFloat?: (tooltip: DOMRect) => void;
   /** Opens the assistant's prompt menu below the tooltip, whose box it is given. */
   onAskAI?: (tooltip: DOMRect) => void;
+  /** Opens the share sheet of the selected mark. */
+  onShare?: () => void;
   onAutoMark: (enabled: boolean) => void;
 }
 
@@ -137,6 +139,13 @@ export function MarkTooltip(props: Props) {
             label={t('reader/assistant$wAI问AI')}
             icon={<ReaderIcon name="assistant" size={20} />}
             onClick={() => box.current && props.onAskAI?.(box.current.getBoundingClientRect())}
+          />
+        )}
+        {props.onShare && (
+          <IconButton
+            label={t('fxyd分享阅读')}
+            icon={<ReaderIcon name="share" size={20} />}
+            onClick={props.onShare}
           />
         )}
         {props.onOpenLink && (

@@ -7,7 +7,8 @@ import { EmptyState } from '../../presentation/components/EmptyState';
 import { SkeletonRows } from '../../presentation/components/SkeletonRows';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { appEvents } from '../../shell/appEvents';
-import { SettingsPage } from '../blocks/SectionCard';
+import { ShareList } from '../../share/ShareList';
+import { SectionCard, SettingsPage } from '../blocks/SectionCard';
 import { openSettingDialog, SettingDialogStore } from '../blocks/settingDialogStore';
 import { ApiKeySection } from './ApiKeySection';
 import { BindingsSection } from './BindingsSection';
@@ -52,6 +53,9 @@ export default function AccountPage() {
           <ProfileSection user={data} />
           <BindingsSection user={data} />
           <ApiKeySection />
+          <SectionCard title={t('settings/share$wdfx我的分享')}>
+            <ShareList />
+          </SectionCard>
           <ChangeUserNameDialog name={displayName(data)} />
           <ChangePasswordDialog user={data} />
           <ChangeAddressDialog kind="email" user={data} />

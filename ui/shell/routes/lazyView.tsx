@@ -27,12 +27,3 @@ export function lazyView(load: () => Promise<ViewModule>, timeoutMs = VIEW_LOAD_
     }
   });
 }
-
-/** A screen of a later build, still loaded on demand so the route works as it will. */
-export function placeholderView(screen: string) {
-  return lazyView(() =>
-    import('../ScreenPlaceholder').then(({ ScreenPlaceholder }) => ({
-      default: () => <ScreenPlaceholder screen={screen} />,
-    })),
-  );
-}

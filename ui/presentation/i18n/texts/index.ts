@@ -27,6 +27,7 @@ import {
   settingsImportExport,
   settingsTheme,
 } from './settings';
+import { settingsShare, share } from './share';
 import { tag } from './tag';
 import { inbox, settings } from './shell';
 import type { Texts } from './types';
@@ -57,6 +58,8 @@ const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   'settings/assistant': settingsAssistant,
   'settings/apps': settingsApps,
   'settings/about': settingsAbout,
+  share,
+  'settings/share': settingsShare,
 };
 
 function side(index: 0 | 1): LocaleSide {
