@@ -10,6 +10,7 @@
 #include "api/shared_items.h"
 #include "http/html_escape.h"
 #include "http/html_page.h"
+#include "http/server.h"
 #include "store/shares.h"
 #include "transfer/html_render.h"
 
