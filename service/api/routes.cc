@@ -42,6 +42,7 @@ void registerRoutes(http::Router& router, httplib::Server& server, Backend& back
   registerFileHosting(server, backend, files);
   registerDownloadPage(server);
   registerImport(router, backend, files);
+  registerLibraryBackup(router, backend, files);
   registerContentExport(router, backend, files);
   registerCustomActions(router, backend, files);
 }
