@@ -25,6 +25,7 @@ import {
   settingsAssistant,
   settingsBlocks,
   settingsImportExport,
+  settingsLibrary,
   settingsTheme,
 } from './settings';
 import { tag } from './tag';
@@ -53,7 +54,7 @@ const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   'settings/integrations': settingsIntegrations,
   message,
   inbox,
-  settings: { ...settings, ...settingsBlocks },
+  settings: { ...settings, ...settingsBlocks, ...settingsLibrary },
   'settings/assistant': settingsAssistant,
   'settings/apps': settingsApps,
   'settings/about': settingsAbout,
