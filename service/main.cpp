@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
   serveCommand->add_option("--socket-ping-timeout", pingTimeout, "Milliseconds the event socket waits for a pong")
       ->check(CLI::Range(100, 600000));
   serveCommand->add_option("--origin", options.extraOrigins, "Further allowed CORS origin");
+  serveCommand->add_option("--owner", options.libraryOwner,
+                           "E-mail address of the account that may back up and restore the whole library");
   serveCommand->add_option("--smtp-url", options.smtp.url, "SMTP server for codes, e.g. smtps://host:465");
   serveCommand->add_option("--smtp-user", options.smtp.user);
   serveCommand->add_option("--smtp-from", options.smtp.from);

@@ -86,8 +86,8 @@ struct Service::State {
         syncs(*db, syncQueue, syncDestination),
         exportMail(options.dataDir / kOutboxDir, options.smtp),
         recyclePurge(*db, files.blobs, store::nowMs),
-        backend{*db,     passwords, signIns, codes,      sealer, pages,
-                imports, insight,   syncs,   exportMail, events, fetchScope()},
+        backend{*db,     passwords, signIns,    codes,  sealer,       pages,           imports,
+                insight, syncs,     exportMail, events, fetchScope(), options.dataDir, options.libraryOwner},
         router(server, "/c/api", api::authenticator(backend)),
         oauthRouter(server, "/c", api::authenticator(backend)) {}
 

@@ -2,7 +2,7 @@ import { createHash, randomUUID } from "node:crypto";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { expect, freshAccount, test, type Page } from "./fixtures";
-import { addFolder } from "./library";
+import { addCard, addFolder } from "./library";
 
 const md5 = (text: string) => createHash("md5").update(text).digest("hex");
 
@@ -559,6 +559,11 @@ test.describe("integrations", () => {
   }) => {
     const account = await freshAccount(serviceOrigin);
     await addFolder(serviceOrigin, account.token, "Sailing");
+    await addCard(serviceOrigin, account.token, {
+      type: 2,
+      title: "Knots",
+      content: "Bowline",
+    });
     await openSettings(
       page,
       appOrigin,
@@ -605,6 +610,7 @@ test.describe("integrations", () => {
     await options.getByRole("button", { name: "Confirm" }).click();
     await expect(options).toBeHidden();
     await expect(notion.getByRole("button", { name: "Options" })).toBeVisible();
+    // The service's sync job settles; the page follows its state until it does.
     await expect(notion).toContainText("Synchronization completed");
 
     const info = (await call(serviceOrigin, account.token, "/notionSync/info"))
@@ -612,11 +618,14 @@ test.describe("integrations", () => {
       collectionsEnable: boolean;
       collectionsDatabaseId: string;
       syncAll: boolean;
+      collectionsLastSyncCount: number;
     };
     expect(info).toMatchObject({
       collectionsEnable: true,
       collectionsDatabaseId: "standin-collections",
       syncAll: true,
+      collectionsLastSyncResult: "success",
+      collectionsLastSyncCount: 1,
     });
     await snapshot("settings-integrations-dark");
 

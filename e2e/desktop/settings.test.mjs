@@ -43,6 +43,8 @@ const PAGES = [
   ["vantu-ai", "Vantu AI", ["洞察语言", "问 AI 偏好", "AI 服务"]],
   ["apps", "插件与下载", ["浏览器扩展", "移动应用", "桌面应用"]],
   ["integrations", "集成", ["连接 Notion", "连接 Readwise", "未连接"]],
+  // The embedded library's owner sees where it lives and may back it up.
+  ["library", "资料库", ["界面语言", "pro.vantu.desktop/library", "大小", "将资料库备份到文件"]],
   ["about", "关于 Vantu", [version, "support@vantu.example", "使用指南"]],
 ];
 
@@ -60,6 +62,11 @@ for (const theme of ["light", "dark"]) {
     mkdirSync(artifacts, { recursive: true });
     for (const [name, entry, texts] of PAGES) {
       await open(entry);
+      // Some rows follow a query of their own: wait for them rather than read the first draw.
+      await waitFor(async () => {
+        const text = await pageText(entry);
+        return texts.every((wanted) => text.includes(wanted));
+      }, `"${entry}" to show ${texts.join(", ")}`).catch(() => {});
       const text = await pageText(entry);
       for (const wanted of texts) assert.ok(text.includes(wanted), `"${entry}" shows "${wanted}"`);
       writeFileSync(new URL(`desktop-settings-${name}-${theme}.png`, artifacts), await session.screenshot());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "ai/insight_worker.h"
@@ -34,6 +35,8 @@ struct Backend {
   mail::ExportMailer& exportMail;
   socket::EventHub& events;
   fetch::AddressScope fetchScope;  // for every fetch made on a user's behalf
+  std::filesystem::path dataDir;
+  std::string libraryOwner;  // e-mail address of the account that may back up and restore the library
 };
 
 // Session lifetimes: a chosen "stay signed in" (and the sign-in package, which

@@ -62,6 +62,7 @@ void registerFileHosting(http::Server& server, Backend& backend, FileServices& f
 // Bookmark-file import: "/import/ready", "/v2/bookmark/import" (a file in the form, or the address
 // of one on the file host) and "/importTask/progress".
 void registerImport(http::Router& router, Backend& backend, FileServices& files);
+void registerLibraryBackup(http::Router& router, Backend& backend, FileServices& files);
 // Reader custom actions, whose addresses may ask for a card's snapshot.
 void registerCustomActions(http::Router& router, Backend& backend, FileServices& files);
 // Cards' content (or their snapshots) copied as text or exported as files.

@@ -43,6 +43,7 @@ void registerRoutes(http::Router& router, http::Server& server, Backend& backend
   registerDownloadPage(server);
   registerSharePage(server, backend);
   registerImport(router, backend, files);
+  registerLibraryBackup(router, backend, files);
   registerContentExport(router, backend, files);
   registerCustomActions(router, backend, files);
 }

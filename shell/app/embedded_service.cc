@@ -33,6 +33,8 @@ std::expected<EmbeddedService, std::string> startEmbeddedService(const std::file
   options.port = 0;
   // A desktop user may save a page of their own intranet or machine.
   options.fetchInternalAddresses = true;
+  // The library is the desktop user's own: its owner backs it up and restores it.
+  options.libraryOwner = kOwnerAddress;
   options.smtp = {.url = envOrEmpty("VANTU_SMTP_URL"),
                   .user = envOrEmpty("VANTU_SMTP_USER"),
                   .password = envOrEmpty("VANTU_SMTP_PASSWORD"),

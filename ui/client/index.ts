@@ -37,6 +37,7 @@ export * from './cards';
 export * from './folders';
 export * from './icons';
 export * from './importExport';
+export * from './library';
 export * from './marks';
 export * from './recycleBin';
 export * from './smartFolders';

@@ -41,6 +41,7 @@ export const queryKeys = {
   userGuides: (lang: 'zh' | 'en') => ['useUserGuides', lang],
   onboardingArticles: ['onboardingArticles'],
   notionSyncInfo: ['useNotionSyncInfo'],
+  libraryInfo: ['libraryInfo'],
   notionSyncDatabase: ['useNotionSyncDatabase'],
   readwiseSyncInfo: ['useReadwiseSyncInfo'],
   trashedBookmarks: ['useTrashedBookmarks'],

@@ -5,6 +5,7 @@ import {
   getCustomActions,
   getFileReadAddress,
   getInsight,
+  getLibraryInfo,
   getMailSettings,
   getMoreQas,
   getNotionDatabases,
@@ -157,4 +158,12 @@ export const defineAPIListQuery = () =>
   queryOptions({
     queryKey: queryKeys.defineAPIList,
     queryFn: () => unwrapData(getCustomActions()),
+  });
+
+/** Where the library lives and its size, read afresh each time the page opens. */
+export const libraryInfoQuery = () =>
+  queryOptions({
+    queryKey: queryKeys.libraryInfo,
+    queryFn: () => unwrapData(getLibraryInfo()),
+    staleTime: 0,
   });

@@ -38,6 +38,9 @@ struct ServiceOptions {
   // fetched. The desktop's embedded service allows it (a user may save an intranet page); a
   // server deployment refuses, so its users cannot reach into its own network.
   bool fetchInternalAddresses = false;
+  // The account (e-mail address) that owns the whole library: it alone may see where the library
+  // lives, back it up and restore it. Empty: nobody may.
+  std::string libraryOwner;
 };
 
 enum class ServiceError {

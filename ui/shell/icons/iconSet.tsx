@@ -132,6 +132,7 @@ export const ICONS: Record<string, ReactElement> = {
       <path d="M4.5 17v3h15v-3" />
     </>
   ),
+  icon_setting_library: <path d="M5 4.5h4v15H5zM10 4.5h4v15h-4zM15.2 5.3l3.8-1 3 14.5-3.8 1z" />,
   icon_setting_about: (
     <>
       <circle cx="12" cy="12" r="8.5" />

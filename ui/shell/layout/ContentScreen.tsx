@@ -7,6 +7,7 @@ import AccountPage from '../../settings/account/AccountPage';
 import VantuAiPage from '../../settings/ai/VantuAiPage';
 import AppsPage from '../../settings/apps/AppsPage';
 import IntegrationsPage from '../../settings/integrations/IntegrationsPage';
+import LibraryPage from '../../settings/library/LibraryPage';
 import { ScreenPlaceholder } from '../ScreenPlaceholder';
 
 /** Content screens that their feature draws, by the key naming the screen. */
@@ -18,6 +19,7 @@ const SCREENS: Record<string, ComponentType> = {
   jc集成: IntegrationsPage,
   VantuAI: VantuAiPage,
   cjyxz插件与下载: AppsPage,
+  zlk资料库: LibraryPage,
   gyVantu关于Vantu: AboutPage,
 };
 

@@ -64,6 +64,12 @@ export const SETTINGS_ENTRIES: readonly SettingsEntry[] = [
     separator: false,
   },
   {
+    title: 'zlk资料库',
+    icon: 'icon_setting_library',
+    path: '/settings/library',
+    separator: false,
+  },
+  {
     title: 'gyVantu关于Vantu',
     icon: 'icon_setting_about',
     path: '/settings/about',

@@ -25,6 +25,7 @@ import {
   settingsAssistant,
   settingsBlocks,
   settingsImportExport,
+  settingsLibrary,
   settingsTheme,
 } from './settings';
 import { settingsShare, share } from './share';
@@ -54,7 +55,7 @@ const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   'settings/integrations': settingsIntegrations,
   message,
   inbox,
-  settings: { ...settings, ...settingsBlocks },
+  settings: { ...settings, ...settingsBlocks, ...settingsLibrary },
   'settings/assistant': settingsAssistant,
   'settings/apps': settingsApps,
   'settings/about': settingsAbout,

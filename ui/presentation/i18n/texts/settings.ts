@@ -158,3 +158,41 @@ export const settingsAbout: Texts = {
   YouTube: ['YouTube', 'YouTube'],
   smgzwxgzh扫码关注微信公众号: ['扫码关注微信公众号', 'Scan to follow our WeChat Official Account'],
 };
+
+/** The library page: language, where the library lives, backup and restore. */
+export const settingsLibrary: Texts = {
+  yy语言: ['语言', 'Language'],
+  jmyy界面语言: ['界面语言', 'Interface language'],
+  gsdq跟随地区: ['跟随地区', 'Follow the region'],
+  zw中文: ['中文', '中文'],
+  English: ['English', 'English'],
+  wz位置: ['位置', 'Location'],
+  dx大小: ['大小', 'Size'],
+  zyzlksyzkyckwzbfhhf只有资料库所有者可以查看位置备份和恢复: [
+    '只有资料库的所有者可以查看它的位置、备份和恢复它。',
+    "Only the library's owner can see where it lives, back it up and restore it.",
+  ],
+  bf备份: ['备份', 'Back Up'],
+  bfbhsykphxhwj备份包含所有卡片划线和文件: [
+    '备份包含资料库中的全部卡片、划线和文件，保存为一个文件。',
+    'A backup holds every card, highlight and stored file of the library, saved as one file.',
+  ],
+  bfzlk备份资料库: ['将资料库备份到文件', 'Back up the library to a file'],
+  zzbf正在备份: ['正在备份…', 'Backing up…'],
+  bfybc备份已保存: ['备份已保存', 'Backup saved'],
+  bfsbqshzs备份失败请稍后再试: ['备份失败，请稍后再试', 'Backup failed, please try again later.'],
+  cbfhf从备份恢复: ['从备份文件恢复资料库', 'Restore the library from a backup'],
+  xzbfwj选择备份文件: ['选择备份文件', 'Choose Backup File'],
+  hfzlk恢复资料库: ['恢复资料库', 'Restore Library'],
+  hf恢复: ['恢复', 'Restore'],
+  hfhdqzlkdqbnrjbbfzdnrth恢复后当前资料库的全部内容将被备份中的内容替换: [
+    '恢复后，当前资料库的全部内容将被备份中的内容替换。确定要恢复吗？',
+    "Restoring replaces everything in the library with the backup's content. Do you want to restore?",
+  ],
+  zzhf正在恢复: ['正在恢复…', 'Restoring…'],
+  hfcg恢复成功: ['资料库已恢复', 'Library restored'],
+  hfsbwjbsbzlkdyxbf恢复失败文件不是本资料库的有效备份: [
+    '恢复失败：这个文件不是本资料库的有效备份，资料库没有改变。',
+    'Restore failed: the file is not a valid backup of this library. Nothing was changed.',
+  ],
+};

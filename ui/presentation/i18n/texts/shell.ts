@@ -87,6 +87,7 @@ export const settings: Texts = {
   kzyzdh扩展与自动化: ['扩展与自动化', 'Extension & Automation'],
   cjyxz插件与下载: ['插件与下载', 'Plugin & Download'],
   gyVantu关于Vantu: ['关于 Vantu', 'About Vantu'],
+  zlk资料库: ['资料库', 'Library'],
   syzn使用指南: ['使用指南', 'User Guide'],
   wg外观: ['外观', 'Appearance'],
   zd自动: ['自动', 'Automatic'],

@@ -1,0 +1,25 @@
+import { postForBytes } from './binary';
+import { apiClient } from './http/apiClient';
+
+/** The library as a whole; its place and size are shown to its owner only. */
+export interface LibraryInfo {
+  owner: boolean;
+  location?: string;
+  size?: number;
+}
+
+export function getLibraryInfo() {
+  return apiClient.get<LibraryInfo>('/library/info');
+}
+
+/** The whole library as one archive (the reply's `data` is the ZIP). */
+export function BackupLibrary() {
+  return postForBytes('/library/backup', {});
+}
+
+/** Replaces the library by a backup's content; the service checks the whole archive first. */
+export function RestoreLibrary(file: File) {
+  const form = new FormData();
+  form.append('backupFile', file, file.name);
+  return apiClient.post('/library/restore', form);
+}
