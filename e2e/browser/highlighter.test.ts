@@ -1,5 +1,5 @@
 import { test, expect, type Page } from "./fixtures";
-import { addCard, api, openList, signIn } from "./library";
+import { addCard, api, marksOf, openList, signIn } from "./library";
 
 /* Highlights and notes against a real service: made in the reader, found again after a
    reload, recoloured and deleted on the service, and suggested highlights kept. */
@@ -15,23 +15,6 @@ const ARTICLE =
   "<h2>Spring and neap tides</h2>" +
   [5, 6, 7, 8].map((n) => paragraph(n, "the moon")).join("") +
   "</div>";
-
-interface StoredMark {
-  markId: string;
-  text: string;
-  colorType: number;
-  sourceType: number;
-  noteText?: string | null;
-}
-
-const marksOf = async (serviceOrigin: string, token: string, cardId: string) =>
-  (
-    await api<{ list: StoredMark[] }>(
-      serviceOrigin,
-      token,
-      `/norm/mark/list?asc=false&engineID=${encodeURIComponent(cardId)}`,
-    )
-  ).list;
 
 async function openReader(page: Page, appOrigin: string, id: string) {
   await page.goto(`${appOrigin}/card?id=${encodeURIComponent(id)}`);

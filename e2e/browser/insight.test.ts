@@ -1,5 +1,5 @@
 import { test, expect, type Page } from "./fixtures";
-import { addCard, api } from "./library";
+import { addCard, api, marksOf } from "./library";
 
 /* The reader's AI insight and the Ask-AI assistant against a real service, with no AI
    endpoint configured: the service's own summary, questions, suggested passages and quoted
@@ -17,22 +17,6 @@ const ARTICLE =
   [4, 5, 6].map((n) => paragraph(n, "the moon")).join("") +
   "<p>Neap tides follow a week later, when the two pulls stand at right angles and partly cancel each other out.</p>" +
   "</div>";
-
-interface StoredMark {
-  markId: string;
-  text: string;
-  sourceType: number;
-  noteText?: string | null;
-}
-
-const marksOf = async (serviceOrigin: string, token: string, cardId: string) =>
-  (
-    await api<{ list: StoredMark[] }>(
-      serviceOrigin,
-      token,
-      `/norm/mark/list?asc=false&engineID=${encodeURIComponent(cardId)}`,
-    )
-  ).list;
 
 /** Opens the workspace with the session of `token` (in English: the list's name differs). */
 async function signIn(page: Page, appOrigin: string, token: string) {

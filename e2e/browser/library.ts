@@ -25,6 +25,24 @@ export async function api<T>(
   return envelope.data;
 }
 
+/** A card's marks as the service stores them. */
+export interface StoredMark {
+  markId: string;
+  text: string;
+  colorType: number;
+  sourceType: number;
+  noteText?: string | null;
+}
+
+export async function marksOf(origin: string, token: string, cardId: string): Promise<StoredMark[]> {
+  const reply = await api<{ list: StoredMark[] }>(
+    origin,
+    token,
+    `/norm/mark/list?asc=false&engineID=${encodeURIComponent(cardId)}`,
+  );
+  return reply.list;
+}
+
 export interface SeedCard {
   title: string;
   type?: number;

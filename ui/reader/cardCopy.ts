@@ -9,6 +9,7 @@ import { tn } from '../presentation/i18n/translate';
 import { showToast } from '../presentation/toast/toast';
 import type { CopyForm, ExportForm } from '../workspace/cardDialogs';
 import { saveBlob } from './saveFile';
+import { toClipboard } from '../presentation/clipboard';
 
 /* Copying a card's links and content, and exporting it as a file. */
 
@@ -40,16 +41,6 @@ const CONTENT_TYPE = {
   html: 'html',
   'snapshot-html': 'html',
 } as const;
-
-async function toClipboard(text: string): Promise<boolean> {
-  try {
-    await navigator.clipboard.writeText(text);
-    return true;
-  } catch (error) {
-    console.error('clipboard write failed', error);
-    return false;
-  }
-}
 
 /** Copies one form of a card; content forms go through the service's export first. */
 export const copyCard = (card: Card, form: CopyForm) => copyCards([card], form);

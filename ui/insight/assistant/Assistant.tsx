@@ -6,7 +6,6 @@ import { useSetting } from '../../model/settings';
 import type { Card } from '../../model/wire';
 import { toMenuItems } from '../../presentation/components/actionMenu';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
-import { showToast } from '../../presentation/toast/toast';
 import { ReaderUI } from '../../reader/readerState';
 import { appEvents } from '../../shell/appEvents';
 import { cardDialogs } from '../../workspace/cardDialogs';
@@ -24,6 +23,7 @@ import { closeAssistant } from './openAssistant';
 import { emphasise, moveActive, suggestedQuestions } from './suggestions';
 import { useAnswerStream } from './useAnswerStream';
 import './assistant.css';
+import { copyWithNotice } from '../../presentation/clipboard';
 
 const SCROLL_EVERY_MS = 100;
 
@@ -157,13 +157,7 @@ export function Assistant({ card }: { card: Card }) {
       address: card.targetURL,
       question,
     });
-    try {
-      await navigator.clipboard.writeText(text);
-      showToast('success', t('yfz已复制'), { duration: 1 });
-    } catch (error) {
-      console.error('clipboard write failed', error);
-      showToast('error', t('fzsb复制失败'), { duration: 1 });
-    }
+    await copyWithNotice(text);
   };
 
   const editCard = cardDialogs((dialogs) => dialogs.editCard);

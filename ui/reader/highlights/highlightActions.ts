@@ -15,6 +15,7 @@ import { tn } from '../../presentation/i18n/translate';
 import { showToast } from '../../presentation/toast/toast';
 import { saveBlob } from '../saveFile';
 import { markExportName, markLinksText, type MarkLinkForm } from './markRules';
+import { toClipboard } from '../../presentation/clipboard';
 
 /* What the mark cards and the batch bar do to marks: each sends its request and patches the list. */
 
@@ -29,16 +30,6 @@ const EXTENSION: Record<MarkExportForm, string> = {
   html: '.html',
   pdf: '.pdf',
 };
-
-async function toClipboard(text: string): Promise<boolean> {
-  try {
-    await navigator.clipboard.writeText(text);
-    return true;
-  } catch (error) {
-    console.error('clipboard write failed', error);
-    return false;
-  }
-}
 
 /** Copies marks: their links are written here, their content is made by the service. */
 export async function copyMarks(marks: readonly Mark[], form: MarkCopyForm): Promise<void> {

@@ -34,6 +34,7 @@ import './marks.css';
 import { floatMark } from '../highlights/pins';
 import { promptMenuAt } from '../../insight/assistant/openAssistant';
 import { openShareSheet } from '../../share/ShareSheet';
+import { copyWithNotice } from '../../presentation/clipboard';
 
 interface Props {
   /** The article root (`.reader-page`) with the article in place. */
@@ -585,13 +586,7 @@ export function ArticleContent({ root, contentKey, cardId, marks, askAI = false 
           : selected?.type === 1
             ? (selected.url ?? '')
             : (selected?.text ?? '');
-    try {
-      await navigator.clipboard.writeText(text);
-      showToast('success', t('yfz已复制'), { duration: 1 });
-    } catch (error) {
-      console.error('clipboard write failed', error);
-      showToast('error', t('fzsb复制失败'), { duration: 1 });
-    }
+    await copyWithNotice(text);
   };
 
   const chooseColor = async (colorType: number) => {
