@@ -75,19 +75,19 @@ std::string pageBody(Backend& backend, const store::Share& share, const SharedIt
 
 void registerSharePage(http::Server& server, Backend& backend) {
   server.onGet(std::string(kSharePagePath) + "([A-Za-z0-9_-]{1,64})",
-             [&backend](const httplib::Request& req, httplib::Response& res) {
-               auto share = store::shareByName(backend.db, req.matches[1].str());
-               auto item = share ? sharedItem(backend, *share) : std::nullopt;
-               // Unknown, cancelled and emptied shares read alike, so a name reveals nothing.
-               if (!item) {
-                 http::sendHtmlPage(res, 404, "Share Canceled",
-                                    "<p>Content sharing canceled</p><p class=\"note\">The owner has stopped "
-                                    "sharing this item, or it no longer exists.</p>");
-                 return;
-               }
-               const std::string title = item->card.title.empty() ? "Vantu" : item->card.title;
-               http::sendHtmlPage(res, 200, title, pageBody(backend, *share, *item), "", true);
-             });
+               [&backend](const httplib::Request& req, httplib::Response& res) {
+                 auto share = store::shareByName(backend.db, req.matches[1].str());
+                 auto item = share ? sharedItem(backend, *share) : std::nullopt;
+                 // Unknown, cancelled and emptied shares read alike, so a name reveals nothing.
+                 if (!item) {
+                   http::sendHtmlPage(res, 404, "Share Canceled",
+                                      "<p>Content sharing canceled</p><p class=\"note\">The owner has stopped "
+                                      "sharing this item, or it no longer exists.</p>");
+                   return;
+                 }
+                 const std::string title = item->card.title.empty() ? "Vantu" : item->card.title;
+                 http::sendHtmlPage(res, 200, title, pageBody(backend, *share, *item), "", true);
+               });
 }
 
 }  // namespace vantu::api
