@@ -29,11 +29,21 @@ export function ImportBookmark(source: { file: File } | { url: string }) {
   return apiClient.post<{ over: boolean; taskId: string }>('/v2/bookmark/import', form);
 }
 
-/** Progress of an import task; `result` "success" ends it well. */
+/**
+ * Progress of an import task: links found in the file, imported and skipped so far; `result`
+ * "success" ends it well, anything else says what went wrong.
+ */
+export interface ImportProgress {
+  over: boolean;
+  result: string;
+  found?: number;
+  imported?: number;
+  skipped?: number;
+}
+
+/** Progress of an import task. */
 export function ImportBookmarkResult(taskId: string) {
-  return apiClient.get<{ over: boolean; result: string }>('/importTask/progress', {
-    params: { taskId },
-  });
+  return apiClient.get<ImportProgress>('/importTask/progress', { params: { taskId } });
 }
 
 /** The whole library as export text. */

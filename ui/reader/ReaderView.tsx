@@ -39,7 +39,7 @@ import { TagFolderBar } from './TagFolderBar';
 import { Toolbar } from './Toolbar';
 import { firstTab, pinnedActions, readerTabs, type ReaderTab, type ToolbarKey } from './cardView';
 import { columnWidth } from './layoutRules';
-import { mediaPage, resourceAddress } from './mediaPage';
+import { mediaPage } from './mediaPage';
 import { collectHeadings, type OutlineHeading } from './outlineRules';
 import { closeOverList } from './readerClose';
 import { pageStep, readerKeyAction } from './readerKeys';
@@ -54,8 +54,7 @@ import { MarkBars } from './highlights/MarkBars';
 import { MarkPanel } from './highlights/MarkPanel';
 import { PinnedMarks } from './highlights/PinnedMarks';
 import { styleCss, useReaderStyle } from './readerStyle';
-import { resourceFileName } from './articleMedia';
-import { downloadAs } from './saveFile';
+import { downloadResource } from '../transfer/cardTransfer';
 import { useToolbar } from './useToolbar';
 import { useWindowWidth } from './useWindowWidth';
 import './reader.css';
@@ -327,7 +326,7 @@ export default function ReaderView() {
 
   const download = async () => {
     if (!card?.resourceURL) return;
-    const saved = await downloadAs(resourceAddress(card), resourceFileName(card.resourceURL));
+    const saved = await downloadResource(card.resourceURL);
     if (!saved) showToast('error', t('xzsb下载失败'), { duration: 1 });
   };
 

@@ -15,7 +15,6 @@ import { showToast } from '../presentation/toast/toast';
 import { cardDialogs } from '../workspace/cardDialogs';
 import { openOutside } from '../workspace/cardList/cardActions';
 import type { ToolbarKey } from './cardView';
-import { copyCard, exportCard } from './cardCopy';
 import { runAction } from './customActionRun';
 import { toolbarActions } from './toolbarActions';
 import { articleContext } from '../insight/assistant/openAssistant';
@@ -82,11 +81,8 @@ export function useToolbar({ card, setCard, close, onDeleted, pinned, setPinned 
         openManager: setManager,
         share: dialogs.shareReading ? () => dialogs.shareReading?.(card) : undefined,
         openLink,
-        copy: (form) => void copyCard(card, form),
-        exportAs: async (form) => {
-          if (!(await exportCard(card, form)))
-            showToast('error', t('dcsb导出失败'), { duration: 1 });
-        },
+        copy: (form) => dialogs.copyCard?.([card], form),
+        exportAs: (form) => dialogs.exportCard?.([card], form),
         toggleStar: async () => {
           const starTarget = !card.starTarget;
           if (await change({ starTarget })) done(starTarget ? 'xb星标' : 'qxxb取消星标');

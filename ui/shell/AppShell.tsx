@@ -6,6 +6,7 @@ import { reloadLibraryCounts } from '../model/libraryData';
 import { Platform } from '../model/viewStores';
 import { usePaletteTheme } from '../presentation/theme/antdTheme';
 import { ShareSheetHost } from '../share/ShareSheet';
+import { CardTransferHost } from '../transfer/BookmarkExportError';
 import { appEvents } from './appEvents';
 import { AuthGate } from './gate/AuthGate';
 import { useWindowKeyboardRules } from './keyboard/useWindowKeyboardRules';
@@ -62,6 +63,7 @@ export function AppShell() {
       <AuthGate>
         <AppRoutes />
         <ShareSheetHost />
+        <CardTransferHost />
       </AuthGate>
       {pathname.endsWith('card') && <WindowDragRegion className="window-reader-strip" />}
       <WindowDragRegion className="window-top-strip" />

@@ -26,8 +26,10 @@ export interface CardDialogEntries {
   /** Move, and Restore to... for an archived card: the folder picker. */
   moveCard?: (card: Card) => void;
   shareReading?: (card: Card) => void;
-  copyCard?: (card: Card, form: CopyForm) => void;
-  exportCard?: (card: Card, form: ExportForm) => void;
+  /** Copies the cards (one from a card menu, the selection from the batch menu). */
+  copyCard?: (cards: readonly Card[], form: CopyForm) => void;
+  /** Saves the cards as a file; several go in one zip named after `listLabel`. */
+  exportCard?: (cards: readonly Card[], form: ExportForm, listLabel?: string) => void;
 }
 
 export const cardDialogs = create<CardDialogEntries>()(() => ({}));

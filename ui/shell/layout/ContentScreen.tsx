@@ -6,6 +6,7 @@ import AboutPage from '../../settings/about/AboutPage';
 import AccountPage from '../../settings/account/AccountPage';
 import VantuAiPage from '../../settings/ai/VantuAiPage';
 import AppsPage from '../../settings/apps/AppsPage';
+import ImportExportPage from '../../settings/importExport/ImportExportPage';
 import IntegrationsPage from '../../settings/integrations/IntegrationsPage';
 import LibraryPage from '../../settings/library/LibraryPage';
 import { ScreenPlaceholder } from '../ScreenPlaceholder';
@@ -16,6 +17,7 @@ const SCREENS: Record<string, ComponentType> = {
   hxlb划线列表: HighlightsPage,
   cflj重复链接: DuplicatesPage,
   wdzh我的账户: AccountPage,
+  drdc导入导出: ImportExportPage,
   jc集成: IntegrationsPage,
   VantuAI: VantuAiPage,
   cjyxz插件与下载: AppsPage,

@@ -1,12 +1,11 @@
 import { Button, Checkbox, Dropdown, Tooltip } from 'antd';
-import type { ReactNode } from 'react';
+import { useRef, type ReactNode } from 'react';
 import { Bookmark } from '../../model/bookmarkStore';
 import { toMenuItems } from '../../presentation/components/actionMenu';
-import { tn } from '../../presentation/i18n/translate';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
-import { showToast } from '../../presentation/toast/toast';
 import { Icon } from '../../shell/icons/Icon';
-import { copyCards, exportCards } from '../../reader/cardCopy';
+import { listLabelOf } from '../../transfer/transferRules';
+import { cardDialogs } from '../cardDialogs';
 import { openManyLinks } from '../cardList/cardActions';
 import { openTagEditor } from '../tags/TagEditor';
 import { batchDialogs, batchStar } from './batchActions';
@@ -14,21 +13,19 @@ import { batchMenuItems, type BatchHandlers } from './batchMenu';
 import { exitBatch, selectedList, tickAll } from './selection';
 import './batch.css';
 
-const handlers: BatchHandlers = {
+/** The batch menu's actions; an export names its zip after the list's label. */
+const handlersFor = (listLabel: () => string): BatchHandlers => ({
   openLinks: () => openManyLinks(Bookmark.getState().batchBookmarks, 'links'),
   readInTabs: () => openManyLinks(Bookmark.getState().batchBookmarks, 'reader'),
-  copy: (cards, form) => void copyCards(cards, form),
-  exportAs: (cards, form) =>
-    void exportCards(cards, form).then(
-      (saved) => saved || showToast('error', tn('card', 'dcsb导出失败'), { duration: 1 }),
-    ),
+  copy: (cards, form) => cardDialogs.getState().copyCard?.(cards, form),
+  exportAs: (cards, form) => cardDialogs.getState().exportCard?.(cards, form, listLabel()),
   star: () => void batchStar(),
   move: () => batchDialogs.setState({ picker: 'move' }),
   tag: () => openTagEditor(null),
   archive: () => batchDialogs.setState({ archiving: true }),
   restore: () => batchDialogs.setState({ picker: 'restore' }),
   delete: () => batchDialogs.setState({ deleting: true }),
-};
+});
 
 /**
  * The header row while batch mode is on: select-all labelled with the view's title, the count
@@ -46,6 +43,8 @@ export function BatchToolbar({
   archivedCards: boolean;
 }) {
   const { t } = useTranslation('card');
+  const label = useRef<HTMLSpanElement>(null);
+  const handlers = handlersFor(() => listLabelOf(label.current));
   const cards = Bookmark((state) => state.batchBookmarks);
   const all = Bookmark((state) => state.batchAll);
   const loaded = selectedList(archiveList)((state) => state.dataSource.length);
@@ -58,7 +57,9 @@ export function BatchToolbar({
         indeterminate={!ticked && cards.length > 0}
         onChange={(event) => tickAll(event.target.checked, archiveList)}
       >
-        <span className="list-header__title">{title}</span>
+        <span ref={label} className="list-header__title">
+          {title}
+        </span>
       </Checkbox>
       {cards.length > 0 && (
         <span className="batch-toolbar__count">{t('gxzx个选中项', { count: cards.length })}</span>

@@ -43,12 +43,12 @@ export function cardMenuItems(card: Card, context: CardMenuContext): MenuItem[] 
   const copy = (label: string, form: CopyForm, disabled = false): MenuItem => ({
     label: t(label),
     disabled: disabled || !dialogs.copyCard,
-    onAction: () => dialogs.copyCard?.(card, form),
+    onAction: () => dialogs.copyCard?.([card], form),
   });
   const exportAs = (label: string, form: ExportForm, disabled = false): MenuItem => ({
     label: t(label),
     disabled: disabled || !dialogs.exportCard,
-    onAction: () => dialogs.exportCard?.(card, form),
+    onAction: () => dialogs.exportCard?.([card], form),
   });
   const parsingRule = () => {
     handDomainToSettings({

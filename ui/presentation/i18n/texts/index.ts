@@ -17,6 +17,7 @@ import { common } from './common';
 import { dupLinkDetect } from './duplicates';
 import { error } from './error';
 import { highlightsAll } from './highlights';
+import { settingsImportExport } from './importExport';
 import { insight } from './insight';
 import { search } from './search';
 import {
@@ -24,7 +25,6 @@ import {
   settingsApps,
   settingsAssistant,
   settingsBlocks,
-  settingsImportExport,
   settingsLibrary,
   settingsTheme,
 } from './settings';

@@ -52,14 +52,6 @@ export const settingsTheme: Texts = {
   ],
 };
 
-/** Export texts: [Chinese, English]. */
-export const settingsImportExport: Texts = {
-  mtzddc3cqmtzs每天最多导出3次请明天再试: [
-    '抱歉，每天最多只能导出 3 次，请明天再试。',
-    'Sorry, you can only export up to 3 times per day. Please try again tomorrow.',
-  ],
-};
-
 /** The settings pages' shared blocks: [Chinese, English]. */
 export const settingsBlocks: Texts = {
   qr确认: ['确认', 'Confirm'],
