@@ -12,6 +12,8 @@ export const SETTING_DIALOG_KEYS = [
   'UnbindNotice',
   'BatchExport',
   'BatchExportLimit',
+  'AddParsingRule',
+  'DefaultTags',
 ] as const;
 
 export type SettingDialogKey = (typeof SETTING_DIALOG_KEYS)[number];

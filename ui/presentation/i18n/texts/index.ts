@@ -28,6 +28,7 @@ import {
   settingsLibrary,
   settingsTheme,
 } from './settings';
+import { settingsDomainList, settingsExtensions, settingsStatistics } from './settingsPages';
 import { settingsShare, share } from './share';
 import { tag } from './tag';
 import { inbox, settings } from './shell';
@@ -61,6 +62,9 @@ const BY_NAMESPACE: Partial<Record<Namespace, Texts>> = {
   'settings/about': settingsAbout,
   share,
   'settings/share': settingsShare,
+  'settings/statistics': settingsStatistics,
+  'settings/domain-list': settingsDomainList,
+  'settings/extensions': settingsExtensions,
 };
 
 function side(index: 0 | 1): LocaleSide {
