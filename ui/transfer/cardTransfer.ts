@@ -74,7 +74,7 @@ export async function exportCardContent(
       ...contentWire(kind),
       compressed: cards.length > 1,
     });
-    if (!(reply.data instanceof Blob) || (await isFailureReply(reply.data))) {
+    if (await isFailureReply(reply.data)) {
       throw new ExportRefused('The service refused the export');
     }
     saveBlob(reply.data, name);
