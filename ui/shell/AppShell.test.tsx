@@ -9,11 +9,6 @@ import { fakeService } from '../test/api';
 import { AppShell } from './AppShell';
 import { appEvents } from './appEvents';
 
-const placeholder = (screenKey: string) =>
-  translate(['inbox', 'settings'], 'gjmzwbhzcbbz该界面尚未包含在此版本中', {
-    screen: translate(['inbox', 'settings'], screenKey),
-  });
-
 const cardList = () => translate(['card'], 'kplb卡片列表');
 
 // The first test pays for loading the workspace's code; a busy machine needs a while.
@@ -76,7 +71,7 @@ describe('AppShell', () => {
   it('opens a collected card in the reader over the inbox', async () => {
     window.history.replaceState(null, '', '/settings/statistics');
     renderShell();
-    await screen.findByText(placeholder('sjtj数据统计'), {}, LAZY_VIEW);
+    await screen.findByRole('region', { name: translate(['settings'], 'sjtj数据统计') }, LAZY_VIEW);
     await act(async () => {
       appEvents.emit('OpenReader', `${window.location.origin}/card?id=c9&mark=m1`);
       await new Promise((resolve) => setTimeout(resolve, 20));

@@ -10,7 +10,6 @@ import { appEvents } from '../../shell/appEvents';
 import { ShareList } from '../../share/ShareList';
 import { SectionCard, SettingsPage } from '../blocks/SectionCard';
 import { openSettingDialog, SettingDialogStore } from '../blocks/settingDialogStore';
-import { ApiKeySection } from './ApiKeySection';
 import { BindingsSection } from './BindingsSection';
 import { ProfileSection } from './ProfileSection';
 import { ChangeAddressDialog } from './dialogs/ChangeAddressDialog';
@@ -20,7 +19,7 @@ import { DestroyAccountDialog } from './dialogs/DestroyAccountDialog';
 import { reloadUser } from './reloadUser';
 import './account.css';
 
-/** "My Account" ("/settings/account"): profile, bindings, the API link, and their dialogs. */
+/** "My Account" ("/settings/account"): profile, bindings, shares, and their dialogs. */
 export default function AccountPage() {
   const { t } = useTranslation('settings/account');
   const user = useQuery(userInfoQuery());
@@ -52,7 +51,6 @@ export default function AccountPage() {
         <>
           <ProfileSection user={data} />
           <BindingsSection user={data} />
-          <ApiKeySection />
           <SectionCard title={t('settings/share$wdfx我的分享')}>
             <ShareList />
           </SectionCard>

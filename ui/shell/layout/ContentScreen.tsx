@@ -6,9 +6,12 @@ import AboutPage from '../../settings/about/AboutPage';
 import AccountPage from '../../settings/account/AccountPage';
 import VantuAiPage from '../../settings/ai/VantuAiPage';
 import AppsPage from '../../settings/apps/AppsPage';
+import DomainListPage from '../../settings/domainList/DomainListPage';
+import ExtensionsPage from '../../settings/extensions/ExtensionsPage';
 import ImportExportPage from '../../settings/importExport/ImportExportPage';
 import IntegrationsPage from '../../settings/integrations/IntegrationsPage';
 import LibraryPage from '../../settings/library/LibraryPage';
+import StatisticsPage from '../../settings/statistics/StatisticsPage';
 import { ScreenPlaceholder } from '../ScreenPlaceholder';
 
 /** Content screens that their feature draws, by the key naming the screen. */
@@ -23,6 +26,9 @@ const SCREENS: Record<string, ComponentType> = {
   cjyxz插件与下载: AppsPage,
   zlk资料库: LibraryPage,
   gyVantu关于Vantu: AboutPage,
+  sjtj数据统计: StatisticsPage,
+  wzjxgz文章解析规则: DomainListPage,
+  kzyzdh扩展与自动化: ExtensionsPage,
 };
 
 /** The main column's content for a screen key: its view, or the placeholder until it has one. */

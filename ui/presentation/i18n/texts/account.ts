@@ -220,23 +220,8 @@ export const settingsAccount: Texts = {
     '请先绑定其他账号。你也可以在设置中注销此账号。',
     'Please connect another account first. You can also delete this account in settings.',
   ],
-  // API link
-  APIkzAPI扩展: ['API 扩展', 'API Extension'],
-  qyAPIbcwyhtjsj启用API保存网页或添加速记: [
-    '启用 API 来保存网页或添加速记',
-    'Enable API to save web pages or add memos',
-  ],
-  qyAPI启用API: ['启用 API', 'Enable API'],
-  APIljAPI链接: ['API 链接', 'API link'],
-  tzsyljm停止使用链接吗: ['停止使用链接？', 'Stop using the link?'],
-  xcdkshscxlj下次打开时会生成新链接: [
-    '下次打开时将生成新的 API 链接。',
-    'A new API link will be generated the next time you open it.',
-  ],
   fz复制: ['复制', 'Copy'],
   yfz已复制: ['已复制', 'Copied'],
-  cxsc重新生成: ['重新生成', 'Regenerate'],
-  APIsmAPI说明: ['API 说明', 'API Instructions'],
 };
 
 /** Integration outcomes: [Chinese, English]. */

@@ -4,6 +4,7 @@ import { useState } from 'react';
 import { apiBaseURL, CreateAPIKey, DeleteAPIKey, environment, isSuccess } from '../../client';
 import { queryClient, queryKeys } from '../../model/queryCache';
 import { apiKeyQuery } from '../../model/serviceQueries';
+import { toClipboard } from '../../presentation/clipboard';
 import { ConfirmDialog } from '../../presentation/components/ConfirmDialog';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { SectionCard } from '../blocks/SectionCard';
@@ -16,7 +17,7 @@ export const apiLink = (key: string) => `${apiBaseURL()}/save/${key}`;
  * copied or made anew.
  */
 export function ApiKeySection() {
-  const { t } = useTranslation('settings/account');
+  const { t } = useTranslation('settings/extensions');
   const key = useQuery(apiKeyQuery());
   const [working, setWorking] = useState(false);
   const [askOff, setAskOff] = useState(false);
@@ -46,9 +47,7 @@ export function ApiKeySection() {
   };
 
   const copy = async () => {
-    if (!current) return;
-    await navigator.clipboard.writeText(apiLink(current));
-    setCopied(true);
+    if (current && (await toClipboard(apiLink(current)))) setCopied(true);
   };
 
   return (
@@ -65,7 +64,7 @@ export function ApiKeySection() {
       }
     >
       {current && (
-        <div className="account-api">
+        <div className="extensions-api">
           <Input readOnly value={apiLink(current)} aria-label={t('APIljAPI链接')} />
           <Button onClick={() => void copy()}>{t(copied ? 'yfz已复制' : 'fz复制')}</Button>
           <Button loading={working} onClick={() => void create()}>
@@ -73,7 +72,7 @@ export function ApiKeySection() {
           </Button>
         </div>
       )}
-      <a className="account-api__help" href={environment.helpURL} target="_blank" rel="noreferrer">
+      <a className="extensions-help" href={environment.helpURL} target="_blank" rel="noreferrer">
         {t('APIsmAPI说明')}
       </a>
       <ConfirmDialog
