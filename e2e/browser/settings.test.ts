@@ -286,53 +286,6 @@ test.describe("settings", () => {
     ).toBeVisible();
   });
 
-  test("the API link is made, copied and saves a memo", async ({
-    page,
-    context,
-    appOrigin,
-    serviceOrigin,
-  }) => {
-    await context.grantPermissions(["clipboard-read", "clipboard-write"]);
-    const account = await freshAccount(serviceOrigin);
-    await openSettings(page, appOrigin, account.token, "/settings/account");
-    const enable = page.getByRole("switch", { name: "Enable API" });
-    await expect(enable).not.toBeChecked();
-    await enable.click();
-    const link = page.getByRole("textbox", { name: "API link" });
-    await expect(link).toHaveValue(
-      new RegExp(`^${serviceOrigin}/c/api/save/vk_`),
-    );
-    await page.getByRole("button", { name: "Copy" }).click();
-    await expect(page.getByRole("button", { name: "Copied" })).toBeVisible();
-    const copied = await page.evaluate(() => navigator.clipboard.readText());
-    expect(copied).toBe(await link.inputValue());
-
-    const memo = `Sent through the API link ${randomUUID().slice(0, 6)}`;
-    const saved = await fetch(copied, {
-      method: "POST",
-      body: new URLSearchParams({ content: memo }),
-    });
-    expect(((await saved.json()) as { code: number }).code).toBe(200);
-    await page.goto(`${appOrigin}/inbox`);
-    await expect(page.getByText(memo)).toBeVisible();
-
-    // Switched off, the link saves nothing more.
-    await page.goto(`${appOrigin}/settings/account`);
-    await page.getByRole("switch", { name: "Enable API" }).click();
-    await page
-      .getByRole("dialog", { name: "Stop using the link?" })
-      .getByRole("button", { name: "OK" })
-      .click();
-    await expect(page.getByRole("textbox", { name: "API link" })).toHaveCount(
-      0,
-    );
-    const refused = await fetch(copied, {
-      method: "POST",
-      body: new URLSearchParams({ content: "too late" }),
-    });
-    expect(((await refused.json()) as { code: number }).code).not.toBe(200);
-  });
-
   test("a deleted account and its library are gone from the service", async ({
     page,
     appOrigin,

@@ -42,6 +42,7 @@ function KindsPie({
             innerRadius={40}
             outerRadius={70}
             stroke="var(--color-aura2)"
+            isAnimationActive={false}
             onMouseEnter={(_, index) => onHover(index)}
             onMouseLeave={() => onHover(null)}
           >

@@ -35,7 +35,7 @@ const OVERVIEW = [
   ['aisearchCount', 'znwjj智能文件夹', 'icon_smart_folder'],
   ['tagCount', 'bq标签', 'icon_nav_tag'],
   ['markCount', 'pz批注', 'icon_mark'],
-  ['noteCharacterCount', 'bjzs笔记字数', 'icon_type_note'],
+  ['noteCharacterCount', 'bjzs笔记字数', 'icon_menu_edit'],
   ['visitBookmarkCount', 'fwcs访问次数', 'icon_history'],
 ] as const;
 
