@@ -82,6 +82,8 @@ void registerSharing(http::Router& router, Backend& backend);
 void registerInsight(http::Router& router, Backend& backend);
 void registerAsk(http::Router& router, Backend& backend);
 void registerApiLink(http::Router& router, Backend& backend);
+// "/my/tool/collection": the page the bookmarklet opens, which saves the page it names.
+void registerQuickSavePage(http::Server& server, Backend& backend);
 void registerOnboarding(http::Router& router, Backend& backend);
 void registerMailSaving(http::Router& router, Backend& backend);
 void registerArticleSites(http::Router& router, Backend& backend);

@@ -33,6 +33,8 @@ void registerRoutes(http::Router& router, http::Server& server, Backend& backend
   registerIcons(router, backend);
   registerWechat(router, backend);
   registerReadwise(router, backend);
+  // Before the stand-ins' "/my/…" hand-over page: raw handlers answer in the order they were added.
+  registerQuickSavePage(server, backend);
   // The stand-ins' pages first: raw handlers answer in the order they were added.
   registerProviderSignIn(router, server, backend, extraOrigins);
   registerNotion(router, server, backend, extraOrigins);
