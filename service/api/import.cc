@@ -11,8 +11,8 @@
 #include "api/file_services.h"
 #include "store/files.h"
 #include "store/imports.h"
-#include "transfer/bookmark_file.h"
 #include "transfer/import_worker.h"
+#include "transfer/link_files.h"
 
 namespace vantu::api {
 namespace {
@@ -64,7 +64,7 @@ Outcome startImport(Backend& backend, FileServices& files, Call& call) {
     if (!bytes) return std::unexpected(bytes.error());
     content = std::move(*bytes);
   }
-  const auto found = transfer::countBookmarkLinks(content);
+  const auto found = transfer::countLinks(content);
   if (!found) return fail(Code::ImportWrongFormat, "Wrong format to import bookmarks");
   auto taskId = store::startImportTask(backend.db, call.session.userId, static_cast<std::int64_t>(*found));
   if (!taskId) return fail(Code::ImportRunning, "There are import tasks in progress");

@@ -9,12 +9,19 @@
 
 namespace vantu::store {
 
+// A passage kept from the link's page, with the reader's note on it.
+struct Highlight {
+  std::string text;
+  std::string note;
+};
+
 struct LinkEntry {
   std::string title;
   std::string url;
   std::string description;
   std::vector<std::string> tagPaths;
   std::optional<std::int64_t> createTime;  // ms since the epoch
+  std::vector<Highlight> highlights;
 };
 
 // The root has no name and stands for the top level (the inbox).

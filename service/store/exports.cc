@@ -56,7 +56,8 @@ FolderEntry libraryTree(Database& db, std::int64_t userId) {
                                cards.getColumn(4).getString(),
                                cards.getColumn(3).getString(),
                                {},
-                               cards.getColumn(5).getInt64()});
+                               cards.getColumn(5).getInt64(),
+                               {}});
       cardFolders.emplace_back(cards.getColumn(0).getInt64(), folder);
     }
     // Pointers are taken once the vectors stop growing.

@@ -129,6 +129,46 @@ void touchCard(SQLite::Database& c, std::int64_t cardId) {
 
 }  // namespace
 
+std::int64_t insertMark(SQLite::Database& c, std::int64_t userId, const Mark& mark) {
+  const auto id = freshMarkId(c);
+  const auto now = nowMs();
+  SQLite::Statement insert(
+      c,
+      "INSERT INTO marks (id, user_id, card_id, seq, type, color_type, source_type, text, note_text, "
+      "start_parent_index, start_parent_tag_name, start_text_offset, end_parent_index, end_parent_tag_name, "
+      "end_text_offset, links, url, ratio, cover, is_private, create_time, update_time) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?21)");
+  insert.bind(1, static_cast<int64_t>(id));
+  insert.bind(2, static_cast<int64_t>(userId));
+  insert.bind(3, static_cast<int64_t>(mark.cardId));
+  insert.bind(4, static_cast<int64_t>(mark.seq));
+  insert.bind(5, mark.type);
+  insert.bind(6, mark.colorType);
+  insert.bind(7, mark.sourceType);
+  insert.bind(8, mark.text);
+  if (mark.noteText)
+    insert.bind(9, *mark.noteText);
+  else
+    insert.bind(9);
+  insert.bind(10, static_cast<int64_t>(mark.range.startParentIndex));
+  insert.bind(11, mark.range.startParentTagName);
+  insert.bind(12, static_cast<int64_t>(mark.range.startTextOffset));
+  insert.bind(13, static_cast<int64_t>(mark.range.endParentIndex));
+  insert.bind(14, mark.range.endParentTagName);
+  insert.bind(15, static_cast<int64_t>(mark.range.endTextOffset));
+  insert.bind(16, mark.links);
+  insert.bind(17, mark.url);
+  if (mark.ratio)
+    insert.bind(18, *mark.ratio);
+  else
+    insert.bind(18);
+  insert.bind(19, mark.cover);
+  insert.bind(20, mark.isPrivate ? 1 : 0);
+  insert.bind(21, static_cast<int64_t>(now));
+  insert.exec();
+  return id;
+}
+
 std::expected<Mark, MarkError> createMark(Database& db, std::int64_t userId, const Mark& mark) {
   return db.locked([&](SQLite::Database& c) -> std::expected<Mark, MarkError> {
     SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
@@ -136,42 +176,7 @@ std::expected<Mark, MarkError> createMark(Database& db, std::int64_t userId, con
     card.bind(1, static_cast<int64_t>(mark.cardId));
     card.bind(2, static_cast<int64_t>(userId));
     if (!card.executeStep()) return std::unexpected(MarkError::CardNotFound);
-    const auto id = freshMarkId(c);
-    const auto now = nowMs();
-    SQLite::Statement insert(
-        c,
-        "INSERT INTO marks (id, user_id, card_id, seq, type, color_type, source_type, text, note_text, "
-        "start_parent_index, start_parent_tag_name, start_text_offset, end_parent_index, end_parent_tag_name, "
-        "end_text_offset, links, url, ratio, cover, is_private, create_time, update_time) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?21)");
-    insert.bind(1, static_cast<int64_t>(id));
-    insert.bind(2, static_cast<int64_t>(userId));
-    insert.bind(3, static_cast<int64_t>(mark.cardId));
-    insert.bind(4, static_cast<int64_t>(mark.seq));
-    insert.bind(5, mark.type);
-    insert.bind(6, mark.colorType);
-    insert.bind(7, mark.sourceType);
-    insert.bind(8, mark.text);
-    if (mark.noteText)
-      insert.bind(9, *mark.noteText);
-    else
-      insert.bind(9);
-    insert.bind(10, static_cast<int64_t>(mark.range.startParentIndex));
-    insert.bind(11, mark.range.startParentTagName);
-    insert.bind(12, static_cast<int64_t>(mark.range.startTextOffset));
-    insert.bind(13, static_cast<int64_t>(mark.range.endParentIndex));
-    insert.bind(14, mark.range.endParentTagName);
-    insert.bind(15, static_cast<int64_t>(mark.range.endTextOffset));
-    insert.bind(16, mark.links);
-    insert.bind(17, mark.url);
-    if (mark.ratio)
-      insert.bind(18, *mark.ratio);
-    else
-      insert.bind(18);
-    insert.bind(19, mark.cover);
-    insert.bind(20, mark.isPrivate ? 1 : 0);
-    insert.bind(21, static_cast<int64_t>(now));
-    insert.exec();
+    const auto id = insertMark(c, userId, mark);
     if (mark.sourceType != kSuggestedMark) touchCard(c, mark.cardId);
     touchLibrary(c, userId);
     tx.commit();

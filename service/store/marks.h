@@ -75,6 +75,8 @@ struct MarkPage {
 enum class MarkError { NotFound, CardNotFound, UnknownCursor };
 
 // `mark.id` is ignored; the new mark gets a fresh 19-digit id.
+// Adds the row on a connection already in a write transaction (imports write many at once); returns its id.
+std::int64_t insertMark(SQLite::Database& c, std::int64_t userId, const Mark& mark);
 [[nodiscard]] std::expected<Mark, MarkError> createMark(Database& db, std::int64_t userId, const Mark& mark);
 [[nodiscard]] std::expected<Mark, MarkError> getMark(Database& db, std::int64_t userId, std::int64_t markId);
 [[nodiscard]] std::expected<void, MarkError> updateMark(Database& db, std::int64_t userId, std::int64_t markId,

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "tests/transfer_helpers.h"
-#include "transfer/bookmark_file.h"
+#include "transfer/link_files.h"
 
 namespace vantu::testing {
 namespace {
@@ -178,25 +178,27 @@ TEST_F(ImportTest, TasksBelongToTheirUser) {
 }
 
 // The reader's events as one line: "[name" opens a folder, "]" closes it, a link is
-// "title<url>", with "|description" and "#tag" when present.
+// "title<url>", with "|description", "#tag", "@seconds" and "{passage/note}" when present.
 std::string trace(std::string_view file, int stopAfter = -1) {
   std::string out;
   int events = 0;
   const auto more = [&] { return stopAfter < 0 || ++events < stopAfter; };
-  transfer::readBookmarkFile(file, {[&](std::string name) {
-                                      out += "[" + name;
-                                      return more();
-                                    },
-                                    [&] {
-                                      out += "]";
-                                      return more();
-                                    },
-                                    [&](store::LinkEntry link) {
-                                      out += " " + link.title + "<" + link.url + ">";
-                                      if (!link.description.empty()) out += "|" + link.description;
-                                      for (const auto& tag : link.tagPaths) out += "#" + tag;
-                                      return more();
-                                    }});
+  transfer::readLinkFile(file, {[&](std::string name) {
+                                  out += "[" + name;
+                                  return more();
+                                },
+                                [&] {
+                                  out += "]";
+                                  return more();
+                                },
+                                [&](store::LinkEntry link) {
+                                  out += " " + link.title + "<" + link.url + ">";
+                                  if (!link.description.empty()) out += "|" + link.description;
+                                  for (const auto& tag : link.tagPaths) out += "#" + tag;
+                                  if (link.createTime) out += "@" + std::to_string(*link.createTime / 1000);
+                                  for (const auto& h : link.highlights) out += "{" + h.text + "/" + h.note + "}";
+                                  return more();
+                                }});
   return out;
 }
 
@@ -237,6 +239,78 @@ TEST(BookmarkReader, ReadsShapesAsAnHtmlParserWould) {
 
   // A handler's false stops the reading.
   EXPECT_EQ(trace("<a href=1>1</a><a href=2>2</a><a href=3>3</a>", 2), " 1<1> 2<2>");
+}
+
+TEST(LinkListReader, ReadsTheListsOtherAppsExport) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string events;
+  };
+  const Case cases[] = {
+      {"CSV with a header in any order, quoted cells, a folder per row",
+       "Title,URL,Tags,Folder,Created\r\n"
+       "\"Tom, \"\"the\"\" cat\",https://a/,\"x,y\",Read,1600000000\r\n"
+       "B,https://b/,z|w,Read,2020-09-13T12:26:40Z\n"
+       "C,https://c/,,,\n"
+       "no address,,,,\n",
+       "[Read Tom, \"the\" cat<https://a/>#x#y@1600000000 B<https://b/>#z#w@1600000000] C<https://c/>"},
+      {"CSV without a header: the address wherever it stands", "first,https://a/\nhttps://b/,second,extra\n",
+       " first<https://a/> second<https://b/>"},
+      {"a quoted cell holding a line break", "url,title\nhttps://a/,\"two\nlines\"\n", " two\nlines<https://a/>"},
+      {"JSON list with tags as a list or as text, times in seconds or ms",
+       R"([{"url":"https://a/","title":"A","tags":["x","y"],"created":1600000000},)"
+       R"( {"href":"https://b/","name":"B","tags":"z, w","time_added":"1600000000000","excerpt":"About"}])",
+       " A<https://a/>#x#y@1600000000 B<https://b/>|About#z#w@1600000000"},
+      {"JSON map of links under a key, folders as objects",
+       R"({"status":1,"list":{"1":{"resolved_url":"https://a/","resolved_title":"A"},)"
+       R"("2":{"link":"https://b/","collection":{"title":"Later"},"meta":{"deep":[1,[2]]}}}})",
+       " A<https://a/>[Later <https://b/>]"},
+      {"JSON cut short keeps what came before", R"([{"url":"https://a/"},{"url":"https://b/")", " <https://a/>"},
+      {"the highlights export, passages and their notes",
+       "# First card\n\n<https://a/>\n\n> one\n> line two\n\nmy note\n\n> alone\n\n---\n\n"
+       "# No address\n\n> lost\n\n---\n\n# Second\n\n<https://b/>\n\n> quote\n",
+       " First card<https://a/>{one\nline two/my note}{alone/} Second<https://b/>{quote/}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trace(c.file), c.events) << c.what;
+
+  // Nesting without end stops the reading but keeps the links before it.
+  std::string deep = R"([{"url":"https://a/"},)";
+  for (int i = 0; i < 100'000; ++i) deep += "[";
+  EXPECT_EQ(trace(deep), " <https://a/>");
+
+  const struct {
+    std::string file;
+    transfer::LinkFileFormat format;
+  } formats[] = {
+      {"\xEF\xBB\xBF  [{}]", transfer::LinkFileFormat::Json},
+      {"{\"a\":1}", transfer::LinkFileFormat::Json},
+      {"# Title\n<https://a/>", transfer::LinkFileFormat::HighlightsMarkdown},
+      {"<!DOCTYPE NETSCAPE-Bookmark-file-1>", transfer::LinkFileFormat::BookmarkHtml},
+      {"Unread: <a href=x>x</a>", transfer::LinkFileFormat::BookmarkHtml},
+      {"url,title\nhttps://a/,A", transfer::LinkFileFormat::Csv},
+  };
+  for (const auto& f : formats) EXPECT_EQ(transfer::linkFileFormat(f.file), f.format) << f.file;
+}
+
+TEST_F(ImportTest, ListsAndHighlightsBecomeCardsAndMarks) {
+  const json csv = importFile(
+      "url,title,folder,tags\nhttps://a.example/,A,Reading,\"x,y\"\n"
+      "javascript:alert(1),Bad,Reading,\n<b>https://b.example/</b>,B,,\n",
+      token_);
+  EXPECT_EQ(csv["imported"], 1);
+  EXPECT_EQ(csv["skipped"], 2);  // neither starts as a web address
+  EXPECT_EQ(shape(token_), (Shape{{"", {}}, {"Reading", {"https://a.example/"}}}));
+
+  const json md = importFile("# Kept\n\n<https://c.example/>\n\n> a passage\n\nits note\n", token_);
+  EXPECT_EQ(md["imported"], 1);
+  const json inbox = get("/v2/search_engine/inbox/query", {{"orderType", "1"}}, token_).data();
+  ASSERT_EQ(inbox.size(), 1u);
+  const json marks =
+      get("/norm/mark/list", {{"engineID", inbox[0]["userSearchEngineID"].get<std::string>()}}, token_).data()["list"];
+  ASSERT_EQ(marks.size(), 1u) << marks;
+  EXPECT_EQ(marks[0]["text"], "a passage");
+  EXPECT_EQ(marks[0]["noteText"], "its note");
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ class Reader {
       endText();
       flushLink();
       flushHeading();
-      link_ = store::LinkEntry{"", decode(*tag.href), "", tagsOf(decode(tag.tags)), addDate(tag.addDate)};
+      link_ = store::LinkEntry{"", decode(*tag.href), "", tagsOf(decode(tag.tags)), addDate(tag.addDate), {}};
       collect_ = Collect::Title;
     } else if (tag.name == "h3") {
       endText();
@@ -346,16 +346,6 @@ void writeFolder(std::string& out, const store::FolderEntry& folder, int depth) 
 }  // namespace
 
 std::size_t readBookmarkFile(std::string_view file, const BookmarkEvents& events) { return Reader(file, events).run(); }
-
-std::expected<std::size_t, BookmarkFileError> countBookmarkLinks(std::string_view file) {
-  // Binary data (images, archives) is not a bookmark file, whatever it contains.
-  if (file.find('\0') != std::string_view::npos) return std::unexpected(BookmarkFileError::NotBookmarkFile);
-  const BookmarkEvents counting{[](std::string) { return true; }, [] { return true; },
-                                [](store::LinkEntry) { return true; }};
-  const std::size_t links = readBookmarkFile(file, counting);
-  if (links == 0) return std::unexpected(BookmarkFileError::NotBookmarkFile);
-  return links;
-}
 
 std::string writeBookmarkFile(const store::FolderEntry& root) {
   std::string out =

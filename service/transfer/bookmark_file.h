@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,8 +10,6 @@
 #include "store/bookmark_tree.h"
 
 namespace vantu::transfer {
-
-enum class BookmarkFileError { NotBookmarkFile };
 
 // What reading a file reports, in file order; a handler returning false stops the reading.
 struct BookmarkEvents {
@@ -25,9 +22,6 @@ struct BookmarkEvents {
 // export), front to back without building a document, so memory does not grow
 // with the file. Returns the number of links reported.
 std::size_t readBookmarkFile(std::string_view file, const BookmarkEvents& events);
-
-// The number of links, or NotBookmarkFile for binary data and for anything without a single link.
-[[nodiscard]] std::expected<std::size_t, BookmarkFileError> countBookmarkLinks(std::string_view file);
 
 [[nodiscard]] std::string writeBookmarkFile(const store::FolderEntry& root);
 

@@ -8,7 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "store/imports.h"
-#include "transfer/bookmark_file.h"
+#include "transfer/link_files.h"
 
 namespace vantu::transfer {
 namespace {
@@ -45,9 +45,8 @@ void ImportWorker::run(std::int64_t userId, std::int64_t taskId, std::string& fi
       stopped = queue_.stopping();
       return !stopped;
     });
-    readBookmarkFile(file,
-                     {[&](std::string name) { return writer.folderStart(name); }, [&] { return writer.folderEnd(); },
-                      [&](store::LinkEntry link) { return writer.link(std::move(link)); }});
+    readLinkFile(file, {[&](std::string name) { return writer.folderStart(name); }, [&] { return writer.folderEnd(); },
+                        [&](store::LinkEntry link) { return writer.link(std::move(link)); }});
     if (!stopped && writer.finish()) {
       store::finishImportTask(db_, taskId, "success", writer.counts());
       // The user's windows load the new cards at once; the importing one follows its task.

@@ -1,4 +1,4 @@
-// Reads bookmark files into libraries in the background, one at a time, keeping the task record the client polls up to
+// Reads files of links into libraries in the background, one at a time, keeping the task record the client polls up to
 // date; the imported links' pages are then fetched behind the links saved one by one.
 #pragma once
 
@@ -24,7 +24,7 @@ class ImportWorker {
   ImportWorker(const ImportWorker&) = delete;
   ImportWorker& operator=(const ImportWorker&) = delete;
 
-  // `file` was checked to be a bookmark file (transfer::countBookmarkLinks).
+  // `file` was checked to hold links (transfer::countLinks).
   void enqueue(std::int64_t userId, std::int64_t taskId, std::string file);
 
  private:
