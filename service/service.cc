@@ -143,17 +143,22 @@ std::expected<std::unique_ptr<Service>, ServiceError> Service::start(ServiceOpti
   auto files = api::FileServices::open(options.dataDir);
   if (!files) return std::unexpected(ServiceError::DataDirUnusable);
   auto state = std::make_unique<State>(options, std::move(*db), std::move(*sealer), std::move(*files));
-  http::installHooks(state->server, options.extraOrigins);
-  api::registerRoutes(state->router, state->server, state->backend, state->files, options.extraOrigins);
-  api::registerClientAuthorisation(state->oauthRouter, state->server, state->backend);
-  const auto port = state->server.start(options.host, options.port);
-  if (!port) return std::unexpected(ServiceError::BindFailed);
-  state->port = *port;
+  // The socket first: the routes tell clients its port.
   socket::SocketOptions socketOptions{options.host, options.socketPort, options.extraOrigins,
                                       options.socketPingInterval, options.socketPingTimeout};
   auto sockets = socket::SocketServer::create(socketOptions, api::authenticator(state->backend), state->events);
   if (!sockets) return std::unexpected(ServiceError::BindFailed);
   state->sockets = std::move(*sockets);
+  http::installHooks(state->server, options.extraOrigins);
+  api::registerRoutes(state->router, state->server, state->backend, state->files, options.extraOrigins);
+  api::registerServiceInfo(state->router, state->sockets->port());
+  api::registerClientAuthorisation(state->oauthRouter, state->server, state->backend);
+  const auto port = state->server.start(options.host, options.port);
+  if (!port) {
+    state->sockets->stop();
+    return std::unexpected(ServiceError::BindFailed);
+  }
+  state->port = *port;
   // Links saved before the last stop and still unfinished.
   state->pages.resume();
   state->syncs.resume();

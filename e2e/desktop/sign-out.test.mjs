@@ -1,15 +1,19 @@
 // Signing out of the desktop app and back in: the sign-in page with the title bar, the way back
-// into the embedded library as its owner, a second account on the same library, and restarts
-// that keep whoever was (or was not) signed in.
+// into the embedded library as its owner, a second account on the same library, restarts that
+// keep whoever was (or was not) signed in, and the app moved to another Vantu service and back.
 import assert from "node:assert/strict";
-import { mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { spawn } from "node:child_process";
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { createInterface } from "node:readline";
 import { after, test } from "node:test";
 import { DesktopSession, isolatedEnv, waitFor } from "./webdriver.mjs";
 
 const env = isolatedEnv();
 const artifacts = new URL("../artifacts/", import.meta.url);
 const outbox = join(env.XDG_DATA_HOME, "pro.vantu.desktop", "library", "outbox");
+const build = process.env.VANTU_BUILD ?? resolve(import.meta.dirname, "../../build");
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 let session;
 
@@ -124,9 +128,9 @@ async function signOut() {
   await at("/signin", "the sign-in page");
 }
 
-/** The newest code the embedded library wrote to its outbox for `address`. */
-function lastCode(address) {
-  const letters = readdirSync(outbox)
+/** The newest code the library at `folder` (the embedded one by default) wrote to its outbox for `address`. */
+function lastCode(address, folder = outbox) {
+  const letters = readdirSync(folder)
     .sort()
     .map((name) => readFileSync(join(outbox, name), "utf8"))
     .filter((text) => text.startsWith(`To: ${address}\n`));
@@ -177,20 +181,75 @@ test('"Open my local library" returns to the owner\'s workspace, which a restart
   assert.equal((await userInfo()).email, "owner@vantu.local");
 });
 
-test("a second account signs up on the same library by e-mail code and stays signed in", async () => {
-  await signOut();
+/** Signs in (or up) on the sign-in page by the code the library at `folder` sends. */
+async function signInByCode(address, folder = outbox) {
   await click("使用手机号或邮箱继续");
-  await typeInto(fieldLabelled("手机号或邮箱"), "second@example.org");
+  await typeInto(fieldLabelled("手机号或邮箱"), address);
   await click("继续");
   await byText("输入验证码");
-  const code = await waitFor(() => lastCode("second@example.org"), "the code in the outbox");
+  const code = await waitFor(() => lastCode(address, folder), "the code in the outbox");
   for (const [index, char] of [...code].entries()) {
     await typeInto(fieldNamed(`第 ${index + 1} 位验证码`), char);
   }
+}
+
+test("a second account signs up on the same library by e-mail code and stays signed in", async () => {
+  await signOut();
+  await signInByCode("second@example.org");
   await at("/inbox", "the second account's workspace");
   assert.equal((await userInfo()).email, "second@example.org");
   // The owner's hand-over stays off, so a restart keeps this account.
   await restart();
   await at("/inbox", "the workspace after a restart");
   assert.equal((await userInfo()).email, "second@example.org");
+});
+
+/** A stand-alone library service on loopback, as another machine would run it; resolves with its origins. */
+async function startOtherService(data) {
+  const child = spawn(join(build, "service", "vantu-service"), ["serve", "--data", data, "--listen", "127.0.0.1:0"], {
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  const lines = createInterface({ input: child.stdout })[Symbol.asyncIterator]();
+  const service = (await lines.next()).value;
+  const socket = (await lines.next()).value;
+  return { child, service, socket };
+}
+
+const runtime = () => session.execute("return window.__VANTU_RUNTIME__");
+
+test("the app moves to another Vantu service by its address, keeps it over a restart, and comes back", async () => {
+  const data = mkdtempSync(join(tmpdir(), "vantu-other-"));
+  const other = await startOtherService(data);
+  try {
+    await session.execute("location.assign('/settings/library')");
+    await typeInto(fieldNamed("服务地址"), other.service);
+    await click("连接");
+    // The interface starts again on the other service, which knows nobody yet.
+    await waitFor(async () => (await runtime().catch(() => null))?.serviceOrigin === other.service, "the other service");
+    assert.equal((await runtime()).socketOrigin, other.socket);
+    await at("/signin", "the other service's sign-in page");
+    await signInByCode("far@example.org", join(data, "outbox"));
+    await at("/inbox", "the workspace on the other service");
+    assert.equal((await userInfo()).email, "far@example.org");
+
+    await restart();
+    await at("/inbox", "the other service's workspace after a restart");
+    assert.equal((await runtime()).serviceOrigin, other.service);
+    assert.equal((await userInfo()).email, "far@example.org");
+    await session.execute("location.assign('/settings/library')");
+    await byText("已连接到 " + other.service);
+    await save("desktop-library-other-service");
+
+    // Coming back is its owner returning: the hand-over resumes.
+    await click("使用本机资料库");
+    await waitFor(async () => (await runtime().catch(() => null))?.serviceOrigin !== other.service, "the own library");
+    await at("/inbox", "the owner's workspace");
+    assert.equal((await userInfo()).email, "owner@vantu.local");
+    await restart();
+    await at("/inbox", "the own library after a restart");
+    assert.notEqual((await runtime()).serviceOrigin, other.service);
+  } finally {
+    other.child.kill();
+    rmSync(data, { recursive: true, force: true });
+  }
 });

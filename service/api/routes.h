@@ -1,6 +1,7 @@
 // Every endpoint family of the service, registered in one place.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,8 @@ namespace vantu::api {
 // beyond the interface's own that the stand-ins' hand-over pages may post to.
 void registerRoutes(http::Router& router, http::Server& server, Backend& backend, FileServices& files,
                     const std::vector<std::string>& extraOrigins);
+
+// What a client connecting by address needs beyond it: where the event socket listens.
+void registerServiceInfo(http::Router& router, std::uint16_t socketPort);
 
 }  // namespace vantu::api

@@ -16,6 +16,13 @@ TEST_F(ServerTest, HealthAnswersWithoutSession) {
   EXPECT_EQ(reply.data()["status"], "ok");
 }
 
+// A client that knows only the address learns where the event socket listens.
+TEST_F(ServerTest, ServiceInfoNamesTheSocketPort) {
+  auto reply = get("/service/info");
+  EXPECT_EQ(reply.code(), 200);
+  EXPECT_EQ(reply.data()["socketPort"], service_->socketPort());
+}
+
 TEST_F(ServerTest, ABusyPortIsReported) {
   ServiceOptions options;
   options.dataDir = dataDir_ / "second";

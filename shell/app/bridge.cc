@@ -31,16 +31,52 @@ BridgeReply signedOut(BridgeContext& context, const nlohmann::json&) {
 }
 
 BridgeReply hasLocalLibrary(BridgeContext& context, const nlohmann::json&) {
-  return context.ownerSession ? "true" : "false";
+  return context.libraries && context.libraries->hasLocal() ? "true" : "false";
 }
 
-// "Open my local library": the owner's fresh session, and the hand-over at start comes back.
+// Starts the interface again on `library` once this call is answered.
+BridgeReply openLibrary(BridgeContext& context, std::expected<LibraryRuntime, std::string> library) {
+  if (!library) return std::unexpected(library.error());
+  context.app->openLibrary(std::move(*library));
+  return kDone;
+}
+
+// "Open my local library": the owner's fresh session, and the hand-over at start comes back. On
+// another service the app goes back to its own library instead (and answers null).
 BridgeReply openLocalLibrary(BridgeContext& context, const nlohmann::json&) {
-  if (!context.ownerSession) return std::unexpected("the app is not running its own library");
-  auto token = context.ownerSession();
+  if (!context.libraries || !context.libraries->hasLocal())
+    return std::unexpected("the app is not running its own library");
+  if (!context.libraries->showingLocal()) return openLibrary(context, context.libraries->useLocal());
+  auto token = context.libraries->ownerSession();
   if (!token) return std::unexpected(token.error());
   if (!context.signedOut->clear()) spdlog::warn("Could not forget the sign-out");
   return nlohmann::json(*token).dump();
+}
+
+BridgeReply connectLibrary(BridgeContext& context, const nlohmann::json& call) {
+  if (!context.libraries || !context.libraries->hasLocal())
+    return std::unexpected("the app was started on a given service");
+  const auto origin = [&call](const char* name) -> std::optional<std::string> {
+    if (!call.contains(name) || !call[name].is_string()) return std::nullopt;
+    auto text = call[name].get<std::string>();
+    if (!isServiceOrigin(text)) return std::nullopt;
+    return text;
+  };
+  const auto service = origin("serviceOrigin"), socket = origin("socketOrigin");
+  if (!service || !socket) return std::unexpected("a library is connected by its service and socket origins");
+  return openLibrary(context, context.libraries->connect({*service, *socket}));
+}
+
+// Which library the interface shows, and whether the user may switch.
+BridgeReply libraryState(BridgeContext& context, const nlohmann::json&) {
+  const bool switchable = context.libraries && context.libraries->hasLocal();
+  return nlohmann::json{{"local", switchable && context.libraries->showingLocal()}, {"switchable", switchable}}.dump();
+}
+
+BridgeReply useLocalLibrary(BridgeContext& context, const nlohmann::json&) {
+  if (!context.libraries || !context.libraries->hasLocal())
+    return std::unexpected("the app was started on a given service");
+  return openLibrary(context, context.libraries->useLocal());
 }
 
 // Both answer at once; the outcome arrives as update events.
@@ -72,6 +108,9 @@ const std::map<std::string, BridgeOperation, std::less<>>& bridgeOperations() {
       {"session.signedOut", &signedOut},
       {"session.hasLocalLibrary", &hasLocalLibrary},
       {"session.openLocalLibrary", &openLocalLibrary},
+      {"library.connect", &connectLibrary},
+      {"library.state", &libraryState},
+      {"library.useLocal", &useLocalLibrary},
       {"updater.check", &checkUpdate},
       {"updater.install", &installUpdate},
   };

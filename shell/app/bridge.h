@@ -7,18 +7,33 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/library_choice.h"
 #include "app/signed_out_flag.h"
 #include "platform/desktop_app.h"
 #include "update/updater.h"
 
 namespace vantu::shell {
 
+// The libraries the app can show: its own, and another Vantu service the user connects it to.
+class Libraries {
+ public:
+  virtual ~Libraries() = default;
+  // Whether the app may open its own library (not when started on a given service).
+  [[nodiscard]] virtual bool hasLocal() const = 0;
+  // Whether the interface shows the app's own library now.
+  [[nodiscard]] virtual bool showingLocal() const = 0;
+  // A fresh session of the own library's owner.
+  [[nodiscard]] virtual std::expected<std::string, std::string> ownerSession() = 0;
+  // Each remembers the choice for the next start and returns what the interface starts again on.
+  [[nodiscard]] virtual std::expected<LibraryRuntime, std::string> connect(const RemoteLibrary& library) = 0;
+  [[nodiscard]] virtual std::expected<LibraryRuntime, std::string> useLocal() = 0;
+};
+
 // What the bridge's operations act on.
 struct BridgeContext {
   DesktopApp* app = nullptr;
   const SignedOutFlag* signedOut = nullptr;
-  // A fresh session of the embedded library's owner; empty when the app runs on another service.
-  std::function<std::expected<std::string, std::string>()> ownerSession;
+  Libraries* libraries = nullptr;
   Updater* updater = nullptr;
 };
 

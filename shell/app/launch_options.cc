@@ -1,19 +1,10 @@
 #include "app/launch_options.h"
 
-#include <regex>
 #include <string_view>
 
+#include "app/library_choice.h"
+
 namespace vantu::shell {
-namespace {
-
-// The page talks to this origin with the session token, so accept only a bare http(s) origin.
-bool isOrigin(const std::string& s) {
-  static const std::regex kOrigin(
-      R"(^https?://[A-Za-z0-9.\-]+(:[0-9]{1,5})?$|^https?://\[[0-9A-Fa-f:]+\](:[0-9]{1,5})?$)");
-  return std::regex_match(s, kOrigin);
-}
-
-}  // namespace
 
 std::expected<LaunchOptions, std::string> parseLaunchOptions(std::span<char* const> args,
                                                              const char* serviceOriginEnv) {
@@ -32,7 +23,7 @@ std::expected<LaunchOptions, std::string> parseLaunchOptions(std::span<char* con
       options.link = std::string(arg);
     }
   }
-  if (options.serviceOrigin && !isOrigin(*options.serviceOrigin))
+  if (options.serviceOrigin && !isServiceOrigin(*options.serviceOrigin))
     return std::unexpected("the service origin must look like http://host:port, got " + *options.serviceOrigin);
   return options;
 }

@@ -11,8 +11,8 @@
 #include "app/app_identity.h"
 #include "app/bridge.h"
 #include "app/build_info.h"
-#include "app/embedded_service.h"
 #include "app/launch_options.h"
+#include "app/library_switch.h"
 #include "app/logging.h"
 #include "app/signed_out_flag.h"
 #include "app/tool_modes.h"
@@ -86,41 +86,23 @@ int runDesktop(int argc, char** argv) {
   auto channel = forwardOrClaim(options->link.value_or(""));
   if (!channel) return EXIT_SUCCESS;  // a second launch ends here, whatever happened to its text
 
-  // Without a service of its own choosing, the app runs the library service itself. From here on
-  // a service thread runs, so failures return (and stop it) instead of exiting the process.
-  std::optional<EmbeddedService> embedded;
-  const auto library = appDataDir() / "library";
-  if (!options->serviceOrigin) {
-    auto started = startEmbeddedService(library, userDisplayName());
-    if (!started) {
-      spdlog::critical("Running the application failed: {}", started.error());
-      showStartupError("Vantu could not open your library",
-                       started.error() + "\n\nLibrary folder: " + library.string());
-      return EXIT_FAILURE;
-    }
-    embedded = std::move(*started);
-  }
-
-  // The owner's session is handed over until the user signs out; signing in again clears that.
+  // The app runs its own library service unless it was given one or the user connected it to
+  // another. From here on a service thread may run, so failures return (and stop it) instead of exiting.
   const SignedOutFlag signedOut(appConfigDir() / ".signed-out");
-  std::optional<std::string> sessionToken;
-  if (embedded && !signedOut.isSet()) {
-    auto token = embedded->ownerSession();
-    if (!token) {
-      spdlog::critical("Running the application failed: {}", token.error());
-      showStartupError("Vantu could not open your library", token.error() + "\n\nLibrary folder: " + library.string());
-      return EXIT_FAILURE;
-    }
-    sessionToken = std::move(*token);
+  const auto library = appDataDir() / "library";
+  LibrarySwitch libraries(library, userDisplayName(), LibraryChoice(appConfigDir() / "library-origin"), signedOut);
+  auto runtime = libraries.start(options->serviceOrigin);
+  if (!runtime) {
+    spdlog::critical("Running the application failed: {}", runtime.error());
+    showStartupError("Vantu could not open your library", runtime.error() + "\n\nLibrary folder: " + library.string());
+    return EXIT_FAILURE;
   }
 
   const auto stateFile = appConfigDir() / ".window-state";
   auto windowStates = WindowStateCache::load(stateFile);
   auto created = DesktopApp::create({.automation = options->automation,
                                      .devServer = options->devServer,
-                                     .serviceOrigin = embedded ? embedded->origin : options->serviceOrigin,
-                                     .socketOrigin = embedded ? std::optional(embedded->socketOrigin) : std::nullopt,
-                                     .sessionToken = sessionToken,
+                                     .library = *runtime,
                                      .launchLink = options->link,
                                      .savedState = windowStates.get(identity::kMainWindowLabel)});
   const auto failed = [](std::string_view reason) {
@@ -138,9 +120,8 @@ int runDesktop(int argc, char** argv) {
       updateSettings(executable),
       [&app](const std::string& event, const nlohmann::json& payload) { app.emit(event, payload.dump()); },
       [&app] { app.close(); });
-  BridgeContext bridge{.app = &app, .signedOut = &signedOut, .ownerSession = {}, .updater = &updater};
-  if (embedded) bridge.ownerSession = [&embedded] { return embedded->ownerSession(); };
-  app.setBridgeHandler(makeBridge(std::move(bridge)));
+  app.setBridgeHandler(
+      makeBridge({.app = &app, .signedOut = &signedOut, .libraries = &libraries, .updater = &updater}));
 
   // The listener runs before the registration is written, so no link can arrive unheard.
   channel->startListening([&app](std::string text) {
@@ -155,7 +136,7 @@ int runDesktop(int argc, char** argv) {
   channel.reset();  // no more texts for a window that is going away
   windowStates.put(identity::kMainWindowLabel, app.lastWindowState());
   if (!windowStates.save(stateFile)) spdlog::warn("Could not save the window state to {}", stateFile.string());
-  if (embedded) embedded->service->stop();
+  libraries.stop();
   if (!ran) return failed(ran.error());
   return EXIT_SUCCESS;
 }

@@ -9,14 +9,19 @@
 
 namespace vantu::shell {
 
-struct DesktopAppSetup {
-  bool automation = false;                   // allow WebKitWebDriver to drive the main web view
-  bool devServer = false;                    // load the interface from the development server
+// The library service the interface talks to.
+struct LibraryRuntime {
   std::optional<std::string> serviceOrigin;  // handed to the page as window.__VANTU_RUNTIME__
-  std::optional<std::string> socketOrigin;   // the embedded service's event socket, handed over alike
+  std::optional<std::string> socketOrigin;   // the service's event socket, handed over alike
   std::optional<std::string> sessionToken;   // handed to the session gate as ?token= in the start address
-  std::optional<std::string> launchLink;     // handed to the first document as window.urlSchemeRequest
-  std::optional<WindowState> savedState;     // applied to the main window as it is created
+};
+
+struct DesktopAppSetup {
+  bool automation = false;  // allow WebKitWebDriver to drive the main web view
+  bool devServer = false;   // load the interface from the development server
+  LibraryRuntime library;
+  std::optional<std::string> launchLink;  // handed to the first document as window.urlSchemeRequest
+  std::optional<WindowState> savedState;  // applied to the main window as it is created
 };
 
 // The window loop with the main window and its web view, which starts loading the interface
@@ -46,6 +51,10 @@ class DesktopApp {
   [[nodiscard]] bool isMaximized() const;
   void close();
   void startDragging();  // a move that follows the pointer while its button is held
+
+  // Starts the interface afresh on another library, later, so the bridge call that asks for it is
+  // answered first (main thread).
+  void openLibrary(LibraryRuntime library);
 
   // Page → host calls. The handler gets a call's JSON text and returns the reply's JSON text or an
   // error message (which rejects the page's promise). Only the interface's own pages can call.

@@ -23,3 +23,18 @@ export function RestoreLibrary(file: File) {
   form.append('backupFile', file, file.name);
   return apiClient.post('/library/restore', form);
 }
+
+/**
+ * The event socket's port of the Vantu service at `origin` (another one than this page talks to),
+ * or null when no Vantu service answers there within a few seconds.
+ */
+export async function readServiceSocketPort(origin: string): Promise<number | null> {
+  try {
+    const reply = await fetch(`${origin}/c/api/service/info`, { signal: AbortSignal.timeout(5000) });
+    const body = (await reply.json()) as { code?: unknown; data?: { socketPort?: unknown } };
+    const port = body.data?.socketPort;
+    return body.code === 200 && typeof port === 'number' && port > 0 ? port : null;
+  } catch {
+    return null;
+  }
+}

@@ -107,6 +107,11 @@ describe('the embedded library session', () => {
     ]);
   });
 
+  it('goes back to the own library from another service (the host answers null)', async () => {
+    fakeHost(async () => null);
+    expect(await desktopBridge.session.openLocalLibrary()).toBeNull();
+  });
+
   it('has no local library outside the desktop app', async () => {
     expect(await desktopBridge.session.hasLocalLibrary()).toBe(false);
     await expect(desktopBridge.session.openLocalLibrary()).rejects.toThrow('desktop app');
@@ -124,6 +129,9 @@ describe('the operation list shared with the host', () => {
       ...Object.values(win).map((operation) => operation()),
       desktopBridge.open('https://example.org'),
       ...Object.values(desktopBridge.session).map((operation) => operation()),
+      desktopBridge.library.state(),
+      desktopBridge.library.connect('http://192.168.1.5:4100', 'http://192.168.1.5:4101'),
+      desktopBridge.library.useLocal(),
     ]);
     const called = new Set(calls.map(([op]) => op));
     expect([...called].filter((op) => !BRIDGE_OPERATIONS.includes(op))).toEqual([]);

@@ -129,11 +129,27 @@ export const desktopBridge = {
         (value) => value === true,
         () => false,
       ),
-    /** A fresh session of the local library's owner. */
-    openLocalLibrary: (): Promise<string> =>
+    /**
+     * A fresh session of the local library's owner, or null when the app was on another service:
+     * it then starts the interface again on its own library.
+     */
+    openLocalLibrary: (): Promise<string | null> =>
       call('session.openLocalLibrary').then((token) => {
+        if (token === null) return null;
         if (typeof token !== 'string' || !token) throw new Error('the host gave no session');
         return token;
       }),
+  },
+  /** Which library the app shows; connect and useLocal start the interface again on the chosen one. */
+  library: {
+    /** `local`: the app's own library is shown; `switchable`: not started on a given service. */
+    state: (): Promise<{ local: boolean; switchable: boolean }> =>
+      call('library.state').then(
+        (value) => value as { local: boolean; switchable: boolean },
+        () => ({ local: false, switchable: false }),
+      ),
+    connect: (serviceOrigin: string, socketOrigin: string): Promise<void> =>
+      call('library.connect', { serviceOrigin, socketOrigin }).then(() => undefined),
+    useLocal: (): Promise<void> => call('library.useLocal').then(() => undefined),
   },
 };

@@ -100,6 +100,31 @@ struct DesktopApp::Impl {
 
   int scale() const { return gtk_widget_get_scale_factor(window); }
 
+  // A script run at document start in the interface's own pages only; the caller owns the reference.
+  WebKitUserScript* addPageScript(const std::string& source) {
+    const std::string ownPages = ownOrigin + "/*";
+    const char* allowed[] = {ownPages.c_str(), nullptr};
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
+    webkit_user_content_manager_add_script(content.get(), script);
+    return script;
+  }
+
+  void addBootstrapScript(const LibraryRuntime& library) {
+    webkit_user_script_unref(
+        addPageScript(hostBootstrapScript(library.serviceOrigin, library.socketOrigin, bridgeKey)));
+  }
+
+  std::string startAddress(const LibraryRuntime& library) const {
+    std::string start = ownOrigin + "/";
+    if (library.sessionToken) {
+      gchar* token = g_uri_escape_string(library.sessionToken->c_str(), nullptr, FALSE);
+      start += std::string("?token=") + token;
+      g_free(token);
+    }
+    return start;
+  }
+
   // Size only while in the normal state, so restoring a maximised window gives its old size back.
   void trackGeometry() {
     GdkWindow* gdk = gtk_widget_get_window(window);
@@ -278,19 +303,11 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
   g_signal_connect(context, "initialize-notification-permissions", G_CALLBACK(&Impl::initialiseNotifications),
                    impl.get());
   impl->bridgeKey = randomKey();
-  const std::string ownPages = impl->ownOrigin + "/*";
-  const char* allowed[] = {ownPages.c_str(), nullptr};
-  auto addScript = [&](const std::string& source) {
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
-    webkit_user_content_manager_add_script(impl->content.get(), script);
-    return script;
-  };
-  webkit_user_script_unref(addScript(hostBootstrapScript(setup.serviceOrigin, setup.socketOrigin, impl->bridgeKey)));
+  impl->addBootstrapScript(setup.library);
   webkit_user_content_manager_register_script_message_handler_with_reply(impl->content.get(), "vantu", nullptr);
   g_signal_connect(impl->content.get(), "script-message-with-reply-received::vantu", G_CALLBACK(&Impl::bridgeCall),
                    impl.get());
-  if (setup.launchLink) impl->linkScript = addScript(launchLinkScript(*setup.launchLink));
+  if (setup.launchLink) impl->linkScript = impl->addPageScript(launchLinkScript(*setup.launchLink));
 
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, setup.devServer);
@@ -349,13 +366,7 @@ std::expected<std::unique_ptr<DesktopApp>, std::string> DesktopApp::create(const
                    }),
                    impl.get());
 
-  std::string start = impl->ownOrigin + "/";
-  if (setup.sessionToken) {
-    gchar* token = g_uri_escape_string(setup.sessionToken->c_str(), nullptr, FALSE);
-    start += std::string("?token=") + token;
-    g_free(token);
-  }
-  webkit_web_view_load_uri(impl->view, start.c_str());
+  webkit_web_view_load_uri(impl->view, impl->startAddress(setup.library).c_str());
   if (!setup.savedState || saved.visible) {
     gtk_widget_show_all(impl->window);
     gtk_window_present(window);
@@ -438,6 +449,26 @@ void DesktopApp::minimize() { gtk_window_iconify(GTK_WINDOW(impl_->window)); }
 void DesktopApp::maximize() { gtk_window_maximize(GTK_WINDOW(impl_->window)); }
 void DesktopApp::unmaximize() { gtk_window_unmaximize(GTK_WINDOW(impl_->window)); }
 bool DesktopApp::isMaximized() const { return gtk_window_is_maximized(GTK_WINDOW(impl_->window)); }
+
+void DesktopApp::openLibrary(LibraryRuntime library) {
+  struct Opening {
+    Impl* impl;
+    LibraryRuntime library;
+  };
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      +[](gpointer data) -> gboolean {
+        auto* opening = static_cast<Opening*>(data);
+        Impl* impl = opening->impl;
+        // The old origins and a launch link not yet taken go with the old interface.
+        webkit_user_content_manager_remove_all_scripts(impl->content.get());
+        if (impl->linkScript) webkit_user_script_unref(std::exchange(impl->linkScript, nullptr));
+        impl->addBootstrapScript(opening->library);
+        webkit_web_view_load_uri(impl->view, impl->startAddress(opening->library).c_str());
+        return G_SOURCE_REMOVE;
+      },
+      new Opening{impl_.get(), std::move(library)}, +[](gpointer data) { delete static_cast<Opening*>(data); });
+}
 
 // Later, so a bridge call that closes the window can still be answered.
 void DesktopApp::close() {

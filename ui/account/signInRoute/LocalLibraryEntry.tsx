@@ -5,8 +5,8 @@ import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { desktopBridge } from '../../shell/desktopBridge';
 
 /**
- * While the app runs its own library: the owner's way back in after signing out, without a
- * password. The host hands over a fresh session of the owner.
+ * While the app can run its own library: the owner's way back in after signing out, without a
+ * password (the host hands over a fresh session of the owner), or back from another service.
  */
 export function LocalLibraryEntry() {
   const { t } = useTranslation('auth');
@@ -26,6 +26,8 @@ export function LocalLibraryEntry() {
     setOpening(true);
     desktopBridge.session.openLocalLibrary().then(
       (token) => {
+        // Null: the host starts the interface again on its own library.
+        if (token === null) return;
         storeToken(token, true);
         replacePage('/');
       },

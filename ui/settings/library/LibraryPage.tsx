@@ -1,7 +1,14 @@
 import { useQuery } from '@tanstack/react-query';
-import { Button, Select } from 'antd';
-import { useRef, useState } from 'react';
-import { BackupLibrary, RestoreLibrary, isSuccess } from '../../client';
+import { Button, Input, Select } from 'antd';
+import { useEffect, useRef, useState } from 'react';
+import {
+  BackupLibrary,
+  RestoreLibrary,
+  clearToken,
+  environment,
+  isSuccess,
+  readServiceSocketPort,
+} from '../../client';
 import { queryClient } from '../../model/queryCache';
 import { libraryInfoQuery } from '../../model/serviceQueries';
 import { ConfirmDialog } from '../../presentation/components/ConfirmDialog';
@@ -9,8 +16,16 @@ import { LANGUAGE_KEY } from '../../presentation/i18n/language';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { toast } from '../../presentation/toast/toast';
 import { saveBlob } from '../../reader/saveFile';
+import { desktopBridge } from '../../shell/desktopBridge';
 import { SectionCard, SettingsPage } from '../blocks/SectionCard';
-import { backupFileName, sizeLabel, storedLanguage, type LanguageChoice } from './libraryRules';
+import {
+  backupFileName,
+  serviceOriginOf,
+  sizeLabel,
+  socketOriginOf,
+  storedLanguage,
+  type LanguageChoice,
+} from './libraryRules';
 import './library.css';
 
 const LANGUAGES: readonly { value: LanguageChoice; key: string }[] = [
@@ -123,6 +138,95 @@ function BackupSection() {
   );
 }
 
+/**
+ * In the desktop app: connecting it to another Vantu service by address, and going back to the
+ * library on this computer. The host starts the interface again on the chosen one.
+ */
+function ServiceSection() {
+  const { t } = useTranslation('settings');
+  const [state, setState] = useState<{ local: boolean; switchable: boolean } | null>(null);
+  const [address, setAddress] = useState('');
+  const [busy, setBusy] = useState(false);
+
+  useEffect(() => {
+    let live = true;
+    void desktopBridge.library.state().then((value) => live && setState(value));
+    return () => {
+      live = false;
+    };
+  }, []);
+  if (!state?.switchable) return null;
+
+  const connect = async () => {
+    const origin = serviceOriginOf(address);
+    if (!origin) {
+      toast.error(t('fwdzgscw服务地址格式错误'));
+      return;
+    }
+    setBusy(true);
+    const socketPort = await readServiceSocketPort(origin);
+    if (socketPort === null) {
+      setBusy(false);
+      toast.error(t('gdzmyvantufw该地址没有Vantu服务'));
+      return;
+    }
+    // This library's session is no key to the other one, and must not be sent there.
+    clearToken();
+    // The page is replaced once the host has the address; stay busy until then.
+    await desktopBridge.library
+      .connect(origin, socketOriginOf(origin, socketPort))
+      .catch((error) => {
+        console.error('connecting failed', error);
+        setBusy(false);
+        toast.error(t('gdzmyvantufw该地址没有Vantu服务'));
+      });
+  };
+
+  const useLocal = () => {
+    setBusy(true);
+    desktopBridge.library.useLocal().catch((error) => {
+      console.error('opening the local library failed', error);
+      setBusy(false);
+    });
+  };
+
+  return (
+    <SectionCard title={t('fw服务')}>
+      {state.local ? (
+        <>
+          <p className="library-note">{t('xzxsbjdzlk现在显示本机的资料库')}</p>
+          <form
+            className="setting-row library-connect"
+            onSubmit={(event) => {
+              event.preventDefault();
+              void connect();
+            }}
+          >
+            <Input
+              aria-label={t('fwdz服务地址')}
+              placeholder="https://library.example.com"
+              value={address}
+              onChange={(event) => setAddress(event.target.value)}
+            />
+            <Button htmlType="submit" loading={busy} disabled={!address.trim()}>
+              {t('lj连接')}
+            </Button>
+          </form>
+        </>
+      ) : (
+        <div className="setting-row">
+          <span className="setting-row__value">
+            {t('yljd已连接到', { origin: environment.serviceOrigin })}
+          </span>
+          <Button loading={busy} onClick={useLocal}>
+            {t('sybjzlk使用本机资料库')}
+          </Button>
+        </div>
+      )}
+    </SectionCard>
+  );
+}
+
 /** "Library" ("/settings/library"): the language, where the library lives, backup and restore. */
 export default function LibraryPage() {
   const { t } = useTranslation('settings');
@@ -131,6 +235,7 @@ export default function LibraryPage() {
   return (
     <SettingsPage label={t('zlk资料库')}>
       <LanguageSection />
+      <ServiceSection />
       <SectionCard title={t('zlk资料库')}>
         {owner ? (
           <>

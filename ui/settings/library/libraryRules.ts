@@ -24,3 +24,28 @@ export function backupFileName(now: Date): string {
   const pad = (n: number) => String(n).padStart(2, '0');
   return `Vantu library ${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}.zip`;
 }
+
+/**
+ * The service origin a typed address names: scheme, host and port only ("host:port" means http).
+ * A path, query or credentials make it no service address: the session is sent to this origin.
+ */
+export function serviceOriginOf(input: string): string | null {
+  const typed = input.trim().replace(/\/+$/, '');
+  if (!typed) return null;
+  const withScheme = /^[a-z][a-z0-9+.-]*:\/\//i.test(typed) ? typed : `http://${typed}`;
+  let url: URL;
+  try {
+    url = new URL(withScheme);
+  } catch {
+    return null;
+  }
+  if (url.protocol !== 'http:' && url.protocol !== 'https:') return null;
+  if (url.username || url.password || url.search || url.hash || url.pathname !== '/') return null;
+  return url.origin;
+}
+
+/** The event socket's origin: the service's host on the port the service names. */
+export function socketOriginOf(serviceOrigin: string, socketPort: number): string {
+  const url = new URL(serviceOrigin);
+  return `${url.protocol}//${url.hostname}:${socketPort}`;
+}

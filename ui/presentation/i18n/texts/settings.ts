@@ -187,4 +187,21 @@ export const settingsLibrary: Texts = {
     '恢复失败：这个文件不是本资料库的有效备份，资料库没有改变。',
     'Restore failed: the file is not a valid backup of this library. Nothing was changed.',
   ],
+  fw服务: ['服务', 'Service'],
+  xzxsbjdzlk现在显示本机的资料库: [
+    '现在显示的是这台电脑上的资料库。也可以连接到另一台 Vantu 服务，使用那里的资料库。',
+    'This app shows the library on this computer. You can connect it to another Vantu service and use the library there instead.',
+  ],
+  fwdz服务地址: ['服务地址', 'Service address'],
+  lj连接: ['连接', 'Connect'],
+  fwdzgscw服务地址格式错误: [
+    '请输入服务地址，例如 https://library.example.com 或 192.168.1.5:4100',
+    'Enter the service address, such as https://library.example.com or 192.168.1.5:4100',
+  ],
+  gdzmyvantufw该地址没有Vantu服务: [
+    '这个地址没有应答的 Vantu 服务，请检查地址后再试。',
+    'No Vantu service answers at this address. Check it and try again.',
+  ],
+  yljd已连接到: ['已连接到 {{ origin }}', 'Connected to {{ origin }}'],
+  sybjzlk使用本机资料库: ['使用本机资料库', 'Use the Library on This Computer'],
 };
