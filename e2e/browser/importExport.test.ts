@@ -139,7 +139,7 @@ test.describe("import and export", () => {
     await snapshot("import-finished-light");
 
     // The folders and tags of the file are in the sidebar.
-    await page.getByRole("link", { name: /^Inbox/ }).first().click();
+    await page.goto(`${appOrigin}/inbox`);
     const folders = page.getByRole("tree", { name: "Folders" });
     for (const name of ["Reading", "Work"])
       await expect(folders.getByRole("treeitem", { name: new RegExp(`^${name}`) })).toBeVisible();
