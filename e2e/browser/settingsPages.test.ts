@@ -1,7 +1,7 @@
 import { randomUUID } from "node:crypto";
 import { createServer, type Server } from "node:http";
 import type { AddressInfo } from "node:net";
-import { expect, test, type Page } from "./fixtures";
+import { expect, freshAccount, test, type Page } from "./fixtures";
 import { addCard, addFolder, api, seedVariety } from "./library";
 
 const ARTICLE = `<!doctype html><html><head><title>Migration of the Arctic Tern</title>
@@ -432,28 +432,24 @@ test.describe("statistics, parsing rules, extensions", () => {
     expect(((await refused.json()) as { code: number }).code).not.toBe(200);
   });
 
-  test("a customised bookmarklet run on a page opens the quick-save window with its choices", async ({
+  test("bookmarklets run on a loopback page save it into the library through the quick-save page", async ({
     page,
     context,
     appOrigin,
     serviceOrigin,
-    freshToken,
     snapshot,
   }) => {
     const site = await articleSite();
     try {
+      const account = await freshAccount(serviceOrigin);
+      const token = account.token;
       const folder = `Clipped ${randomUUID().slice(0, 6)}`;
-      const folderId = await addFolder(serviceOrigin, freshToken, folder);
-      await openSettings(
-        page,
-        appOrigin,
-        freshToken,
-        "/settings/extensions",
-        "dark",
-      );
+      const folderId = await addFolder(serviceOrigin, token, folder);
+      await openSettings(page, appOrigin, token, "/settings/extensions", "dark");
 
-      const quick = page.getByRole("link", { name: "★ Quick Save" });
-      const quickAddress = await quick.getAttribute("href");
+      const quickAddress = await page
+        .getByRole("link", { name: "★ Quick Save" })
+        .getAttribute("href");
       expect(quickAddress).toMatch(/^javascript:/);
 
       await page.getByRole("tab", { name: "Customize Bookmarklet" }).click();
@@ -475,17 +471,23 @@ test.describe("statistics, parsing rules, extensions", () => {
       await snapshot("extensions-bookmarklet-dark");
       const address = (await made.getAttribute("href"))!;
 
-      // Clicked on a page, the bookmarklet opens the quick-save page with the page and choices.
+      /** Clicks a bookmarklet on the article page; gives the quick-save window and its address. */
       const article = await context.newPage();
       await article.goto(`${site.origin}/tern`);
-      const opened = context.waitForEvent("page");
-      await article.evaluate(
-        (code) => new Function(decodeURIComponent(code))(),
-        address.slice("javascript:".length),
-      );
-      const popup = await opened;
-      await popup.waitForURL(/\/tool\/collection\?/);
-      const url = new URL(popup.url());
+      const run = async (bookmarklet: string) => {
+        const opened = context.waitForEvent("page");
+        const request = context.waitForEvent("request", (sent) =>
+          sent.url().includes("/tool/collection?"),
+        );
+        await article.evaluate(
+          (code) => new Function(decodeURIComponent(code))(),
+          bookmarklet.slice("javascript:".length),
+        );
+        return { popup: await opened, url: new URL((await request).url()) };
+      };
+
+      // The window opens on the service with the page and the choices; the first save signs in.
+      const { popup, url } = await run(address);
       expect(`${url.origin}${url.pathname}`).toBe(
         `${serviceOrigin}/my/tool/collection`,
       );
@@ -498,6 +500,27 @@ test.describe("statistics, parsing rules, extensions", () => {
         starTarget: "true",
         editable: "false",
       });
+      await popup.getByLabel("E-mail address").fill(account.email);
+      await popup.getByLabel("Password").fill(account.password);
+      const closed = popup.waitForEvent("close");
+      await popup.getByRole("button", { name: "Sign in and save" }).click();
+      await closed;
+
+      // Later clicks save at once; the quick one goes to the inbox.
+      const second = await run(quickAddress!);
+      await second.popup.waitForEvent("close");
+
+      const saved = await allCards(serviceOrigin, token);
+      expect(
+        saved.map(({ targetURL, starTarget }) => ({ targetURL, starTarget })),
+      ).toEqual([
+        { targetURL: `${site.origin}/tern`, starTarget: false },
+        { targetURL: `${site.origin}/tern`, starTarget: true },
+      ]);
+      await page.goto(`${appOrigin}/starred`);
+      await expect(
+        page.getByRole("article", { name: "Migration of the Arctic Tern" }),
+      ).toBeVisible();
     } finally {
       site.server.close();
     }

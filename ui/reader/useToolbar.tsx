@@ -1,5 +1,6 @@
 import { useQuery } from '@tanstack/react-query';
 import { useCallback, useState } from 'react';
+import { useNavigate } from 'react-router-dom';
 import { DeleteBookmark, UpdateBookmark, isSuccess, type BookmarkChange } from '../client';
 import type { CustomAction } from '../client/customActions';
 import { BookmarkType } from '../model/enums';
@@ -9,7 +10,6 @@ import { reloadArchiveCounts } from '../model/cacheRules';
 import { defineAPIListQuery } from '../model/serviceQueries';
 import { readSetting } from '../model/settings';
 import type { Card } from '../model/wire';
-import { environment } from '../client';
 import { useTranslation } from '../presentation/i18n/useTranslation';
 import { showToast } from '../presentation/toast/toast';
 import { cardDialogs } from '../workspace/cardDialogs';
@@ -32,6 +32,7 @@ interface Args {
 /** The toolbar's actions on the open card and the dialogs they open. */
 export function useToolbar({ card, setCard, close, onDeleted, pinned, setPinned }: Args) {
   const { t } = useTranslation('card');
+  const navigate = useNavigate();
   const dialogs = cardDialogs();
   const customActions = useQuery({ ...defineAPIListQuery(), enabled: card !== null }).data ?? [];
   const [styleOpen, setStyleOpen] = useState(false);
@@ -96,7 +97,8 @@ export function useToolbar({ card, setCard, close, onDeleted, pinned, setPinned 
             type: stop ? 'black' : 'white',
             url: encodeURIComponent(card.targetURL),
           });
-          openOutside(`${environment.webAppURL}/settings/domain-list`);
+          // The settings page of this window takes the hand-over.
+          navigate('/settings/domain-list');
         },
         archive: async () => {
           if (!(await change({ archiving: true }))) return;
