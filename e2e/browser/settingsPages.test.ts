@@ -383,6 +383,25 @@ test.describe("statistics, parsing rules, extensions", () => {
     await expect(
       page.getByRole("button", { name: `Folder: ${folder}` }),
     ).toBeVisible();
+
+    // The WeChat assistant's settings keep their changes too.
+    const notify = page.getByRole("switch", {
+      name: "Notify me in WeChat after saving",
+    });
+    const wasOn = await notify.isChecked();
+    await notify.click();
+    await expect(notify).toBeChecked({ checked: !wasOn });
+    await page.getByRole("combobox", { name: "Save WeChat items to" }).click();
+    await page.getByTitle(folder, { exact: true }).click();
+    const chosen = page
+      .getByRole("region", { name: "Extension & Automation" })
+      .getByTitle(folder, { exact: true });
+    await expect(chosen).toBeVisible();
+    await page.getByText("WeChat Collect Assistant").scrollIntoViewIfNeeded();
+    await snapshot("extensions-wechat-light");
+    await page.reload();
+    await expect(notify).toBeChecked({ checked: !wasOn });
+    await expect(chosen).toBeVisible();
   });
 
   test("the API link is made, copied and saves a memo", async ({
