@@ -1,8 +1,8 @@
-import { Blob as NodeBlob } from 'node:buffer';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { BookmarkType } from '../model/enums';
 import type { Card } from '../model/wire';
 import { currentToasts, removeToast } from '../presentation/toast/toast';
+import { readableBlob } from '../test/blobs';
 
 const client = vi.hoisted(() => ({
   ExportBookmarkContentFile: vi.fn(),
@@ -16,8 +16,6 @@ vi.mock('../presentation/clipboard', () => clipboard);
 
 const { copyCardContent, exportCardContent, ExportRefused } = await import('./cardTransfer');
 
-// jsdom's Blob cannot be read; the browser's can, as Node's can.
-const bytes = (body: string, type: string) => new NodeBlob([body], { type }) as unknown as Blob;
 const card = (id: string, fields: Partial<Card> = {}) =>
   ({
     userSearchEngineID: id,
@@ -37,7 +35,7 @@ beforeEach(() => {
 describe('exporting cards to files', () => {
   it('saves several cards as one zip of those that have content', async () => {
     client.ExportBookmarkContentFile.mockResolvedValue({
-      data: bytes('PK\u0003\u0004', 'application/zip'),
+      data: readableBlob('PK\u0003\u0004'),
     });
     const cards = [card('1'), card('2', { content: '' }), card('3')];
     await exportCardContent(cards, 'markdown', 'Reading list');
@@ -56,7 +54,7 @@ describe('exporting cards to files', () => {
 
   it('saves one card as its own file, uncompressed', async () => {
     client.ExportBookmarkContentFile.mockResolvedValue({
-      data: bytes('%PDF-1.7', 'application/pdf'),
+      data: readableBlob('%PDF-1.7'),
     });
     await exportCardContent([card('7', { title: 'Tides' })], 'pdf');
     expect(client.ExportBookmarkContentFile).toHaveBeenCalledWith(
@@ -66,7 +64,7 @@ describe('exporting cards to files', () => {
   });
 
   it.each([
-    ['a JSON envelope', () => Promise.resolve({ data: bytes('{"code":404}', 'application/json') })],
+    ['a JSON envelope', () => Promise.resolve({ data: readableBlob('{"code":404}') })],
     ['a failed request', () => Promise.reject(new Error('network'))],
   ])('throws on %s, saves nothing and leaves no toast', async (_, reply) => {
     client.ExportBookmarkContentFile.mockImplementation(reply);
@@ -77,7 +75,7 @@ describe('exporting cards to files', () => {
 
   it('a refusal is told apart from other failures', async () => {
     client.ExportBookmarkContentFile.mockResolvedValue({
-      data: bytes('{"code":-1}', 'text/plain'),
+      data: readableBlob('{"code":-1}'),
     });
     await expect(exportCardContent([card('1')], 'text')).rejects.toBeInstanceOf(ExportRefused);
   });

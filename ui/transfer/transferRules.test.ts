@@ -1,6 +1,6 @@
-import { Blob as NodeBlob } from 'node:buffer';
 import { describe, expect, it } from 'vitest';
 import { BookmarkType } from '../model/enums';
+import { readableBlob } from '../test/blobs';
 import type { Card } from '../model/wire';
 import {
   contentWire,
@@ -127,15 +127,13 @@ describe('export file names', () => {
 
 describe('a refused export', () => {
   it.each([
-    ['{"code":-1,"message":"Card not found"}', 'application/json', true],
-    ['  {"code":404}', 'application/octet-stream', true],
-    ['PK\u0003\u0004zip bytes', 'application/zip', false],
-    ['%PDF-1.7', 'application/pdf', false],
-    ['{ not json', 'text/plain', false],
-    ['# Tides\n\nText', 'text/markdown', false],
-  ])('%j is a failure: %s', async (body, type, failure) => {
-    // jsdom's Blob cannot be read; the browser's can, as Node's can.
-    const reply = new NodeBlob([body], { type }) as unknown as Blob;
-    expect(await isFailureReply(reply)).toBe(failure);
+    ['{"code":-1,"message":"Card not found"}', true],
+    ['  {"code":404}', true],
+    ['PK\u0003\u0004zip bytes', false],
+    ['%PDF-1.7', false],
+    ['{ not json', false],
+    ['# Tides\n\nText', false],
+  ])('%j is a failure: %s', async (body, failure) => {
+    expect(await isFailureReply(readableBlob(body))).toBe(failure);
   });
 });

@@ -23,12 +23,12 @@ const EMAIL = /^\S+@\S+\.\S+/;
 
 type ExportFormat = 'bookmarks' | 'content';
 
+const closeBatchExport = () => SettingDialogStore.getState().setInActive('BatchExport');
+
 /** "Batch Export" by e-mail: confirm the address, or connect one first. */
 function BatchExportDialog() {
   const { t } = useTranslation(NS);
   const address = useQuery(userInfoQuery()).data?.email ?? '';
-  const [email, setEmail] = useState(address);
-  const close = () => SettingDialogStore.getState().setInActive('BatchExport');
   if (!address) {
     return (
       <SettingDialog
@@ -36,7 +36,7 @@ function BatchExportDialog() {
         title={t('plsc批量导出')}
         confirmText={t('bd绑定')}
         onConfirm={() => {
-          close();
+          closeBatchExport();
           navigateTo('/settings/account?bindEmail=true');
         }}
       >
@@ -44,8 +44,16 @@ function BatchExportDialog() {
       </SettingDialog>
     );
   }
+  // Keyed by the address: the field starts from it once the account is known.
+  return <MailedExportDialog key={address} address={address} />;
+}
+
+/** The address the export goes to, prefilled with the account's own. */
+function MailedExportDialog({ address }: { address: string }) {
+  const { t } = useTranslation(NS);
+  const [email, setEmail] = useState(address);
   const send = async () => {
-    close();
+    closeBatchExport();
     const reply = await ExportBookmarkWithEmail(email).catch(() => undefined);
     if (reply && isSuccess(reply)) toast.success(t('ysddcqq已收到导出请求'), { duration: 1 });
     else if (codeOf(reply) === -9003) openSettingDialog('BatchExportLimit');
