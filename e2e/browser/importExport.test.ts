@@ -181,6 +181,24 @@ test.describe("import and export", () => {
     const notice = page.getByRole("dialog", { name: "Import" });
     await expect(notice.getByText("has a total of 2 bookmarks", { exact: false })).toBeVisible();
     await pictureOfDialog(page, snapshot, "import-notice-dark");
+    await notice.getByRole("button", { name: "Cancel" }).click();
+
+    // A page of links that are partly not web addresses: those are counted as skipped.
+    await page.getByLabel("Import file").setInputFiles({
+      name: "links.html",
+      mimeType: "text/html",
+      buffer: Buffer.from(
+        '<a href="https://a.example/1">One</a><a href="https://a.example/2">Two</a>' +
+          '<a href="javascript:alert(1)">Bookmarklet</a>',
+      ),
+    });
+    await region.getByRole("button", { name: "Start Importing" }).click();
+    await expect(notice.getByText("has a total of 3 bookmarks", { exact: false })).toBeVisible();
+    await notice.getByRole("button", { name: "Import" }).click();
+    await expect(
+      region.getByRole("status").filter({ hasText: "Imported 2, skipped 1" }),
+    ).toBeVisible({ timeout: 15_000 });
+    await snapshot("import-finished-dark");
   });
 
   test("the page in Chinese", async ({ page, appOrigin, freshToken, snapshot }) => {
