@@ -3,7 +3,7 @@
 // keep whoever was (or was not) signed in, and the app moved to another Vantu service and back.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { createInterface } from "node:readline";
@@ -130,9 +130,10 @@ async function signOut() {
 
 /** The newest code the library at `folder` (the embedded one by default) wrote to its outbox for `address`. */
 function lastCode(address, folder = outbox) {
+  if (!existsSync(folder)) return undefined;
   const letters = readdirSync(folder)
     .sort()
-    .map((name) => readFileSync(join(outbox, name), "utf8"))
+    .map((name) => readFileSync(join(folder, name), "utf8"))
     .filter((text) => text.startsWith(`To: ${address}\n`));
   return /verification code is (\w+)/.exec(letters.at(-1) ?? "")?.[1];
 }
@@ -221,6 +222,8 @@ test("the app moves to another Vantu service by its address, keeps it over a res
   const data = mkdtempSync(join(tmpdir(), "vantu-other-"));
   const other = await startOtherService(data);
   try {
+    // The second account's first visit: its first-run dialog stands over the workspace.
+    await session.passOnboarding();
     await session.execute("location.assign('/settings/library')");
     await typeInto(fieldNamed("服务地址"), other.service);
     await click("连接");
@@ -230,6 +233,7 @@ test("the app moves to another Vantu service by its address, keeps it over a res
     await at("/signin", "the other service's sign-in page");
     await signInByCode("far@example.org", join(data, "outbox"));
     await at("/inbox", "the workspace on the other service");
+    await session.passOnboarding();
     assert.equal((await userInfo()).email, "far@example.org");
 
     await restart();
@@ -237,7 +241,10 @@ test("the app moves to another Vantu service by its address, keeps it over a res
     assert.equal((await runtime()).serviceOrigin, other.service);
     assert.equal((await userInfo()).email, "far@example.org");
     await session.execute("location.assign('/settings/library')");
-    await byText("已连接到 " + other.service);
+    await waitFor(
+      () => session.execute("return document.body.innerText.includes(arguments[0])", ["已连接到 " + other.service]),
+      "the page naming the other service",
+    );
     await save("desktop-library-other-service");
 
     // Coming back is its owner returning: the hand-over resumes.
