@@ -275,7 +275,7 @@ test.describe("statistics, parsing rules, extensions", () => {
     }
   });
 
-  test("a plain link's menu opens the whitelist prefilled; the page in the dark theme", async ({
+  test("a plain link's reader menu opens the whitelist prefilled; the page in the dark theme", async ({
     page,
     appOrigin,
     serviceOrigin,
@@ -283,14 +283,12 @@ test.describe("statistics, parsing rules, extensions", () => {
     snapshot,
   }) => {
     const address = "https://plain.example.org/notes?id=7&x=%20y";
-    await addCard(serviceOrigin, freshToken, {
+    const id = await addCard(serviceOrigin, freshToken, {
       title: "A plain page",
       targetURL: address,
     });
-    await openSettings(page, appOrigin, freshToken, "/inbox", "dark");
-    await page
-      .getByRole("article", { name: "A plain page" })
-      .click({ button: "right" });
+    await openSettings(page, appOrigin, freshToken, `/card?id=${id}`, "dark");
+    await page.getByRole("button", { name: "More" }).hover();
     await page.getByRole("menuitem", { name: "Manage Parsing Rules" }).click();
     const dialog = page.getByRole("dialog", { name: "Add Whitelist" });
     await expect(
