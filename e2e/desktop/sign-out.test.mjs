@@ -177,9 +177,12 @@ test('"Open my local library" returns to the owner\'s workspace, which a restart
   await click("打开本机资料库");
   await at("/inbox", "the owner's workspace");
   assert.equal((await userInfo()).email, "owner@vantu.local");
+  const before = (await runtime()).serviceOrigin;
   await restart();
   await at("/inbox", "the owner's workspace after a restart");
   assert.equal((await userInfo()).email, "owner@vantu.local");
+  // The own library keeps its address over a restart, so links into it (a bookmarklet) keep working.
+  assert.equal((await runtime()).serviceOrigin, before);
 });
 
 /** Signs in (or up) on the sign-in page by the code the library at `folder` sends. */
