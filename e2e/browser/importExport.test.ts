@@ -201,6 +201,37 @@ test.describe("import and export", () => {
     await snapshot("import-finished-dark");
   });
 
+  test("a file over 10 MiB goes to storage first and is imported from there", async ({
+    page,
+    appOrigin,
+    freshToken,
+  }) => {
+    await open(page, appOrigin, freshToken, PAGE);
+    const region = page.getByRole("region", { name: "Import & Export" });
+    const links =
+      '<DL><p>\n<DT><H3>Large</H3>\n<DL><p>\n<DT><A HREF="https://large.example/1">One</A>\n' +
+      '<DT><A HREF="https://large.example/2">Two</A>\n</DL><p>\n</DL><p>\n';
+    const padding = 10_485_761 - Buffer.byteLength(links) - "<!--".length - "-->".length;
+    const file = `${links}<!--${" ".repeat(padding)}-->`;
+    expect(Buffer.byteLength(file)).toBe(10_485_761);
+    await page.getByLabel("Import file").setInputFiles({
+      name: "large.html",
+      mimeType: "text/html",
+      buffer: Buffer.from(file),
+    });
+    await region.getByRole("button", { name: "Start Importing" }).click();
+    const notice = page.getByRole("dialog", { name: "Import" });
+    await expect(notice.getByText("has a total of 2 bookmarks", { exact: false })).toBeVisible();
+    const started = page.waitForRequest((request) => request.url().includes("/v2/bookmark/import"));
+    await notice.getByRole("button", { name: "Import" }).click();
+    const form = (await started).postData() ?? "";
+    expect(form).toContain('name="url"');
+    expect(form).not.toContain('name="uploadFile"');
+    await expect(
+      region.getByRole("status").filter({ hasText: "Imported 2, skipped 0" }),
+    ).toBeVisible({ timeout: 30_000 });
+  });
+
   test("the page in Chinese", async ({ page, appOrigin, freshToken, snapshot }) => {
     await page.addInitScript(() => localStorage.setItem("vantu_language", "zh"));
     await page.goto(`${appOrigin}/?token=${encodeURIComponent(freshToken)}`);
