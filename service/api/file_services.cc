@@ -8,6 +8,7 @@
 #include <iterator>
 #include <utility>
 
+#include <httplib.h>
 #include <spdlog/spdlog.h>
 
 #include "store/files.h"
@@ -119,6 +120,29 @@ std::optional<std::string> readSnapshot(Backend& backend, FileServices& files, s
     return std::nullopt;
   }
   return html;
+}
+
+std::expected<StoredFile, http::Failure> readStoredFile(Backend& backend, FileServices& files, http::Call& call,
+                                                        const std::string& address, std::int64_t maxBytes,
+                                                        std::string_view what) {
+  const std::string name(what);
+  const auto key = hostedFileKey(address, call.request.get_header_value("Host"));
+  if (!key) return http::fail(http::Code::BadRequest, name + " must be stored on this service");
+  auto file = store::findFile(backend.db, *key);
+  if (!file || (file->userId != call.session.userId && file->bucket != "public")) {
+    return http::fail(http::Code::NotFound, name + " was not found");
+  }
+  if (file->size > maxBytes) {
+    return http::fail(http::Code::BadRequest, name + " is larger than " + std::to_string(maxBytes >> 20) + " MiB");
+  }
+  std::ifstream in(files.blobs.pathOf(file->blobHash), std::ios::binary);
+  std::string bytes;
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
+  if (!in || std::cmp_not_equal(bytes.size(), file->size)) {
+    spdlog::error("the blob of a stored file cannot be read");
+    return http::fail(http::Code::Unknown, name + " cannot be read");
+  }
+  return StoredFile{std::move(*file), std::move(bytes)};
 }
 
 }  // namespace vantu::api

@@ -15,6 +15,7 @@
 #include "files/grants.h"
 #include "files/signer.h"
 #include "store/cards.h"
+#include "store/files.h"
 
 namespace vantu::api {
 
@@ -50,6 +51,16 @@ enum class RecordError { KeyTaken, NoUser };
 // The storage key of an address on this service's own file host ("/files/image|resource|file/<key>"),
 // reached as `ownHost` (the request's Host); nothing for any other address. Never fetches anything.
 [[nodiscard]] std::optional<std::string> hostedFileKey(const std::string& address, std::string_view ownHost);
+
+// A file a request names by its address on this service's file host, which the user may read
+// (their own, or a public one), with its bytes; `what` names it in refusals ("The import file").
+struct StoredFile {
+  store::FileRow row;
+  std::string bytes;
+};
+[[nodiscard]] std::expected<StoredFile, http::Failure> readStoredFile(Backend& backend, FileServices& files,
+                                                                      http::Call& call, const std::string& address,
+                                                                      std::int64_t maxBytes, std::string_view what);
 
 // "/qiniu/token", "/s3/generatePresignedUrl", "/search_engine/qiniu/key" under the API base.
 void registerUploads(http::Router& router, Backend& backend, FileServices& files);

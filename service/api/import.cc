@@ -1,15 +1,9 @@
 // Bookmark-file import: readiness, start (parsed here, written in the
 // background) and the task's progress.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
-#include <httplib.h>
-#include <spdlog/spdlog.h>
-
 #include "api/file_services.h"
-#include "store/files.h"
 #include "store/imports.h"
 #include "transfer/import_worker.h"
 #include "transfer/link_files.h"
@@ -28,26 +22,6 @@ constexpr std::size_t kImportFileLimit = 10'485'760;
 // Files too large for the form go to storage first; the import page refuses 100 MiB and more.
 constexpr std::int64_t kStoredImportFileLimit = 104'857'600;
 
-// The bytes of a file on this service's file host that the user may read: their own, or a public one.
-std::expected<std::string, http::Failure> storedImportFile(Backend& backend, FileServices& files, Call& call,
-                                                           const std::string& address) {
-  const auto key = hostedFileKey(address, call.request.get_header_value("Host"));
-  if (!key) return fail(Code::BadRequest, "The import file must be stored on this service");
-  const auto file = store::findFile(backend.db, *key);
-  if (!file || (file->userId != call.session.userId && file->bucket != "public")) {
-    return fail(Code::NotFound, "Import file not found");
-  }
-  if (file->size > kStoredImportFileLimit) return fail(Code::BadRequest, "The import file is larger than 100 MiB");
-  std::ifstream in(files.blobs.pathOf(file->blobHash), std::ios::binary);
-  std::string bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
-  if (!in || std::cmp_not_equal(bytes.size(), file->size)) {
-    spdlog::error("the blob of a stored import file cannot be read");
-    return fail(Code::Unknown, "The import file cannot be read");
-  }
-  return bytes;
-}
-
 Outcome startImport(Backend& backend, FileServices& files, Call& call) {
   std::string content;
   const auto upload =
@@ -60,9 +34,9 @@ Outcome startImport(Backend& backend, FileServices& files, Call& call) {
     if (!call.params.has("url")) return fail(Code::BadRequest, "missing parameter uploadFile");
     const auto address = call.params.required("url", 2048);
     if (auto f = call.params.failure()) return std::unexpected(*f);
-    auto bytes = storedImportFile(backend, files, call, address);
-    if (!bytes) return std::unexpected(bytes.error());
-    content = std::move(*bytes);
+    auto stored = readStoredFile(backend, files, call, address, kStoredImportFileLimit, "The import file");
+    if (!stored) return std::unexpected(stored.error());
+    content = std::move(stored->bytes);
   }
   const auto found = transfer::countLinks(content);
   if (!found) return fail(Code::ImportWrongFormat, "Wrong format to import bookmarks");

@@ -6,7 +6,9 @@
 #include "api/backend.h"
 #include "api/file_services.h"
 #include "store/accounts.h"
+#include "store/files.h"
 #include "transfer/library_backup.h"
+#include "work/recycle_purge.h"
 
 namespace vantu::api {
 namespace {
@@ -75,12 +77,26 @@ void registerLibraryBackup(http::Router& router, Backend& backend, FileServices&
     return http::okFile({std::move(*archive), "application/zip", backupFileName()});
   });
 
+  // The archive in the form, or (too large for a request) the address of the user's stored copy,
+  // which goes once it has been read: the library it holds is the live one now, or was refused.
   router.post("/library/restore", Access::Session, [&backend, &files](Call& call) -> Outcome {
     if (!isOwner(backend, call.session.userId)) return notOwner();
     const auto upload =
         std::ranges::find_if(call.uploads, [](const http::Upload& part) { return part.name == "backupFile"; });
-    if (upload == call.uploads.end()) return fail(Code::BadRequest, "missing parameter backupFile");
-    auto restored = transfer::restoreLibraryBackup(backend.db, files.blobs, backend.dataDir / "tmp", upload->content,
+    std::string archive;
+    if (upload != call.uploads.end()) {
+      archive = std::move(upload->content);
+    } else {
+      if (!call.params.has("url")) return fail(Code::BadRequest, "missing parameter backupFile");
+      const auto address = call.params.required("url", 2048);
+      if (auto f = call.params.failure()) return std::unexpected(*f);
+      auto stored = readStoredFile(backend, files, call, address, kMaxFileBytes, "The backup");
+      if (!stored) return std::unexpected(stored.error());
+      if (stored->row.userId != call.session.userId) return fail(Code::NotFound, "The backup was not found");
+      archive = std::move(stored->bytes);
+      if (auto unused = store::deleteFile(backend.db, stored->row.key)) work::removeBlobs(files.blobs, {*unused});
+    }
+    auto restored = transfer::restoreLibraryBackup(backend.db, files.blobs, backend.dataDir / "tmp", archive,
                                                    backend.libraryOwner, call.session.tokenHash);
     if (!restored) return restoreRefused(restored.error());
     return ok();

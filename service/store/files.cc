@@ -1,6 +1,7 @@
 #include "store/files.h"
 
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 
 namespace vantu::store {
 
@@ -33,6 +34,23 @@ std::optional<FileRow> findFile(Database& db, const std::string& key) {
     return FileRow{query.getColumn(0).getString(), query.getColumn(1).getInt64(),  query.getColumn(2).getString(),
                    query.getColumn(3).getInt(),    query.getColumn(4).getString(), query.getColumn(5).getString(),
                    query.getColumn(6).getInt64(),  query.getColumn(7).getString()};
+  });
+}
+
+std::optional<std::string> deleteFile(Database& db, const std::string& key) {
+  return db.locked([&](SQLite::Database& c) -> std::optional<std::string> {
+    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Statement row(c, "DELETE FROM files WHERE storage_key = ? RETURNING blob_hash");
+    row.bind(1, key);
+    if (!row.executeStep()) return std::nullopt;
+    const std::string hash = row.getColumn(0).getString();
+    row.reset();
+    SQLite::Statement used(c, "SELECT 1 FROM files WHERE blob_hash = ?");
+    used.bind(1, hash);
+    const bool stillUsed = used.executeStep();
+    tx.commit();
+    if (stillUsed) return std::nullopt;
+    return hash;
   });
 }
 

@@ -26,6 +26,9 @@ struct FileRow {
 [[nodiscard]] bool insertFile(Database& db, const FileRow& row);
 [[nodiscard]] std::optional<FileRow> findFile(Database& db, const std::string& key);
 [[nodiscard]] bool userExists(Database& db, std::int64_t userId);
+// Forgets a stored file; returns the hash of its bytes when no stored file uses them any more
+// (the caller removes the blob), nothing otherwise.
+[[nodiscard]] std::optional<std::string> deleteFile(Database& db, const std::string& key);
 
 struct PartUpload {
   std::string id;

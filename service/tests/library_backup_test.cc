@@ -39,9 +39,14 @@ class LibraryBackupTest : public ServiceTest {
     return out;
   }
 
+  Reply restoreStored(const std::string& key, const std::string& token) {
+    const std::string address = "http://127.0.0.1:" + std::to_string(service_->port()) + "/files/resource/" + key;
+    return post("/library/restore", {{"url", address}}, token);
+  }
+
   // Stores bytes through the upload host; the storage key.
-  std::string uploaded(const std::string& bytes) {
-    auto grant = get("/qiniu/token", {{"fileName", "note.txt"}, {"type", "0"}}, token_).data();
+  std::string uploaded(const std::string& bytes, const std::string& token = "") {
+    auto grant = get("/qiniu/token", {{"fileName", "note.txt"}, {"type", "0"}}, token.empty() ? token_ : token).data();
     httplib::Client client("127.0.0.1", service_->port());
     httplib::MultipartFormDataItems items{{"file", bytes, "note.txt", "application/octet-stream"},
                                           {"token", grant.value("token", ""), "", ""},
@@ -88,6 +93,25 @@ TEST_F(LibraryBackupTest, RestoringBringsBackWhatWasBackedUpAndKeepsTheSessionSi
 
   restartService();
   EXPECT_EQ(titles(token_), (std::vector<std::string>{"kept", "removed later"})) << "the restore is on disk";
+}
+
+// A backup too large for one request is uploaded to storage first and named by its address; the
+// stored copy goes once read, and only the owner's own copy is taken.
+TEST_F(LibraryBackupTest, ABackupStoredFirstRestoresAndIsThenForgotten) {
+  (void)memo("kept");
+  const auto removed = memo("removed later");
+  const std::string key = uploaded(backup(token_));
+  ASSERT_EQ(post("/search_engine/delete/" + removed, {}, token_).code(), 200);
+
+  auto reply = restoreStored(key, token_);
+  ASSERT_EQ(reply.code(), 200) << reply.body;
+  EXPECT_EQ(titles(token_), (std::vector<std::string>{"kept", "removed later"}));
+  EXPECT_EQ(storedFile(key), "");
+  EXPECT_EQ(restoreStored(key, token_).code(), 404);
+
+  const std::string other = signIn("other@example.org");
+  const std::string theirs = uploaded(backup(token_), other);
+  EXPECT_EQ(restoreStored(theirs, token_).code(), 404);
 }
 
 TEST_F(LibraryBackupTest, ArchivesThatAreNoBackupOfThisLibraryAreRefusedAndChangeNothing) {

@@ -3,11 +3,15 @@ import { Button, Input, Select } from 'antd';
 import { useEffect, useRef, useState } from 'react';
 import {
   BackupLibrary,
+  RESTORE_FORM_LIMIT,
   RestoreLibrary,
+  UploadFileType,
   clearToken,
   environment,
+  getFileUrl,
   isSuccess,
   readServiceSocketPort,
+  uploadFile,
 } from '../../client';
 import { queryClient } from '../../model/queryCache';
 import { libraryInfoQuery } from '../../model/serviceQueries';
@@ -61,6 +65,13 @@ function LanguageSection() {
   );
 }
 
+/** Sends the backup: in the request when it fits, else through private storage first. */
+async function restoreFrom(file: File) {
+  if (file.size <= RESTORE_FORM_LIMIT) return RestoreLibrary({ file });
+  const stored = await uploadFile({ file, type: UploadFileType.ImportFile, bucketPrivate: true });
+  return RestoreLibrary({ url: getFileUrl({ key: stored.key, isResource: true }) });
+}
+
 /** Backing up to a file and restoring from one; the service refuses anything but its own backup. */
 function BackupSection() {
   const { t } = useTranslation('settings');
@@ -88,7 +99,7 @@ function BackupSection() {
 
   const restore = async (file: File) => {
     toast.loading(t('zzhf正在恢复'), { key: 'library-restore' });
-    const reply = await RestoreLibrary(file).catch(() => null);
+    const reply = await restoreFrom(file).catch(() => null);
     if (reply && isSuccess(reply)) {
       toast.success(t('hfcg恢复成功'), { key: 'library-restore' });
       // Everything may have changed: every view reads the library again.
