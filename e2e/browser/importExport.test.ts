@@ -264,7 +264,7 @@ test.describe("import and export", () => {
     const toolbar = page.getByRole("toolbar", { name: "Batch Operation" });
     await toolbar.getByRole("checkbox").check();
     await toolbar.getByRole("button", { name: "Batch Operation" }).click();
-    await submenu(page, "Export").hover();
+    await submenu(page, "Export").hover({ force: true });
     const download = page.waitForEvent("download");
     await page
       .getByRole("menuitem", { name: "Export 3 items to Markdown", exact: true })
@@ -301,7 +301,7 @@ test.describe("import and export", () => {
     await expect(cardList(page)).toBeVisible();
 
     await cardNamed(page, "Lighthouse keeping").click({ button: "right" });
-    await submenu(page, "Copy").hover();
+    await submenu(page, "Copy").hover({ force: true });
     await page.getByRole("menuitem", { name: "Copy as Markdown", exact: true }).click();
     await expect(page.getByText("Copied", { exact: true })).toBeVisible();
     const expected = await api<string>(serviceOrigin, freshToken, "/search_engines/export/text", {
@@ -317,7 +317,7 @@ test.describe("import and export", () => {
     let downloaded = false;
     page.on("download", () => (downloaded = true));
     await cardNamed(page, "Gone before export").click({ button: "right" });
-    await submenu(page, "Export").hover();
+    await submenu(page, "Export").hover({ force: true });
     await page.getByRole("menuitem", { name: "Export as Markdown", exact: true }).click();
     const failed = page.getByRole("dialog", { name: "Failed to export" });
     await expect(failed.getByText(/Sorry, the export failed/)).toBeVisible();

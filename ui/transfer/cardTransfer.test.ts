@@ -11,7 +11,16 @@ const client = vi.hoisted(() => ({
 vi.mock('../client', async (original) => ({ ...(await original()), ...client }));
 const saved = vi.hoisted(() => ({ saveBlob: vi.fn(), downloadAs: vi.fn() }));
 vi.mock('../reader/saveFile', () => saved);
-const clipboard = vi.hoisted(() => ({ toClipboard: vi.fn() }));
+const clipboard = vi.hoisted(() => ({
+  toClipboard: vi.fn(),
+  // As the browser does: the write waits for the text and fails with it.
+  toClipboardWhenReady: vi.fn((text: Promise<string>) =>
+    text.then(
+      () => true,
+      () => false,
+    ),
+  ),
+}));
 vi.mock('../presentation/clipboard', () => clipboard);
 
 const { copyCardContent, exportCardContent, ExportRefused } = await import('./cardTransfer');
@@ -97,14 +106,13 @@ describe('copying content', () => {
     ],
   ])('after %s shows one result toast', async (_, reply, copies, shown) => {
     client.ExportBookmarkContentText.mockResolvedValue(reply);
-    clipboard.toClipboard.mockResolvedValue(true);
     await copyCardContent([card('1'), card('2')], 'html_snapshot');
     expect(client.ExportBookmarkContentText).toHaveBeenCalledWith({
       engineIds: ['1', '2'],
       type: 'html',
       snap: true,
     });
-    expect(clipboard.toClipboard).toHaveBeenCalledTimes(copies ? 1 : 0);
+    expect(await clipboard.toClipboardWhenReady.mock.results[0].value).toBe(copies);
     expect(toastTexts()).toEqual([shown]);
   });
 });

@@ -5,7 +5,7 @@ import {
   isSuccess,
 } from '../client';
 import type { Card } from '../model/wire';
-import { toClipboard } from '../presentation/clipboard';
+import { toClipboard, toClipboardWhenReady } from '../presentation/clipboard';
 import { tn } from '../presentation/i18n/translate';
 import { removeToast, showToast } from '../presentation/toast/toast';
 import { resourceFileName } from '../reader/articleMedia';
@@ -41,12 +41,16 @@ export async function copyCardLinks(cards: readonly Card[], form: LinkForm): Pro
 export async function copyCardContent(cards: readonly Card[], kind: ContentKind): Promise<void> {
   const key = freshToastKey();
   showToast('loading', card('zzfz正在复制'), { key, duration: 0 });
-  const reply = await ExportBookmarkContentText({
+  const text = ExportBookmarkContentText({
     engineIds: cards.map((one) => one.userSearchEngineID),
     ...contentWire(kind),
-  }).catch(() => undefined);
-  const text = reply && isSuccess(reply) ? reply.data.data : undefined;
-  const copied = typeof text === 'string' && (await toClipboard(text));
+  }).then((reply) => {
+    if (!isSuccess(reply) || typeof reply.data.data !== 'string') {
+      throw new Error('The service gave no text to copy');
+    }
+    return reply.data.data;
+  });
+  const copied = await toClipboardWhenReady(text);
   showToast(copied ? 'success' : 'error', card(copied ? 'yfz已复制' : 'fzsb复制失败'), {
     key,
     duration: 1,
