@@ -242,7 +242,7 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
       q.fullTextMode == FullText::None ? "" : fullTextExpression(q.fullText, q.fullTextMode == FullText::Prefix);
   // Search words without anything to match find nothing (not everything).
   if (q.fullTextMode != FullText::None && match.empty()) return CardPage{};
-  return db.locked([&](SQLite::Database& c) -> std::expected<CardPage, QueryError> {
+  return db.reading([&](SQLite::Database& c) -> std::expected<CardPage, QueryError> {
     CardPage page;
     const bool relevance = q.order == CardOrder::Relevance && !match.empty();
     // The total first; it then chooses how a search's page is read.
@@ -299,7 +299,7 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
 std::int64_t countCards(Database& db, std::int64_t userId, const CardQuery& q) {
   const std::string match =
       q.fullTextMode == FullText::None ? "" : fullTextExpression(q.fullText, q.fullTextMode == FullText::Prefix);
-  return db.locked([&](SQLite::Database& c) { return total(c, userId, q, match); });
+  return db.reading([&](SQLite::Database& c) { return total(c, userId, q, match); });
 }
 
 }  // namespace vantu::store

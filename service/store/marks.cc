@@ -180,7 +180,7 @@ std::expected<Mark, MarkError> createMark(Database& db, std::int64_t userId, con
 }
 
 std::expected<Mark, MarkError> getMark(Database& db, std::int64_t userId, std::int64_t markId) {
-  return db.locked([&](SQLite::Database& c) -> std::expected<Mark, MarkError> {
+  return db.reading([&](SQLite::Database& c) -> std::expected<Mark, MarkError> {
     auto mark = loadMark(c, userId, markId);
     if (!mark) return std::unexpected(MarkError::NotFound);
     return *mark;
@@ -260,7 +260,7 @@ std::int64_t deleteMarks(Database& db, std::int64_t userId, const std::vector<st
 }
 
 std::expected<MarkPage, MarkError> listMarks(Database& db, std::int64_t userId, const MarkQuery& q) {
-  return db.locked([&](SQLite::Database& c) -> std::expected<MarkPage, MarkError> {
+  return db.reading([&](SQLite::Database& c) -> std::expected<MarkPage, MarkError> {
     MarkPage page;
     Sql count = whereClause(userId, q);
     count.text = "SELECT COUNT(*)" + count.text;
@@ -290,7 +290,7 @@ std::expected<MarkPage, MarkError> listMarks(Database& db, std::int64_t userId, 
 }
 
 std::int64_t countMarks(Database& db, std::int64_t userId) {
-  return db.locked([&](SQLite::Database& c) {
+  return db.reading([&](SQLite::Database& c) {
     SQLite::Statement row(c, std::string("SELECT COUNT(*)") + kOwnMarks);
     row.bind(1, static_cast<int64_t>(userId));
     row.executeStep();
@@ -299,7 +299,7 @@ std::int64_t countMarks(Database& db, std::int64_t userId) {
 }
 
 std::vector<Mark> marksByIds(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids) {
-  return db.locked([&](SQLite::Database& c) {
+  return db.reading([&](SQLite::Database& c) {
     std::vector<Mark> marks;
     for (auto id : ids) {
       auto mark = loadMark(c, userId, id);
@@ -310,7 +310,7 @@ std::vector<Mark> marksByIds(Database& db, std::int64_t userId, const std::vecto
 }
 
 std::vector<Mark> cardMarks(Database& db, std::int64_t userId, std::int64_t cardId, Suggestions suggestions) {
-  return db.locked([&](SQLite::Database& c) {
+  return db.reading([&](SQLite::Database& c) {
     Sql sql;
     sql.add(std::string("SELECT ") + kMarkColumns + (suggestions == Suggestions::Include ? kVisibleMarks : kOwnMarks),
             userId)
@@ -320,7 +320,7 @@ std::vector<Mark> cardMarks(Database& db, std::int64_t userId, std::int64_t card
 }
 
 std::vector<std::int64_t> latestMarkedCardIds(Database& db, std::int64_t userId, int limit) {
-  return db.locked([&](SQLite::Database& c) {
+  return db.reading([&](SQLite::Database& c) {
     Sql sql;
     sql.add(std::string("SELECT m.card_id") + kOwnMarks, userId)
         .add(" GROUP BY m.card_id ORDER BY MAX(m.create_time) DESC, MAX(m.id) DESC LIMIT ?", std::int64_t{limit});

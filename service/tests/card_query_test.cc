@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <set>
+#include <thread>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -382,6 +384,40 @@ TEST_F(CardQueryTest, CursorPagingHoldsUnderInserts) {
           titles, [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; }));
     }
   }
+}
+
+// The same walk while another thread keeps adding cards: reads and writes run
+// on their own connections now, so each page is read beside the inserts.
+TEST_F(CardQueryTest, CursorPagingHoldsUnderConcurrentInserts) {
+  CardQuery q;
+  q.pageSize = 40;
+  std::vector<std::int64_t> before;
+  for (q.page = 1;; ++q.page) {
+    auto page = store::listCards(*db_, user_, q).value();
+    if (page.cards.empty()) break;
+    for (const auto& card : page.cards) before.push_back(card.id);
+  }
+  std::atomic<bool> done = false;
+  std::thread writer([&] {
+    for (int n = 0; !done; ++n) {
+      store::NewCard fresh;
+      fresh.type = store::CardType::Note;
+      fresh.title = std::string(kWords[n % std::size(kWords)]) + " concurrent";
+      ASSERT_TRUE(store::createCard(*db_, user_, fresh).has_value());
+    }
+  });
+  q.page = 1;
+  std::vector<std::int64_t> seen;
+  for (;;) {
+    auto page = store::listCards(*db_, user_, q).value();
+    if (page.cards.empty()) break;
+    for (const auto& card : page.cards) seen.push_back(card.id);
+    q.afterCardId = seen.back();
+  }
+  done = true;
+  writer.join();
+  // Cards added meanwhile are newer than every cursor, so the walk is the list as it was.
+  EXPECT_EQ(seen, before);
 }
 
 }  // namespace
