@@ -207,6 +207,21 @@ TEST_F(CardQueryTest, ListsAndSearchesMatchThePlainReading) {
          q.order = CardOrder::Relevance;
        },
        hits, " AND cards_fts MATCH '\"garden\"'", byRank},
+      {"best match, many hits",
+       [](CardQuery& q) {
+         q.fullText = "plentiful";
+         q.fullTextMode = FullText::Words;
+         q.order = CardOrder::Relevance;
+       },
+       hits, " AND cards_fts MATCH '\"plentiful\"'", byRank},
+      {"best match, many hits, starred",
+       [](CardQuery& q) {
+         q.fullText = "plentiful";
+         q.fullTextMode = FullText::Words;
+         q.starred = true;
+         q.order = CardOrder::Relevance;
+       },
+       hits, " AND cards_fts MATCH '\"plentiful\"' AND c.star = 1", byRank},
       {"prefix, best match",
        [](CardQuery& q) {
          q.fullText = "gar";
