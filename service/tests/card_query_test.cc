@@ -292,6 +292,28 @@ TEST_F(CardQueryTest, ListsAndSearchesMatchThePlainReading) {
   }
 }
 
+// Best match ranks the index's top hits of every user first: when another
+// user's cards fill them, the page comes from ranking this user's hits.
+TEST_F(CardQueryTest, BestMatchLooksPastAnotherUsersTopHits) {
+  const auto other = std::stoll(addUser(dir_, "other@example.org", "other password", "O").value());
+  for (int i = 0; i < 300; ++i) {
+    store::NewCard card;
+    card.type = store::CardType::Note;
+    card.title = "plentiful plentiful";  // ranks above every card of this user
+    ASSERT_TRUE(store::createCard(*db_, other, card).has_value());
+  }
+  CardQuery q;
+  q.fullText = "plentiful";
+  q.fullTextMode = FullText::Words;
+  q.order = CardOrder::Relevance;
+  std::int64_t total = -1;
+  const auto want = expected("FROM cards_fts JOIN cards c ON c.id = cards_fts.rowid",
+                             " AND cards_fts MATCH '\"plentiful\"'", "bm25(cards_fts, 10.0, 4.0, 3.0, 1.0), c.id DESC");
+  ASSERT_GT(want.size(), 2000u);  // enough hits for the top-hits plan
+  EXPECT_EQ(pages(q, total), want);
+  EXPECT_EQ(total, static_cast<std::int64_t>(want.size()));
+}
+
 // Chinese and Japanese are written without spaces: any word of them is found,
 // Latin joined to them still is, and broken UTF-8 does not stop the rest.
 TEST_F(CardQueryTest, UnspacedScriptsAreFoundByAnyWord) {
