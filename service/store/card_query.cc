@@ -27,6 +27,11 @@ const char* orderColumn(CardOrder order) {
   }
 }
 
+// The same order as a plain expression, which no index serves.
+std::string sortedOnceRead(CardOrder order) {
+  return order == CardOrder::Title ? "(+c.title) COLLATE NOCASE" : std::string("+") + orderColumn(order);
+}
+
 // The ids of cards whose `columns` (of the substring index) contain `keyword`,
 // case aside, as "SELECT … UNION SELECT …". LIKE's own wildcards in the keyword
 // need an ESCAPE clause, which the index cannot use: those scan its copy of the
@@ -338,7 +343,12 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
     if (relevance) {
       sql.add(" ORDER BY bm25(cards_fts, 10.0, 4.0, 3.0, 1.0), c.id DESC");
     } else {
-      sql.add(std::string(" ORDER BY ") + orderColumn(q.order) + direction + ", c.id" + direction);
+      // A few cards found by keyword or tag are sorted once read; walking the list's
+      // order index would test every card to find them. "+" keeps the index out.
+      const bool fewFound = match.empty() && page.total <= kFewHits &&
+                            (!q.keywordConditions.empty() || !q.keyword.empty() || (q.tagIds && !q.tagIds->empty()));
+      const std::string key = fewFound ? sortedOnceRead(q.order) : orderColumn(q.order);
+      sql.add(" ORDER BY " + key + direction + ", c.id" + direction);
     }
     sql.add(" LIMIT ?", q.pageSize);
     if (!q.afterCardId) sql.add(" OFFSET ?", (q.page - 1) * q.pageSize);

@@ -237,6 +237,15 @@ TEST_F(CardQueryTest, ListsAndSearchesMatchThePlainReading) {
        " AND (c.title LIKE '%quokka%' OR c.description LIKE '%quokka%' OR c.target_url LIKE '%quokka%' OR "
        "c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH '\"quokka\"'))",
        byDate},
+      {"smart folder keyword, by title",
+       [](CardQuery& q) {
+         q.keywordConditions = {{"quokka", 0}};
+         q.order = CardOrder::Title;
+       },
+       cards,
+       " AND (c.title LIKE '%quokka%' OR c.description LIKE '%quokka%' OR c.target_url LIKE '%quokka%' OR "
+       "c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH '\"quokka\"'))",
+       "c.title COLLATE NOCASE DESC, c.id DESC"},
       {"smart folder keyword under three characters, tags too",
        [](CardQuery& q) {
          q.keywordConditions = {{"rt", 0}};
