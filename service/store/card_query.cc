@@ -217,12 +217,16 @@ std::int64_t total(SQLite::Database& db, std::int64_t userId, const CardQuery& q
   return totals.getColumn(0).getInt64();
 }
 
-// Whether the list narrows nothing beyond the user's live cards (archived or not),
-// so nearly every full-text hit is one of its cards.
-bool onlyLiveCards(const CardQuery& q) {
-  return q.scope == CardScope::All && !q.folderId && !q.tagIds && !q.starred && !q.marked && !q.viewed &&
-         !q.createdSince && q.keywordConditions.empty() && q.types.empty() && q.keyword.empty();
+// Whether the list narrows the user's live cards (archived or not) by more than
+// a smart folder's keywords.
+bool narrowedBeyondKeywords(const CardQuery& q) {
+  return q.scope != CardScope::All || q.folderId || q.tagIds || q.starred || q.marked || q.viewed || q.createdSince ||
+         !q.types.empty() || !q.keyword.empty();
 }
+
+// Whether the list narrows nothing beyond the user's live cards, so nearly
+// every full-text hit is one of its cards.
+bool onlyLiveCards(const CardQuery& q) { return !narrowedBeyondKeywords(q) && q.keywordConditions.empty(); }
 
 // A best-match page read from the index's own ranking: the top hits of every
 // user are ranked without looking at their cards, and only those are checked
@@ -343,10 +347,12 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
     if (relevance) {
       sql.add(" ORDER BY bm25(cards_fts, 10.0, 4.0, 3.0, 1.0), c.id DESC");
     } else {
-      // A few cards found by keyword or tag are sorted once read; walking the list's
-      // order index would test every card to find them. "+" keeps the index out.
-      const bool fewFound = match.empty() && page.total <= kFewHits &&
-                            (!q.keywordConditions.empty() || !q.keyword.empty() || (q.tagIds && !q.tagIds->empty()));
+      // A few cards found by keywords alone are sorted once read; walking the
+      // list's order index would test every card to find them. "+" keeps the
+      // index out. With other conditions the keywords' cards can be many more
+      // than the list's, so those walk the index as before.
+      const bool fewFound = match.empty() && page.total <= kFewHits && !q.keywordConditions.empty() &&
+                            (q.keywordConditions.size() == 1 || !q.allKeywordConditions) && !narrowedBeyondKeywords(q);
       const std::string key = fewFound ? sortedOnceRead(q.order) : orderColumn(q.order);
       sql.add(" ORDER BY " + key + direction + ", c.id" + direction);
     }
