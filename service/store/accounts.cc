@@ -158,7 +158,7 @@ void createSession(Database& db, std::int64_t userId, const std::string& tokenHa
 }
 
 std::expected<std::int64_t, SessionError> sessionUser(Database& db, const std::string& tokenHash) {
-  return db.locked([&](SQLite::Database& c) -> std::expected<std::int64_t, SessionError> {
+  return db.reading([&](SQLite::Database& c) -> std::expected<std::int64_t, SessionError> {
     SQLite::Statement row(c, "SELECT user_id, expire_time FROM sessions WHERE token_hash = ?");
     row.bind(1, tokenHash.data(), static_cast<int>(tokenHash.size()));
     if (!row.executeStep()) return std::unexpected(SessionError::Unknown);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <initializer_list>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <SQLiteCpp/Statement.h>
 
@@ -24,6 +25,11 @@ const char* orderColumn(CardOrder order) {
     default:
       return "c.create_time";
   }
+}
+
+// The same order as a plain expression, which no index serves.
+std::string sortedOnceRead(CardOrder order) {
+  return order == CardOrder::Title ? "(+c.title) COLLATE NOCASE" : std::string("+") + orderColumn(order);
 }
 
 // The ids of cards whose `columns` (of the substring index) contain `keyword`,
@@ -93,6 +99,8 @@ void addKeywordConditions(Sql& sql, std::int64_t userId, const std::vector<Keywo
 // Up to this many hits a page of them is read from the hits; past it, walking
 // the user's cards in list order and checking each stops sooner.
 constexpr std::int64_t kFewHits = 2000;
+// The most top hits a best-match page checks against the list.
+constexpr std::int64_t kMostCandidates = 5000;
 
 // FROM and WHERE shared by the page and the count. `fromIndex` joins the
 // full-text hits first instead of testing each card against them.
@@ -209,6 +217,55 @@ std::int64_t total(SQLite::Database& db, std::int64_t userId, const CardQuery& q
   return totals.getColumn(0).getInt64();
 }
 
+// Whether the list narrows the user's live cards (archived or not) by more than
+// a smart folder's keywords.
+bool narrowedBeyondKeywords(const CardQuery& q) {
+  return q.scope != CardScope::All || q.folderId || q.tagIds || q.starred || q.marked || q.viewed || q.createdSince ||
+         !q.types.empty() || !q.keyword.empty();
+}
+
+// Whether the list narrows nothing beyond the user's live cards, so nearly
+// every full-text hit is one of its cards.
+bool onlyLiveCards(const CardQuery& q) { return !narrowedBeyondKeywords(q) && q.keywordConditions.empty(); }
+
+// A best-match page read from the index's own ranking: the top hits of every
+// user are ranked without looking at their cards, and only those are checked
+// against the list. Exact as long as enough of them are the list's; none when
+// too few are (the caller then ranks the list's hits itself).
+std::optional<std::vector<std::int64_t>> bestMatchFromTopHits(SQLite::Database& db, std::int64_t userId,
+                                                              const CardQuery& q, const std::string& match) {
+  const std::int64_t wanted = q.page * q.pageSize;
+  const std::int64_t candidates = 2 * wanted + 100;
+  // Deep pages would check thousands of ids at once; they rank the list's hits.
+  if (candidates > kMostCandidates) return std::nullopt;
+  SQLite::Statement top(db,
+                        "SELECT rowid FROM cards_fts WHERE cards_fts MATCH ? "
+                        "ORDER BY bm25(cards_fts, 10.0, 4.0, 3.0, 1.0), rowid DESC LIMIT ?");
+  top.bind(1, match);
+  top.bind(2, static_cast<int64_t>(candidates));
+  std::vector<std::int64_t> ranked;
+  while (top.executeStep()) ranked.push_back(top.getColumn(0).getInt64());
+  std::vector<std::int64_t> listed;
+  if (!ranked.empty()) {
+    Sql sql = whereClause(userId, q, "", false);
+    sql.text = "SELECT c.id" + sql.text + " AND c.id IN (" + rows::placeholders(ranked.size()) + ")";
+    for (auto id : ranked) sql.values.emplace_back(id);
+    SQLite::Statement ids(db, sql.text);
+    sql.bindTo(ids);
+    std::unordered_set<std::int64_t> theirs;
+    while (ids.executeStep()) theirs.insert(ids.getColumn(0).getInt64());
+    for (auto id : ranked)
+      if (theirs.contains(id)) listed.push_back(id);
+  }
+  // Every hit ranked, or the page lies within the ranked ones: anything left out ranks after them.
+  const bool complete = static_cast<std::int64_t>(ranked.size()) < candidates;
+  if (!complete && static_cast<std::int64_t>(listed.size()) < wanted) return std::nullopt;
+  const auto from = std::min<std::size_t>(listed.size(), static_cast<std::size_t>(wanted - q.pageSize));
+  const auto to = std::min<std::size_t>(listed.size(), static_cast<std::size_t>(wanted));
+  return std::vector<std::int64_t>(listed.begin() + static_cast<std::ptrdiff_t>(from),
+                                   listed.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
 }  // namespace
 
 std::string fullTextExpression(const std::string& text, bool prefixLast) {
@@ -242,7 +299,7 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
       q.fullTextMode == FullText::None ? "" : fullTextExpression(q.fullText, q.fullTextMode == FullText::Prefix);
   // Search words without anything to match find nothing (not everything).
   if (q.fullTextMode != FullText::None && match.empty()) return CardPage{};
-  return db.locked([&](SQLite::Database& c) -> std::expected<CardPage, QueryError> {
+  return db.reading([&](SQLite::Database& c) -> std::expected<CardPage, QueryError> {
     CardPage page;
     const bool relevance = q.order == CardOrder::Relevance && !match.empty();
     // The total first; it then chooses how a search's page is read.
@@ -252,6 +309,18 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
       // A full-text expression the index cannot run (we quote words, so this is rare).
       if (!match.empty()) return std::unexpected(QueryError::BadSearch);
       throw;
+    }
+    // Many hits: ranking them all against the list costs a lookup each; the
+    // index's top hits usually hold the page.
+    if (relevance && page.total > kFewHits && onlyLiveCards(q) && !q.afterCardId) {
+      try {
+        if (auto ids = bestMatchFromTopHits(c, userId, q, match)) {
+          page.cards = rowsInOrder(c, *ids);
+          return page;
+        }
+      } catch (const SQLite::Exception&) {
+        return std::unexpected(QueryError::BadSearch);
+      }
     }
     const bool fromIndex = relevance || (!match.empty() && page.total <= kFewHits);
     // The page's ids first, then their rows: sorting and skipping then move
@@ -278,7 +347,14 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
     if (relevance) {
       sql.add(" ORDER BY bm25(cards_fts, 10.0, 4.0, 3.0, 1.0), c.id DESC");
     } else {
-      sql.add(std::string(" ORDER BY ") + orderColumn(q.order) + direction + ", c.id" + direction);
+      // A few cards found by keywords alone are sorted once read; walking the
+      // list's order index would test every card to find them. "+" keeps the
+      // index out. With other conditions the keywords' cards can be many more
+      // than the list's, so those walk the index as before.
+      const bool fewFound = match.empty() && page.total <= kFewHits && !q.keywordConditions.empty() &&
+                            (q.keywordConditions.size() == 1 || !q.allKeywordConditions) && !narrowedBeyondKeywords(q);
+      const std::string key = fewFound ? sortedOnceRead(q.order) : orderColumn(q.order);
+      sql.add(" ORDER BY " + key + direction + ", c.id" + direction);
     }
     sql.add(" LIMIT ?", q.pageSize);
     if (!q.afterCardId) sql.add(" OFFSET ?", (q.page - 1) * q.pageSize);
@@ -299,7 +375,7 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
 std::int64_t countCards(Database& db, std::int64_t userId, const CardQuery& q) {
   const std::string match =
       q.fullTextMode == FullText::None ? "" : fullTextExpression(q.fullText, q.fullTextMode == FullText::Prefix);
-  return db.locked([&](SQLite::Database& c) { return total(c, userId, q, match); });
+  return db.reading([&](SQLite::Database& c) { return total(c, userId, q, match); });
 }
 
 }  // namespace vantu::store

@@ -156,7 +156,7 @@ std::expected<Card, CardError> createCard(Database& db, std::int64_t userId, con
 }
 
 std::expected<Card, CardError> getCard(Database& db, std::int64_t userId, std::int64_t cardId) {
-  return db.locked([&](SQLite::Database& c) -> std::expected<Card, CardError> {
+  return db.reading([&](SQLite::Database& c) -> std::expected<Card, CardError> {
     auto card = loadCard(c, userId, cardId);
     if (!card) return std::unexpected(CardError::NotFound);
     return *card;

@@ -1,8 +1,10 @@
 #include "store/database.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
+#include <thread>
 
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
@@ -37,15 +39,28 @@ bool migrate(SQLite::Database& db) {
   return true;
 }
 
+// Pages kept per connection (negative: KiB). The writer's cache serves the
+// index pages writes touch; each reader keeps less, as they add up.
+constexpr const char* kWriterCache = "PRAGMA cache_size = -32768";
+constexpr const char* kReaderCache = "PRAGMA cache_size = -8192";
+
+thread_local const Database* leaseOwner = nullptr;
+thread_local SQLite::Database* leaseConnection = nullptr;
+
 }  // namespace
 
-Database::Database(const std::filesystem::path& file)
-    : db_(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX) {}
+Database::Database(const std::filesystem::path& file, std::size_t readers)
+    : file_(file),
+      db_(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX),
+      maxReaders_(std::max<std::size_t>(1, readers)) {}
 
-std::expected<std::unique_ptr<Database>, DatabaseError> Database::create(const std::filesystem::path& file) {
+std::size_t Database::defaultReaders() { return std::max<std::size_t>(4, 2 * std::thread::hardware_concurrency()); }
+
+std::expected<std::unique_ptr<Database>, DatabaseError> Database::create(const std::filesystem::path& file,
+                                                                         std::size_t readers) {
   std::unique_ptr<Database> database;
   try {
-    database.reset(new Database(file));
+    database.reset(new Database(file, readers));
     // First, so a second connection opening while another writes waits instead of failing.
     database->db_.exec("PRAGMA busy_timeout = 5000");
     database->db_.exec("PRAGMA journal_mode = WAL");
@@ -53,8 +68,7 @@ std::expected<std::unique_ptr<Database>, DatabaseError> Database::create(const s
     // write survives power loss too, not only a crash of the process (NORMAL in WAL mode).
     database->db_.exec("PRAGMA synchronous = FULL");
     database->db_.exec("PRAGMA foreign_keys = ON");
-    // Room for the indexes and the full-text index's busiest pages of a large library.
-    database->db_.exec("PRAGMA cache_size = -32768");
+    database->db_.exec(kWriterCache);
     if (!registerWordTokenizer(database->db_.getHandle())) throw std::runtime_error("no full-text search in SQLite");
   } catch (const std::exception& e) {
     spdlog::error("cannot open {}: {}", file.string(), e.what());
@@ -62,6 +76,48 @@ std::expected<std::unique_ptr<Database>, DatabaseError> Database::create(const s
   }
   if (!migrate(database->db_)) return std::unexpected(DatabaseError::MigrationFailed);
   return database;
+}
+
+SQLite::Database* Database::acquireReader() {
+  std::unique_lock lock(poolMutex_);
+  readerFree_.wait(lock, [&] { return !idleReaders_.empty() || readers_.size() < maxReaders_; });
+  if (!idleReaders_.empty()) {
+    SQLite::Database* reader = idleReaders_.back();
+    idleReaders_.pop_back();
+    return reader;
+  }
+  // Opened on first need, so an idle service holds one connection's memory.
+  auto reader = std::make_unique<SQLite::Database>(file_.string(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
+  reader->exec("PRAGMA busy_timeout = 5000");
+  reader->exec(kReaderCache);
+  // The full-text queries parse their words with the index's tokenizer.
+  if (!registerWordTokenizer(reader->getHandle())) throw std::runtime_error("no full-text search in SQLite");
+  readers_.push_back(std::move(reader));
+  return readers_.back().get();
+}
+
+void Database::releaseReader(SQLite::Database* reader) {
+  {
+    std::scoped_lock lock(poolMutex_);
+    idleReaders_.push_back(reader);
+  }
+  readerFree_.notify_one();
+}
+
+Database::Lease::Lease(Database& db) : db_(db), connection_(leaseConnection), owner_(leaseOwner != &db) {
+  if (!owner_) return;
+  connection_ = db_.acquireReader();
+  previousOwner_ = leaseOwner;
+  previousConnection_ = leaseConnection;
+  leaseOwner = &db_;
+  leaseConnection = connection_;
+}
+
+Database::Lease::~Lease() {
+  if (!owner_) return;
+  leaseOwner = previousOwner_;
+  leaseConnection = previousConnection_;
+  db_.releaseReader(connection_);
 }
 
 std::int64_t nowMs() {

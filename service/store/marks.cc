@@ -185,7 +185,7 @@ std::expected<Mark, MarkError> createMark(Database& db, std::int64_t userId, con
 }
 
 std::expected<Mark, MarkError> getMark(Database& db, std::int64_t userId, std::int64_t markId) {
-  return db.locked([&](SQLite::Database& c) -> std::expected<Mark, MarkError> {
+  return db.reading([&](SQLite::Database& c) -> std::expected<Mark, MarkError> {
     auto mark = loadMark(c, userId, markId);
     if (!mark) return std::unexpected(MarkError::NotFound);
     return *mark;
@@ -265,7 +265,7 @@ std::int64_t deleteMarks(Database& db, std::int64_t userId, const std::vector<st
 }
 
 std::expected<MarkPage, MarkError> listMarks(Database& db, std::int64_t userId, const MarkQuery& q) {
-  return db.locked([&](SQLite::Database& c) -> std::expected<MarkPage, MarkError> {
+  return db.reading([&](SQLite::Database& c) -> std::expected<MarkPage, MarkError> {
     MarkPage page;
     Sql count = whereClause(userId, q);
     count.text = "SELECT COUNT(*)" + count.text;
@@ -295,7 +295,7 @@ std::expected<MarkPage, MarkError> listMarks(Database& db, std::int64_t userId, 
 }
 
 std::int64_t countMarks(Database& db, std::int64_t userId) {
-  return db.locked([&](SQLite::Database& c) {
+  return db.reading([&](SQLite::Database& c) {
     SQLite::Statement row(c, std::string("SELECT COUNT(*)") + kOwnMarks);
     row.bind(1, static_cast<int64_t>(userId));
     row.executeStep();
@@ -304,7 +304,7 @@ std::int64_t countMarks(Database& db, std::int64_t userId) {
 }
 
 std::vector<Mark> marksByIds(Database& db, std::int64_t userId, const std::vector<std::int64_t>& ids) {
-  return db.locked([&](SQLite::Database& c) {
+  return db.reading([&](SQLite::Database& c) {
     std::vector<Mark> marks;
     for (auto id : ids) {
       auto mark = loadMark(c, userId, id);
@@ -315,7 +315,7 @@ std::vector<Mark> marksByIds(Database& db, std::int64_t userId, const std::vecto
 }
 
 std::vector<Mark> cardMarks(Database& db, std::int64_t userId, std::int64_t cardId, Suggestions suggestions) {
-  return db.locked([&](SQLite::Database& c) {
+  return db.reading([&](SQLite::Database& c) {
     Sql sql;
     sql.add(std::string("SELECT ") + kMarkColumns + (suggestions == Suggestions::Include ? kVisibleMarks : kOwnMarks),
             userId)
@@ -325,7 +325,7 @@ std::vector<Mark> cardMarks(Database& db, std::int64_t userId, std::int64_t card
 }
 
 std::vector<std::int64_t> latestMarkedCardIds(Database& db, std::int64_t userId, int limit) {
-  return db.locked([&](SQLite::Database& c) {
+  return db.reading([&](SQLite::Database& c) {
     Sql sql;
     sql.add(std::string("SELECT m.card_id") + kOwnMarks, userId)
         .add(" GROUP BY m.card_id ORDER BY MAX(m.create_time) DESC, MAX(m.id) DESC LIMIT ?", std::int64_t{limit});

@@ -142,7 +142,7 @@ void applyConditions(CardQuery& query, const SmartConditions& k) {
 }
 
 std::vector<SmartFolder> listSmartFolders(Database& db, std::int64_t userId) {
-  return db.locked([&](SQLite::Database& c) {
+  return db.reading([&](SQLite::Database& c) {
     SQLite::Statement rows(
         c, std::string("SELECT ") + kColumns + " FROM smart_folders WHERE user_id = ? ORDER BY position, id");
     rows.bind(1, static_cast<int64_t>(userId));
@@ -153,7 +153,7 @@ std::vector<SmartFolder> listSmartFolders(Database& db, std::int64_t userId) {
 }
 
 std::optional<SmartFolder> findSmartFolder(Database& db, std::int64_t userId, std::int64_t id) {
-  return db.locked([&](SQLite::Database& c) { return load(c, userId, id); });
+  return db.reading([&](SQLite::Database& c) { return load(c, userId, id); });
 }
 
 SmartFolder createSmartFolder(Database& db, std::int64_t userId, const SmartFolderEdit& edit) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <set>
+#include <thread>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -205,6 +207,21 @@ TEST_F(CardQueryTest, ListsAndSearchesMatchThePlainReading) {
          q.order = CardOrder::Relevance;
        },
        hits, " AND cards_fts MATCH '\"garden\"'", byRank},
+      {"best match, many hits",
+       [](CardQuery& q) {
+         q.fullText = "plentiful";
+         q.fullTextMode = FullText::Words;
+         q.order = CardOrder::Relevance;
+       },
+       hits, " AND cards_fts MATCH '\"plentiful\"'", byRank},
+      {"best match, many hits, starred",
+       [](CardQuery& q) {
+         q.fullText = "plentiful";
+         q.fullTextMode = FullText::Words;
+         q.starred = true;
+         q.order = CardOrder::Relevance;
+       },
+       hits, " AND cards_fts MATCH '\"plentiful\"' AND c.star = 1", byRank},
       {"prefix, best match",
        [](CardQuery& q) {
          q.fullText = "gar";
@@ -220,6 +237,15 @@ TEST_F(CardQueryTest, ListsAndSearchesMatchThePlainReading) {
        " AND (c.title LIKE '%quokka%' OR c.description LIKE '%quokka%' OR c.target_url LIKE '%quokka%' OR "
        "c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH '\"quokka\"'))",
        byDate},
+      {"smart folder keyword, by title",
+       [](CardQuery& q) {
+         q.keywordConditions = {{"quokka", 0}};
+         q.order = CardOrder::Title;
+       },
+       cards,
+       " AND (c.title LIKE '%quokka%' OR c.description LIKE '%quokka%' OR c.target_url LIKE '%quokka%' OR "
+       "c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH '\"quokka\"'))",
+       "c.title COLLATE NOCASE DESC, c.id DESC"},
       {"smart folder keyword under three characters, tags too",
        [](CardQuery& q) {
          q.keywordConditions = {{"rt", 0}};
@@ -273,6 +299,28 @@ TEST_F(CardQueryTest, ListsAndSearchesMatchThePlainReading) {
     EXPECT_EQ(store::countCards(*db_, user_, q), static_cast<std::int64_t>(want.size())) << c.name;
     EXPECT_FALSE(want.empty()) << c.name;
   }
+}
+
+// Best match ranks the index's top hits of every user first: when another
+// user's cards fill them, the page comes from ranking this user's hits.
+TEST_F(CardQueryTest, BestMatchLooksPastAnotherUsersTopHits) {
+  const auto other = std::stoll(addUser(dir_, "other@example.org", "other password", "O").value());
+  for (int i = 0; i < 300; ++i) {
+    store::NewCard card;
+    card.type = store::CardType::Note;
+    card.title = "plentiful plentiful";  // ranks above every card of this user
+    ASSERT_TRUE(store::createCard(*db_, other, card).has_value());
+  }
+  CardQuery q;
+  q.fullText = "plentiful";
+  q.fullTextMode = FullText::Words;
+  q.order = CardOrder::Relevance;
+  std::int64_t total = -1;
+  const auto want = expected("FROM cards_fts JOIN cards c ON c.id = cards_fts.rowid",
+                             " AND cards_fts MATCH '\"plentiful\"'", "bm25(cards_fts, 10.0, 4.0, 3.0, 1.0), c.id DESC");
+  ASSERT_GT(want.size(), 2000u);  // enough hits for the top-hits plan
+  EXPECT_EQ(pages(q, total), want);
+  EXPECT_EQ(total, static_cast<std::int64_t>(want.size()));
 }
 
 // Chinese and Japanese are written without spaces: any word of them is found,
@@ -382,6 +430,40 @@ TEST_F(CardQueryTest, CursorPagingHoldsUnderInserts) {
           titles, [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; }));
     }
   }
+}
+
+// The same walk while another thread keeps adding cards: reads and writes run
+// on their own connections now, so each page is read beside the inserts.
+TEST_F(CardQueryTest, CursorPagingHoldsUnderConcurrentInserts) {
+  CardQuery q;
+  q.pageSize = 40;
+  std::vector<std::int64_t> before;
+  for (q.page = 1;; ++q.page) {
+    auto page = store::listCards(*db_, user_, q).value();
+    if (page.cards.empty()) break;
+    for (const auto& card : page.cards) before.push_back(card.id);
+  }
+  std::atomic<bool> done = false;
+  std::thread writer([&] {
+    for (int n = 0; !done; ++n) {
+      store::NewCard fresh;
+      fresh.type = store::CardType::Note;
+      fresh.title = std::string(kWords[n % std::size(kWords)]) + " concurrent";
+      ASSERT_TRUE(store::createCard(*db_, user_, fresh).has_value());
+    }
+  });
+  q.page = 1;
+  std::vector<std::int64_t> seen;
+  for (;;) {
+    auto page = store::listCards(*db_, user_, q).value();
+    if (page.cards.empty()) break;
+    for (const auto& card : page.cards) seen.push_back(card.id);
+    q.afterCardId = seen.back();
+  }
+  done = true;
+  writer.join();
+  // Cards added meanwhile are newer than every cursor, so the walk is the list as it was.
+  EXPECT_EQ(seen, before);
 }
 
 }  // namespace
