@@ -59,6 +59,22 @@ std::vector<Shape> shapes() {
                              return "<DT><A HREF=\"http://127.0.0.1:9/tags/" + std::to_string(n) + "\" TAGS=\"" + tags +
                                     "\">T</A>\n";
                            })},
+      {"a JSON list", fileOf(
+                          "[",
+                          [](int n) {
+                            return std::string(n ? "," : "") + "{\"url\":\"http://127.0.0.1:9/json/" +
+                                   std::to_string(n) + "\",\"title\":\"Page " + std::to_string(n) +
+                                   "\",\"tags\":[\"a\",\"b\"],\"folder\":\"F" + std::to_string(n / 1000) + "\"}\n";
+                          },
+                          "]")},
+      {"JSON nested without end", std::string(kFileBytes, '[')},
+      {"a CSV list", fileOf("url,title,tags,folder\n",
+                            [](int n) {
+                              return "http://127.0.0.1:9/csv/" + std::to_string(n) + ",\"Page, " + std::to_string(n) +
+                                     "\",\"a,b\",F" + std::to_string(n / 1000) + "\n";
+                            })},
+      {"one card of highlights", fileOf("# Card\n\n<http://127.0.0.1:9/marked>\n\n",
+                                        [](int n) { return "> passage " + std::to_string(n) + "\n\nnote\n\n"; })},
   };
 }
 
