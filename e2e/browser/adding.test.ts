@@ -1,7 +1,6 @@
-import { createServer, type Server } from "node:http";
-import type { AddressInfo } from "node:net";
 import { test, expect, type Page } from "./fixtures";
 import { addCard, addFolder, api, openList, signIn } from "./library";
+import { servePage } from "./staticServer";
 
 const ARTICLE = `<!doctype html><html><head><title>Tides of the Northern Sea</title>
 <meta name="description" content="How the moon moves the water along the coast."></head>
@@ -9,18 +8,6 @@ const ARTICLE = `<!doctype html><html><head><title>Tides of the Northern Sea</ti
 ${"<p>The tide rises twice a day along the northern coast, pulled by the moon and the sun. Fishermen plan their days around it and read the water as others read a clock.</p>".repeat(8)}
 </article></body></html>`;
 
-/** A loopback site with one article page. */
-async function articleSite(): Promise<{ server: Server; origin: string }> {
-  const server = createServer((request, response) => {
-    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-    response.end(ARTICLE);
-  });
-  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return {
-    server,
-    origin: `http://127.0.0.1:${(server.address() as AddressInfo).port}`,
-  };
-}
 
 /** An 8 × 8 blue PNG. */
 const PNG = Buffer.from(
@@ -56,7 +43,7 @@ test.describe("adding cards", () => {
     freshToken,
     snapshot,
   }) => {
-    const site = await articleSite();
+    const site = await servePage(ARTICLE);
     try {
       await signIn(page, appOrigin, freshToken);
       await addMenu(page, "添加链接");

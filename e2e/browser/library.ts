@@ -153,3 +153,20 @@ export async function openList(page: Page, appOrigin: string, path: string) {
   await page.goto(`${appOrigin}${path}`);
   await expect(page.getByRole('list', { name: '卡片列表' })).toBeVisible();
 }
+
+/** Opens `path` signed in with `token`, in English and the given theme. */
+export async function openSettings(
+  page: Page,
+  appOrigin: string,
+  token: string,
+  path: string,
+  theme: 'light' | 'dark' = 'light',
+) {
+  await page.addInitScript((look) => {
+    localStorage.setItem('vantu_language', 'en');
+    localStorage.setItem('theme', look);
+  }, theme);
+  await page.goto(`${appOrigin}/?token=${encodeURIComponent(token)}`);
+  await expect(page).toHaveURL(`${appOrigin}/inbox`);
+  if (path !== '/inbox') await page.goto(`${appOrigin}${path}`);
+}

@@ -2,7 +2,7 @@ import { createHash, randomUUID } from "node:crypto";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { expect, freshAccount, test, type Page } from "./fixtures";
-import { addCard, addFolder } from "./library";
+import { addCard, addFolder, openSettings } from "./library";
 
 const md5 = (text: string) => createHash("md5").update(text).digest("hex");
 
@@ -56,23 +56,6 @@ async function passwordSignIn(
     body: new URLSearchParams({ userName: email, password: md5(password) }),
   });
   return (await reply.json()) as { code: number };
-}
-
-/** Opens a settings page signed in with `token`, in English and the given theme. */
-async function openSettings(
-  page: Page,
-  appOrigin: string,
-  token: string,
-  path: string,
-  theme: "light" | "dark" = "light",
-) {
-  await page.addInitScript((look) => {
-    localStorage.setItem("vantu_language", "en");
-    localStorage.setItem("theme", look);
-  }, theme);
-  await page.goto(`${appOrigin}/?token=${encodeURIComponent(token)}`);
-  await expect(page).toHaveURL(`${appOrigin}/inbox`);
-  await page.goto(`${appOrigin}${path}`);
 }
 
 const accountPage = (page: Page) =>

@@ -1,8 +1,7 @@
 import { randomUUID } from "node:crypto";
-import { createServer, type Server } from "node:http";
-import type { AddressInfo } from "node:net";
 import { expect, freshAccount, test, type Page } from "./fixtures";
-import { addCard, addFolder, api, seedVariety } from "./library";
+import { addCard, addFolder, api, openSettings, seedVariety } from "./library";
+import { servePage } from "./staticServer";
 
 const ARTICLE = `<!doctype html><html><head><title>Migration of the Arctic Tern</title>
 <meta name="description" content="The longest journey of any bird, pole to pole."></head>
@@ -10,35 +9,6 @@ const ARTICLE = `<!doctype html><html><head><title>Migration of the Arctic Tern<
 ${"<p>Each year the arctic tern flies from its breeding grounds in the north to the edge of the southern ice and back again, a journey longer than any other bird makes. Ringed birds have been found thirty years later on the same beaches.</p>".repeat(8)}
 </article></body></html>`;
 
-/** A loopback site whose every page is the same article. */
-async function articleSite(): Promise<{ server: Server; origin: string }> {
-  const server = createServer((_, response) => {
-    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-    response.end(ARTICLE);
-  });
-  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return {
-    server,
-    origin: `http://127.0.0.1:${(server.address() as AddressInfo).port}`,
-  };
-}
-
-/** Opens a settings page signed in with `token`, in English and the given theme. */
-async function openSettings(
-  page: Page,
-  appOrigin: string,
-  token: string,
-  path: string,
-  theme: "light" | "dark" = "light",
-) {
-  await page.addInitScript((look) => {
-    localStorage.setItem("vantu_language", "en");
-    localStorage.setItem("theme", look);
-  }, theme);
-  await page.goto(`${appOrigin}/?token=${encodeURIComponent(token)}`);
-  await expect(page).toHaveURL(`${appOrigin}/inbox`);
-  await page.goto(`${appOrigin}${path}`);
-}
 
 interface CardDetail {
   finished: boolean;
@@ -177,7 +147,7 @@ test.describe("statistics, parsing rules, extensions", () => {
     freshToken,
     snapshot,
   }) => {
-    const site = await articleSite();
+    const site = await servePage(ARTICLE);
     try {
       const address = `${site.origin}/tern`;
       // Saved before any rule: the page is read into an article.
@@ -456,7 +426,7 @@ test.describe("statistics, parsing rules, extensions", () => {
     serviceOrigin,
     snapshot,
   }) => {
-    const site = await articleSite();
+    const site = await servePage(ARTICLE);
     try {
       const account = await freshAccount(serviceOrigin);
       const token = account.token;

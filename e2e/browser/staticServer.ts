@@ -73,3 +73,14 @@ export async function serveAssets(
   if (address === null || typeof address === 'string') throw new Error('static server has no port');
   return { server, origin: `http://127.0.0.1:${address.port}` };
 }
+
+/** A loopback site whose every page is `html`. Gives the server and its origin. */
+export async function servePage(html: string): Promise<{ server: Server; origin: string }> {
+  const server = createServer((_, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(html);
+  });
+  await new Promise<void>((ready) => server.listen(0, '127.0.0.1', ready));
+  const { port } = server.address() as { port: number };
+  return { server, origin: `http://127.0.0.1:${port}` };
+}
