@@ -39,12 +39,16 @@ const pageText = (entry) =>
 
 const PAGES = [
   // The owner of the embedded library: its address is shown masked.
-  ["account", "我的账户", ["o***r@vantu.local", "关联账号", "API 扩展"]],
+  ["account", "我的账户", ["o***r@vantu.local", "关联账号"]],
+  ["statistics", "数据统计", ["概览", "类型"]],
+  ["domain-list", "文章解析规则", ["黑名单", "白名单"]],
+  ["import-export", "导入导出", ["导入", "批量导出"]],
+  ["extensions", "扩展与自动化", ["API 扩展", "书签工具"]],
   ["vantu-ai", "Vantu AI", ["洞察语言", "问 AI 偏好", "AI 服务"]],
   ["apps", "插件与下载", ["浏览器扩展", "移动应用", "桌面应用"]],
   ["integrations", "集成", ["连接 Notion", "连接 Readwise", "未连接"]],
   // The embedded library's owner sees where it lives and may back it up.
-  ["library", "资料库", ["界面语言", "pro.vantu.desktop/library", "大小", "将资料库备份到文件"]],
+  ["library", "资料库", ["界面语言", "现在显示的是这台电脑上的资料库", "pro.vantu.desktop/library", "大小", "将资料库备份到文件"]],
   ["about", "关于 Vantu", [version, "support@vantu.example", "使用指南"]],
 ];
 
