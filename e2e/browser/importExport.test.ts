@@ -1,26 +1,9 @@
 import { readFileSync } from "node:fs";
 import { inflateRawSync } from "node:zlib";
 import { test, expect, type Page } from "./fixtures";
-import { addCard, api } from "./library";
+import { addCard, api, openSettings as open } from "./library";
 
 const PAGE = "/settings/import-export";
-
-/** Signs in with `token` in English and the given theme, and opens `path`. */
-async function open(
-  page: Page,
-  appOrigin: string,
-  token: string,
-  path: string,
-  theme: "light" | "dark" = "light",
-) {
-  await page.addInitScript((look) => {
-    localStorage.setItem("vantu_language", "en");
-    localStorage.setItem("theme", look);
-  }, theme);
-  await page.goto(`${appOrigin}/?token=${encodeURIComponent(token)}`);
-  await expect(page).toHaveURL(`${appOrigin}/inbox`);
-  if (path !== "/inbox") await page.goto(`${appOrigin}${path}`);
-}
 
 /** Moves between pages inside the interface, as the settings menu does (no page load). */
 const settingsEntry = (page: Page, name: string) =>
@@ -78,9 +61,21 @@ function unzip(bytes: Buffer): Map<string, string> {
   return entries;
 }
 
-/** A menu entry that opens a submenu (its arrow is named "right"). */
-const submenu = (page: Page, label: string) =>
-  page.getByRole("menuitem", { name: `${label} right`, exact: true });
+/**
+ * Picks `item` from the submenu of `label` (its arrow is named "right"); the submenu opens on
+ * hover once the menu has settled, so the hover is repeated until it shows.
+ */
+async function pickFromSubmenu(page: Page, label: string, item: string) {
+  const entry = page.getByRole("menuitem", { name: item, exact: true });
+  await expect(async () => {
+    await page
+      .getByRole("menuitem", { name: `${label} right`, exact: true })
+      .hover({ force: true, timeout: 1000 });
+    await expect(entry).toBeVisible({ timeout: 1000 });
+  }).toPass({ timeout: 15_000 });
+  // The submenu may still slide under the pointer: the item is chosen by its own click event.
+  await entry.dispatchEvent("click");
+}
 
 /** Saves a picture once a dialog's zoom-in (0.2 s) is over. */
 async function pictureOfDialog(page: Page, snapshot: (name: string) => Promise<void>, name: string) {
@@ -264,11 +259,8 @@ test.describe("import and export", () => {
     const toolbar = page.getByRole("toolbar", { name: "Batch Operation" });
     await toolbar.getByRole("checkbox").check();
     await toolbar.getByRole("button", { name: "Batch Operation" }).click();
-    await submenu(page, "Export").hover({ force: true });
     const download = page.waitForEvent("download");
-    await page
-      .getByRole("menuitem", { name: "Export 3 items to Markdown", exact: true })
-      .click();
+    await pickFromSubmenu(page, "Export", "Export 3 items to Markdown");
     const file = await download;
     expect(file.suggestedFilename()).toBe("Batch ExportArticle-Uncategorized.zip");
     const entries = unzip(readFileSync((await file.path())!));
@@ -301,8 +293,7 @@ test.describe("import and export", () => {
     await expect(cardList(page)).toBeVisible();
 
     await cardNamed(page, "Lighthouse keeping").click({ button: "right" });
-    await submenu(page, "Copy").hover({ force: true });
-    await page.getByRole("menuitem", { name: "Copy as Markdown", exact: true }).click();
+    await pickFromSubmenu(page, "Copy", "Copy as Markdown");
     await expect(page.getByText("Copied", { exact: true })).toBeVisible();
     const expected = await api<string>(serviceOrigin, freshToken, "/search_engines/export/text", {
       engineIds: id,
@@ -312,13 +303,16 @@ test.describe("import and export", () => {
     expect(expected).toContain("Trim the wick at dusk.");
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(expected);
 
+    // The copy's submenu closes with its menu before the next one opens.
+    await page.mouse.move(0, 0);
+    await expect(page.getByRole("menuitem", { name: "Copy as Markdown" })).toBeHidden();
+
     // The service no longer has the card: it answers with an error, which is never saved.
     await api(serviceOrigin, freshToken, `/search_engine/delete/${doomed}`, {});
     let downloaded = false;
     page.on("download", () => (downloaded = true));
     await cardNamed(page, "Gone before export").click({ button: "right" });
-    await submenu(page, "Export").hover({ force: true });
-    await page.getByRole("menuitem", { name: "Export as Markdown", exact: true }).click();
+    await pickFromSubmenu(page, "Export", "Export as Markdown");
     const failed = page.getByRole("dialog", { name: "Failed to export" });
     await expect(failed.getByText(/Sorry, the export failed/)).toBeVisible();
     await pictureOfDialog(page, snapshot, "export-error-light");
