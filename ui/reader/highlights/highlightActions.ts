@@ -15,7 +15,7 @@ import { tn } from '../../presentation/i18n/translate';
 import { showToast } from '../../presentation/toast/toast';
 import { saveBlob } from '../saveFile';
 import { markExportName, markLinksText, type MarkLinkForm } from './markRules';
-import { toClipboard } from '../../presentation/clipboard';
+import { toClipboard, toClipboardWhenReady } from '../../presentation/clipboard';
 
 /* What the mark cards and the batch bar do to marks: each sends its request and patches the list. */
 
@@ -42,12 +42,16 @@ export async function copyMarks(marks: readonly Mark[], form: MarkCopyForm): Pro
   }
   const key = 'copy-marks';
   showToast('loading', t('zzfz正在复制'), { key });
-  const reply = await exportMarksText(
+  // The write starts inside the click: WebKit refuses one made after the service's reply.
+  const text = exportMarksText(
     marks.map((mark) => mark.markID),
     form,
-  ).catch(() => undefined);
-  const text = reply && isSuccess(reply) ? reply.data.data : undefined;
-  const copied = typeof text === 'string' && (await toClipboard(text));
+  ).then((reply) => {
+    if (!isSuccess(reply) || typeof reply.data.data !== 'string')
+      throw new Error('no text to copy');
+    return reply.data.data;
+  });
+  const copied = await toClipboardWhenReady(text);
   showToast(copied ? 'success' : 'error', t(copied ? 'yfz已复制' : 'fzsb复制失败'), {
     key,
     duration: 1,

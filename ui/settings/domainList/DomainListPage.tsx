@@ -6,6 +6,7 @@ import { takeDomainInfo } from '../../model/keys';
 import { domainListQuery } from '../../model/serviceQueries';
 import { EmptyState } from '../../presentation/components/EmptyState';
 import { IconButton } from '../../presentation/components/IconButton';
+import { SiteIcon } from '../../presentation/components/SiteIcon';
 import { SkeletonRows } from '../../presentation/components/SkeletonRows';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { Icon } from '../../shell/icons/Icon';
@@ -19,30 +20,14 @@ import './domainList.css';
 
 const openAdd = (state: AddRuleState) => openSettingDialog('AddParsingRule', state);
 
-/** A site's icon: the entry's own, else the site's conventional one, else the link glyph. */
-function RuleIcon({ entry }: { entry: ArticleSite }) {
-  const [failed, setFailed] = useState(false);
-  let src = typeof entry.favicon === 'string' ? entry.favicon : '';
-  if (!src) {
-    try {
-      src = `${new URL(entry.url).origin}/favicon.ico`;
-    } catch {
-      src = '';
-    }
+/** The entry's own icon, else the site's conventional one. */
+function ruleIconSource(entry: ArticleSite): string {
+  if (typeof entry.favicon === 'string' && entry.favicon) return entry.favicon;
+  try {
+    return `${new URL(entry.url).origin}/favicon.ico`;
+  } catch {
+    return '';
   }
-  if (!src || failed)
-    return <Icon name="icon_type_link" size={16} className="parsing-rule__icon" />;
-  return (
-    <img
-      className="parsing-rule__icon"
-      src={src}
-      alt=""
-      width={16}
-      height={16}
-      loading="lazy"
-      onError={() => setFailed(true)}
-    />
-  );
 }
 
 /** One list's tab: its add button, then its entries or "No items". */
@@ -89,7 +74,7 @@ function RuleListTab({ list }: { list: RuleList }) {
         >
           {entries.data.map((entry) => (
             <li key={entry.id} className="parsing-rule">
-              <RuleIcon entry={entry} />
+              <SiteIcon src={ruleIconSource(entry)} />
               <a
                 className="parsing-rule__url"
                 href={entry.url}

@@ -1,10 +1,10 @@
 import { useQuery } from '@tanstack/react-query';
 import { Button } from 'antd';
-import { useState } from 'react';
 import { SmartFolderDialog } from '../../insight/smartFolders/SmartFolderDialog';
 import { openCreate } from '../../insight/smartFolders/smartFolderDialog';
 import { statisticsQuery } from '../../model/libraryQueries';
 import { EmptyState } from '../../presentation/components/EmptyState';
+import { SiteIcon } from '../../presentation/components/SiteIcon';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
 import { Icon } from '../../shell/icons/Icon';
 import { openOutside } from '../../workspace/cardList/cardActions';
@@ -12,24 +12,6 @@ import { SectionCard, SettingsPage } from '../blocks/SectionCard';
 import { siteSmartFolder, statisticsView, type SiteCount } from './statisticsData';
 import { TypesChart } from './TypesChart';
 import './statistics.css';
-
-/** A site's icon; the link glyph when the site has none. */
-function SiteIcon({ src }: { src: string }) {
-  const [failed, setFailed] = useState(false);
-  if (!src || failed)
-    return <Icon name="icon_type_link" size={16} className="statistics-site__icon" />;
-  return (
-    <img
-      className="statistics-site__icon"
-      src={src}
-      alt=""
-      width={16}
-      height={16}
-      loading="lazy"
-      onError={() => setFailed(true)}
-    />
-  );
-}
 
 /** A list of sites with their counts; each offers a smart folder of its cards. */
 function SiteList({ title, sites }: { title: string; sites: SiteCount[] }) {
