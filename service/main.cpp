@@ -120,6 +120,16 @@ int main(int argc, char** argv) {
   serveCommand->add_option("--smtp-from", options.smtp.from);
   serveCommand->add_flag("--fetch-internal", options.fetchInternalAddresses,
                          "Let saved pages and images come from loopback and private addresses");
+  auto* notionClient =
+      serveCommand->add_option("--notion-client-id", options.notion.clientId,
+                               "Notion integration to sync with (its secret in VANTU_NOTION_CLIENT_SECRET)");
+  auto* notionRedirect =
+      serveCommand->add_option("--notion-redirect", options.notion.redirectUri,
+                               "The redirect address registered with it: <public address>/c/api/notion/callback");
+  notionClient->needs(notionRedirect);
+  notionRedirect->needs(notionClient);
+  serveCommand->add_option("--notion-api", options.notion.api, "Notion's API address")->capture_default_str();
+  serveCommand->add_option("--readwise-api", options.readwise.api, "Readwise to sync with, e.g. https://readwise.io");
 
   auto* user = app.add_subcommand("user", "Manage accounts");
   user->require_subcommand(1);
@@ -157,6 +167,12 @@ int main(int argc, char** argv) {
   if (*serveCommand) {
     // The SMTP password comes from the environment, never from the command line.
     if (const char* smtpPassword = std::getenv("VANTU_SMTP_PASSWORD")) options.smtp.password = smtpPassword;
+    if (const char* notionSecret = std::getenv("VANTU_NOTION_CLIENT_SECRET"))
+      options.notion.clientSecret = notionSecret;
+    if (!options.notion.clientId.empty() && options.notion.clientSecret.empty()) {
+      std::cerr << "vantu-service: --notion-client-id needs VANTU_NOTION_CLIENT_SECRET\n";
+      return 2;
+    }
     options.socketPingInterval = std::chrono::milliseconds(pingInterval);
     options.socketPingTimeout = std::chrono::milliseconds(pingTimeout);
     if (!splitListen(listen, options.host, options.port)) {

@@ -17,6 +17,7 @@
 #include "socket/socket_server.h"
 #include "store/accounts.h"
 #include "store/oauth_clients.h"
+#include "sync/sync_services.h"
 #include "work/recycle_purge.h"
 
 namespace vantu {
@@ -82,12 +83,27 @@ struct Service::State {
         pages(*db, files.blobs, pageQueue, fetchScope()),
         imports(*db, importQueue, pages, events),
         insight(*db, insightQueue),
-        syncDestination(*db),
-        syncs(*db, syncQueue, syncDestination),
+        syncServices(*db, sealer, options.notion, options.readwise,
+                     [this](std::chrono::milliseconds time) { return syncQueue.sleepFor(time); }),
+        syncs(*db, syncQueue, syncServices.notion(), syncServices.readwise()),
         exportMail(options.dataDir / kOutboxDir, options.smtp),
         recyclePurge(*db, files.blobs, store::nowMs),
-        backend{*db,     passwords, signIns,    codes,  sealer,       pages,           imports,
-                insight, syncs,     exportMail, events, fetchScope(), options.dataDir, options.libraryOwner},
+        backend{*db,
+                passwords,
+                signIns,
+                codes,
+                sealer,
+                pages,
+                imports,
+                insight,
+                syncs,
+                exportMail,
+                events,
+                fetchScope(),
+                options.dataDir,
+                options.libraryOwner,
+                syncServices.notionApi(),
+                syncServices.readwiseApi()},
         router(server, "/c/api", api::authenticator(backend)),
         oauthRouter(server, "/c", api::authenticator(backend)) {}
 
@@ -119,7 +135,7 @@ struct Service::State {
   fetch::PageWorker pages;
   transfer::ImportWorker imports;
   ai::InsightWorker insight;
-  sync::StandInDestination syncDestination;
+  sync::SyncServices syncServices;
   sync::SyncWorker syncs;
   mail::ExportMailer exportMail;
   work::RecyclePurge recyclePurge;

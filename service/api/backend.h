@@ -17,6 +17,8 @@
 #include "socket/event_hub.h"
 #include "store/cards.h"
 #include "store/database.h"
+#include "sync/notion_api.h"
+#include "sync/readwise_api.h"
 #include "sync/sync_worker.h"
 #include "transfer/import_worker.h"
 
@@ -36,7 +38,9 @@ struct Backend {
   socket::EventHub& events;
   fetch::AddressScope fetchScope;  // for every fetch made on a user's behalf
   std::filesystem::path dataDir;
-  std::string libraryOwner;  // e-mail address of the account that may back up and restore the library
+  std::string libraryOwner;       // e-mail address of the account that may back up and restore the library
+  const sync::NotionApi* notion;  // Notion itself when configured; nothing: the stand-in
+  const sync::ReadwiseApi* readwise;
 };
 
 // Session lifetimes: a chosen "stay signed in" (and the sign-in package, which

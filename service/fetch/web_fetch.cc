@@ -55,7 +55,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     // A streamed body is handed on at once, so an error status must stop it before.
     long status = 0;
     curl_easy_getinfo(transfer->curl, CURLINFO_RESPONSE_CODE, &status);
-    if (transfer->request->onBody && (status < 200 || status >= 300)) {
+    if (transfer->request->onBody && !transfer->request->anyStatus && (status < 200 || status >= 300)) {
       transfer->badStatus = true;
       return 0;
     }
@@ -221,11 +221,16 @@ std::expected<FetchResponse, FetchError> fetchUrl(const FetchRequest& request) {
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.postBody->data());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postBody->size()));
   }
+  if (!request.method.empty()) curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   const CURLcode result = curl_easy_perform(c);
   if (result != CURLE_OK) return std::unexpected(errorOf(result, transfer));
   FetchResponse response;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
-  if (response.status < 200 || response.status >= 300) return std::unexpected(FetchError::HttpStatus);
+  if (!request.anyStatus && (response.status < 200 || response.status >= 300)) {
+    return std::unexpected(FetchError::HttpStatus);
+  }
+  curl_off_t retryAfter = 0;
+  if (curl_easy_getinfo(c, CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK) response.retryAfterSeconds = retryAfter;
   const char* type = nullptr;
   curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type);
   response.contentType = type ? type : "";

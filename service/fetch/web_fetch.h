@@ -37,6 +37,10 @@ struct FetchRequest {
   // A POST of this body instead of a GET, with these further "Name: value" headers.
   std::optional<std::string> postBody;
   std::vector<std::string> headers;
+  // Another method ("PATCH", "DELETE"), with postBody when it sends one.
+  std::string method;
+  // Every status's reply is returned, not only a 2xx one: a web API's errors are read.
+  bool anyStatus = false;
   // Receives a 2xx body as it arrives instead of keeping it; false abandons the transfer.
   std::function<bool(std::string_view chunk)> onBody;
 };
@@ -47,6 +51,7 @@ struct FetchResponse {
   std::string contentType;  // as sent
   std::string finalUrl;     // after redirects
   std::string body;
+  long retryAfterSeconds = 0;  // a 429 or 503's Retry-After, when it sent one
 };
 
 enum class FetchError {

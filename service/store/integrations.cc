@@ -3,6 +3,7 @@
 #include <array>
 
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 
 namespace vantu::store {
 namespace {
@@ -43,6 +44,14 @@ TargetColumns columnsOf(SyncTarget target) {
   return {"readwise_sync", "", "fail"};
 }
 
+// A connection's end, or a new one, leaves nothing of the old workspace's pages behind.
+void forgetRemoteItems(SQLite::Database& c, std::int64_t userId, const char* destinationPattern) {
+  SQLite::Statement remove(c, "DELETE FROM remote_synced_items WHERE user_id = ? AND destination LIKE ?");
+  remove.bind(1, static_cast<int64_t>(userId));
+  remove.bind(2, destinationPattern);
+  remove.exec();
+}
+
 }  // namespace
 
 std::optional<NotionSync> notionSync(Database& db, std::int64_t userId) {
@@ -53,11 +62,12 @@ std::optional<NotionSync> notionSync(Database& db, std::int64_t userId) {
         "collections_last_sync_time, collections_reset_time, collections_last_sync_error, "
         "collections_last_sync_count, annotations_enable, annotations_database_id, annotations_last_sync_result, "
         "annotations_last_sync_time, annotations_reset_time, annotations_last_sync_error, "
-        "annotations_last_sync_count, group_ids, star_target, sync_all, update_time FROM notion_sync "
+        "annotations_last_sync_count, group_ids, star_target, sync_all, update_time, sealed_token FROM notion_sync "
         "WHERE user_id = ?");
     row.bind(1, static_cast<int64_t>(userId));
     if (!row.executeStep()) return std::nullopt;
     return NotionSync{row.getColumn(0).getString(),
+                      row.getColumn(19).getString(),
                       readKind(row, 1),
                       readKind(row, 8),
                       row.getColumn(15).getString(),
@@ -67,22 +77,30 @@ std::optional<NotionSync> notionSync(Database& db, std::int64_t userId) {
   });
 }
 
-void connectNotion(Database& db, std::int64_t userId, const std::string& workspace) {
+void connectNotion(Database& db, std::int64_t userId, const std::string& workspace, const std::string& sealedToken) {
   db.locked([&](SQLite::Database& c) {
-    SQLite::Statement replace(c,
-                              "INSERT OR REPLACE INTO notion_sync (user_id, workspace, update_time) VALUES (?, ?, ?)");
+    SQLite::Transaction transaction(c);
+    SQLite::Statement replace(
+        c, "INSERT OR REPLACE INTO notion_sync (user_id, workspace, sealed_token, update_time) VALUES (?, ?, ?, ?)");
     replace.bind(1, static_cast<int64_t>(userId));
     replace.bind(2, workspace);
-    replace.bind(3, static_cast<int64_t>(nowMs()));
+    replace.bind(3, sealedToken);
+    replace.bind(4, static_cast<int64_t>(nowMs()));
     replace.exec();
+    forgetRemoteItems(c, userId, "notion:%");
+    transaction.commit();
   });
 }
 
 bool disconnectNotion(Database& db, std::int64_t userId) {
   return db.locked([&](SQLite::Database& c) {
+    SQLite::Transaction transaction(c);
     SQLite::Statement remove(c, "DELETE FROM notion_sync WHERE user_id = ?");
     remove.bind(1, static_cast<int64_t>(userId));
-    return remove.exec() > 0;
+    const bool removed = remove.exec() > 0;
+    forgetRemoteItems(c, userId, "notion:%");
+    transaction.commit();
+    return removed;
   });
 }
 
@@ -156,9 +174,13 @@ void connectReadwise(Database& db, std::int64_t userId, const std::string& seale
 
 bool disconnectReadwise(Database& db, std::int64_t userId) {
   return db.locked([&](SQLite::Database& c) {
+    SQLite::Transaction transaction(c);
     SQLite::Statement remove(c, "DELETE FROM readwise_sync WHERE user_id = ?");
     remove.bind(1, static_cast<int64_t>(userId));
-    return remove.exec() > 0;
+    const bool removed = remove.exec() > 0;
+    forgetRemoteItems(c, userId, "readwise");
+    transaction.commit();
+    return removed;
   });
 }
 

@@ -28,6 +28,7 @@ struct SyncKind {
 
 struct NotionSync {
   std::string workspace;
+  std::string sealedToken;  // the workspace's access token at Notion itself; empty at the stand-in
   SyncKind collections;
   SyncKind annotations;
   std::string groupIds;
@@ -50,8 +51,9 @@ enum class SyncTarget { NotionCollections, NotionAnnotations, Readwise };
 
 [[nodiscard]] std::optional<NotionSync> notionSync(Database& db, std::int64_t userId);
 // Connects (or reconnects, starting over) the user's workspace.
-void connectNotion(Database& db, std::int64_t userId, const std::string& workspace);
-// False when the user has no connection.
+void connectNotion(Database& db, std::int64_t userId, const std::string& workspace,
+                   const std::string& sealedToken = "");
+// False when the user has no connection. Disconnecting forgets what the syncs made there.
 bool disconnectNotion(Database& db, std::int64_t userId);
 // Binds a kind to a database and records its sync as pending; `reset` also stamps the reset time.
 void bindNotionDatabase(Database& db, std::int64_t userId, NotionKind kind, const std::string& databaseId, bool reset,
@@ -71,6 +73,7 @@ struct ReadwiseSync {
 [[nodiscard]] std::optional<ReadwiseSync> readwiseSync(Database& db, std::int64_t userId);
 // Stores the sealed token and records a pending sync.
 void connectReadwise(Database& db, std::int64_t userId, const std::string& sealedToken, std::int64_t now);
+// Disconnecting forgets what the syncs made there.
 bool disconnectReadwise(Database& db, std::int64_t userId);
 // Stamps the reset time and records a pending sync; false when not connected.
 bool resetReadwise(Database& db, std::int64_t userId, std::int64_t now);

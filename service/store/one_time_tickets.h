@@ -12,7 +12,7 @@ namespace vantu::store {
 
 struct TicketRecord {
   std::optional<std::int64_t> userId;  // the user it was issued to, if any
-  std::string bound;                   // the value it must be presented with
+  std::string bound;  // the value it must be presented with (a captcha), or carries (Notion: the asking origin)
 };
 
 void storeTicket(Database& db, const std::string& ticketHash, const std::string& purpose, const TicketRecord& record,

@@ -96,4 +96,46 @@ void storeStandInItems(Database& db, std::int64_t userId, const std::string& des
   });
 }
 
+std::vector<RemoteItem> remoteItems(Database& db, std::int64_t userId, const std::string& destination) {
+  return db.reading([&](SQLite::Database& c) {
+    SQLite::Statement rows(c,
+                           "SELECT remote_id, item_kind, item_id, update_time FROM remote_synced_items "
+                           "WHERE user_id = ? AND destination = ?");
+    rows.bind(1, static_cast<int64_t>(userId));
+    rows.bind(2, destination);
+    std::vector<RemoteItem> items;
+    while (rows.executeStep()) {
+      items.push_back({rows.getColumn(0).getString(), rows.getColumn(1).getString(), rows.getColumn(2).getInt64(),
+                       rows.getColumn(3).getInt64()});
+    }
+    return items;
+  });
+}
+
+void recordRemoteItem(Database& db, std::int64_t userId, const std::string& destination, const RemoteItem& item) {
+  db.locked([&](SQLite::Database& c) {
+    SQLite::Statement upsert(c,
+                             "INSERT OR REPLACE INTO remote_synced_items (user_id, destination, remote_id, item_kind, "
+                             "item_id, update_time) VALUES (?, ?, ?, ?, ?, ?)");
+    upsert.bind(1, static_cast<int64_t>(userId));
+    upsert.bind(2, destination);
+    upsert.bind(3, item.remoteId);
+    upsert.bind(4, item.kind);
+    upsert.bind(5, static_cast<int64_t>(item.itemId));
+    upsert.bind(6, static_cast<int64_t>(item.updateTime));
+    upsert.exec();
+  });
+}
+
+void forgetRemoteItem(Database& db, std::int64_t userId, const std::string& destination, const std::string& remoteId) {
+  db.locked([&](SQLite::Database& c) {
+    SQLite::Statement remove(c,
+                             "DELETE FROM remote_synced_items WHERE user_id = ? AND destination = ? AND remote_id = ?");
+    remove.bind(1, static_cast<int64_t>(userId));
+    remove.bind(2, destination);
+    remove.bind(3, remoteId);
+    remove.exec();
+  });
+}
+
 }  // namespace vantu::store

@@ -31,4 +31,16 @@ struct SyncItem {
 void storeStandInItems(Database& db, std::int64_t userId, const std::string& destination,
                        const std::vector<SyncItem>& items, bool replace);
 
+// What a user's syncs made at Notion or Readwise themselves (see migration 021).
+struct RemoteItem {
+  std::string remoteId;
+  std::string kind;  // "card" or "mark"; empty for a Readwise highlight
+  std::int64_t itemId = 0;
+  std::int64_t updateTime = 0;  // the version the remote copy shows
+};
+
+[[nodiscard]] std::vector<RemoteItem> remoteItems(Database& db, std::int64_t userId, const std::string& destination);
+void recordRemoteItem(Database& db, std::int64_t userId, const std::string& destination, const RemoteItem& item);
+void forgetRemoteItem(Database& db, std::int64_t userId, const std::string& destination, const std::string& remoteId);
+
 }  // namespace vantu::store

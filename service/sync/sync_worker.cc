@@ -8,15 +8,10 @@ namespace {
 constexpr const char* kInterrupted = "The sync was interrupted; please try again.";
 
 // What a target sends and where; nothing when it is no longer connected or enabled.
-struct Batch {
-  std::string destination;
-  std::vector<store::SyncItem> items;
-};
-
-std::optional<Batch> gather(store::Database& db, std::int64_t userId, store::SyncTarget target) {
+std::optional<SyncBatch> gather(store::Database& db, std::int64_t userId, store::SyncTarget target, bool replace) {
   if (target == store::SyncTarget::Readwise) {
     if (!store::readwiseSync(db, userId)) return std::nullopt;
-    return Batch{"readwise", store::marksToSync(db, userId)};
+    return SyncBatch{"readwise", "mark", store::marksToSync(db, userId), replace};
   }
   const auto notion = store::notionSync(db, userId);
   if (!notion) return std::nullopt;
@@ -25,14 +20,13 @@ std::optional<Batch> gather(store::Database& db, std::int64_t userId, store::Syn
   if (!kind.enable) return std::nullopt;
   auto items = cards ? store::cardsToSync(db, userId, {notion->syncAll, notion->starTarget, notion->groupIds})
                      : store::marksToSync(db, userId);
-  return Batch{"notion:" + kind.databaseId, std::move(items)};
+  return SyncBatch{"notion:" + kind.databaseId, cards ? "card" : "mark", std::move(items), replace};
 }
 
 }  // namespace
 
-std::expected<void, std::string> StandInDestination::send(std::int64_t userId, const std::string& destination,
-                                                          const std::vector<store::SyncItem>& items, bool replace) {
-  store::storeStandInItems(db_, userId, destination, items, replace);
+std::expected<void, std::string> StandInDestination::send(std::int64_t userId, const SyncBatch& batch) {
+  store::storeStandInItems(db_, userId, batch.destination, batch.items, batch.replace);
   return {};
 }
 
@@ -54,9 +48,10 @@ void SyncWorker::resume() {
 }
 
 void SyncWorker::run(std::int64_t userId, store::SyncTarget target, bool replace) {
-  auto batch = gather(db_, userId, target);
+  auto batch = gather(db_, userId, target, replace);
   if (!batch) return;  // disconnected meanwhile
-  if (auto sent = destination_.send(userId, batch->destination, batch->items, replace); !sent) {
+  auto& destination = target == store::SyncTarget::Readwise ? readwise_ : notion_;
+  if (auto sent = destination.send(userId, *batch); !sent) {
     store::failSync(db_, userId, target, sent.error(), store::nowMs());
     return;
   }

@@ -15,22 +15,28 @@
 
 namespace vantu::sync {
 
-// Where synced items go. `destination` is "notion:<database id>" or "readwise"; `replace` asks
-// to drop what was sent there before (a Readwise reset). The error is the text the user sees.
+// What one sync run sends: every card or every mark (`kind`) the user syncs, to `destination`
+// ("notion:<database id>" or "readwise"); `replace` drops what was sent there before (a
+// Readwise reset).
+struct SyncBatch {
+  std::string destination;
+  std::string kind;  // "card" or "mark"
+  std::vector<store::SyncItem> items;
+  bool replace = false;
+};
+
+// Where synced items go. The error is the text the user sees.
 class SyncDestination {
  public:
   virtual ~SyncDestination() = default;
-  [[nodiscard]] virtual std::expected<void, std::string> send(std::int64_t userId, const std::string& destination,
-                                                              const std::vector<store::SyncItem>& items,
-                                                              bool replace) = 0;
+  [[nodiscard]] virtual std::expected<void, std::string> send(std::int64_t userId, const SyncBatch& batch) = 0;
 };
 
 // The local stand-ins of Notion and Readwise: what they receive is kept in the database.
 class StandInDestination : public SyncDestination {
  public:
   explicit StandInDestination(store::Database& db) : db_(db) {}
-  [[nodiscard]] std::expected<void, std::string> send(std::int64_t userId, const std::string& destination,
-                                                      const std::vector<store::SyncItem>& items, bool replace) override;
+  [[nodiscard]] std::expected<void, std::string> send(std::int64_t userId, const SyncBatch& batch) override;
 
  private:
   store::Database& db_;
@@ -38,8 +44,8 @@ class StandInDestination : public SyncDestination {
 
 class SyncWorker {
  public:
-  SyncWorker(store::Database& db, work::WorkQueue& queue, SyncDestination& destination)
-      : db_(db), queue_(queue), destination_(destination) {}
+  SyncWorker(store::Database& db, work::WorkQueue& queue, SyncDestination& notion, SyncDestination& readwise)
+      : db_(db), queue_(queue), notion_(notion), readwise_(readwise) {}
 
   // The sync must already be recorded as pending. `replace` drops what the destination held.
   void enqueue(std::int64_t userId, store::SyncTarget target, bool replace = false);
@@ -51,7 +57,8 @@ class SyncWorker {
 
   store::Database& db_;
   work::WorkQueue& queue_;
-  SyncDestination& destination_;
+  SyncDestination& notion_;
+  SyncDestination& readwise_;
 };
 
 }  // namespace vantu::sync

@@ -171,8 +171,7 @@ TEST_F(SyncJobTest, APendingSyncLeftByTheLastRunIsTakenUpAtStart) {
 // A destination that refuses every batch, as an outside service would.
 class RefusingDestination : public sync::SyncDestination {
  public:
-  std::expected<void, std::string> send(std::int64_t, const std::string&, const std::vector<store::SyncItem>&,
-                                        bool) override {
+  std::expected<void, std::string> send(std::int64_t, const sync::SyncBatch&) override {
     return std::unexpected("Readwise refused the token");
   }
 };
@@ -190,7 +189,7 @@ TEST(SyncWorkerTest, AFailedRunIsRecordedWithItsMessage) {
 
     work::WorkQueue queue("sync", 1, 10);
     RefusingDestination refusing;
-    sync::SyncWorker worker(**db, queue, refusing);
+    sync::SyncWorker worker(**db, queue, refusing, refusing);
     worker.enqueue(*user, store::SyncTarget::Readwise);
     std::optional<store::ReadwiseSync> state;
     for (int i = 0; i < 100; ++i) {

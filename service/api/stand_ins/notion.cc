@@ -1,6 +1,8 @@
-// No Notion is reachable from here, so the service plays it: the authorisation address leads to a
-// page of this service where the user allows access to a stand-in workspace, and that workspace
-// offers a fixed set of databases. A binding queues the sync, which the sync worker runs.
+// Notion's connection routes. Unless the deployment configures Notion itself, the service plays
+// it: the authorisation address leads to a page of this service where the user allows access to
+// a stand-in workspace, and that workspace offers a fixed set of databases. With Notion itself,
+// the user allows access there and Notion returns to the callback with a code, exchanged for the
+// workspace's token. A binding queues the sync, which the sync worker runs.
 #include "api/stand_ins/notion.h"
 
 #include <algorithm>
@@ -33,6 +35,7 @@ using http::Outcome;
 constexpr const char* kAuthPurpose = "notion-auth";
 constexpr std::int64_t kAuthLifetimeMs = 10LL * 60 * 1000;
 constexpr const char* kAuthorizePath = "/c/api/notion/authorize";
+constexpr const char* kCallbackPath = "/c/api/notion/callback";
 constexpr const char* kWorkspace = "Vantu stand-in workspace";
 
 struct StandInDatabase {
@@ -47,8 +50,30 @@ constexpr std::array<StandInDatabase, 3> kDatabases{{
     {"standin-reading-notes", "Reading Notes"},
 }};
 
-bool knownDatabase(const std::string& id) {
+bool standInDatabase(const std::string& id) {
   return std::ranges::any_of(kDatabases, [&](const auto& db) { return id == db.id; });
+}
+
+// The workspace's token at Notion itself; nothing for a workspace the stand-in connected.
+std::optional<std::string> notionToken(Backend& backend, const store::NotionSync& sync) {
+  if (sync.sealedToken.empty()) return std::nullopt;
+  auto token = backend.sealer.open(sync.sealedToken);
+  if (!token) return std::nullopt;
+  return *token;
+}
+
+// Whether the user's workspace has this database: the stand-in's list, or Notion's answer.
+std::expected<void, http::Failure> checkDatabase(Backend& backend, const store::NotionSync& sync,
+                                                 const std::string& databaseId) {
+  if (!backend.notion) {
+    if (standInDatabase(databaseId)) return {};
+    return fail(Code::NotionQueryFailed, "Database query failed");
+  }
+  const auto token = notionToken(backend, sync);
+  if (!token) return fail(Code::NotionNotAuthorized, "Notion has not been authorized");
+  if (auto shape = backend.notion->shape(*token, databaseId); !shape)
+    return fail(Code::NotionQueryFailed, shape.error());
+  return {};
 }
 
 Outcome notAuthorized() { return fail(Code::NotionNotAuthorized, "Notion has not been authorized"); }
@@ -133,18 +158,48 @@ class AuthorizationPage {
     }
     store::connectNotion(backend_.db, *ticket->userId, kWorkspace);
     spdlog::info("user {} connected Notion", *ticket->userId);
-    std::string location = "/my/settings/integrations";
-    if (const std::string opener = req.get_param_value("opener"); interfaceOrigin(opener)) {
-      location += "?opener=" + http::encodeQueryParam(opener);
+    handOver(res, req.get_param_value("opener"));
+  }
+
+  // Notion itself comes back here with the user's answer; the state's ticket names the user and
+  // the interface that asked.
+  void callback(const httplib::Request& req, httplib::Response& res) {
+    auto ticket =
+        store::takeTicket(backend_.db, auth::secretHash(req.get_param_value("state")), kAuthPurpose, store::nowMs());
+    if (!ticket || !ticket->userId) return invalid(res);
+    const std::string code = req.get_param_value("code");
+    if (code.empty()) {
+      return http::sendHtmlPage(res, 200, "Cancelled", "<p>Notion was not connected. You can close this window.</p>");
     }
-    res.status = 303;
-    res.set_header("Location", location);
-    res.set_header("Cache-Control", "no-store");
+    auto grant = backend_.notion->exchangeCode(code);
+    if (!grant) {
+      spdlog::warn("user {} could not connect Notion: {}", *ticket->userId, grant.error());
+      return http::sendHtmlPage(
+          res, 502, "Notion was not connected",
+          "<p>" + escapeHtml(grant.error()) + "</p><p>Start again from Vantu's integration settings.</p>");
+    }
+    store::connectNotion(backend_.db, *ticket->userId, grant->workspaceName, backend_.sealer.seal(grant->accessToken));
+    spdlog::info("user {} connected Notion", *ticket->userId);
+    handOver(res, ticket->bound);
+  }
+
+  // The interface that asked, when it is one of ours: the pop-up's last page reports to it.
+  [[nodiscard]] std::string openerOf(const httplib::Request& req) const {
+    const std::string origin = req.get_header_value("Origin");
+    return interfaceOrigin(origin) ? origin : "";
   }
 
  private:
   bool interfaceOrigin(const std::string& origin) const {
     return !origin.empty() && http::originAllowed(origin, extraOrigins_);
+  }
+
+  void handOver(httplib::Response& res, const std::string& opener) const {
+    std::string location = "/my/settings/integrations";
+    if (interfaceOrigin(opener)) location += "?opener=" + http::encodeQueryParam(opener);
+    res.status = 303;
+    res.set_header("Location", location);
+    res.set_header("Cache-Control", "no-store");
   }
 
   static void invalid(httplib::Response& res) {
@@ -165,11 +220,17 @@ void registerNotion(http::Router& router, http::Server& server, Backend& backend
   server.onGet(kAuthorizePath, [pages](const httplib::Request& req, httplib::Response& res) { pages->show(req, res); });
   server.onPost(kAuthorizePath,
                 [pages](const httplib::Request& req, httplib::Response& res) { pages->answer(req, res); });
+  if (backend.notion) {
+    server.onGet(kCallbackPath,
+                 [pages](const httplib::Request& req, httplib::Response& res) { pages->callback(req, res); });
+  }
 
-  router.get("/notion/auth", Access::Session, [&backend](Call& call) -> Outcome {
+  router.get("/notion/auth", Access::Session, [&backend, pages](Call& call) -> Outcome {
     const std::string state = auth::newToken();
-    store::storeTicket(backend.db, auth::secretHash(state), kAuthPurpose, {call.session.userId, ""},
-                       store::nowMs() + kAuthLifetimeMs);
+    // Notion brings back only the state: the ticket keeps who asked, and from which interface.
+    store::storeTicket(backend.db, auth::secretHash(state), kAuthPurpose,
+                       {call.session.userId, pages->openerOf(call.request)}, store::nowMs() + kAuthLifetimeMs);
+    if (backend.notion) return ok({{"url", backend.notion->authorizeUrl(state)}});
     const std::string host = call.request.get_header_value("Host");
     return ok({{"url", "http://" + host + kAuthorizePath + "?state=" + state}});
   });
@@ -188,9 +249,18 @@ void registerNotion(http::Router& router, http::Server& server, Backend& backend
   });
 
   router.get("/notionSync/database", Access::Session, [&backend](Call& call) -> Outcome {
-    if (!store::notionSync(backend.db, call.session.userId)) return notAuthorized();
+    const auto sync = store::notionSync(backend.db, call.session.userId);
+    if (!sync) return notAuthorized();
     json list = json::array();
-    for (const auto& db : kDatabases) list.push_back({{"id", db.id}, {"name", db.name}});
+    if (!backend.notion) {
+      for (const auto& db : kDatabases) list.push_back({{"id", db.id}, {"name", db.name}});
+      return ok(list);
+    }
+    const auto token = notionToken(backend, *sync);
+    if (!token) return notAuthorized();
+    auto databases = backend.notion->databases(*token);
+    if (!databases) return fail(Code::NotionQueryFailed, databases.error());
+    for (const auto& db : *databases) list.push_back({{"id", db.id}, {"name", db.name}});
     return ok(list);
   });
 
@@ -201,7 +271,7 @@ void registerNotion(http::Router& router, http::Server& server, Backend& backend
     const bool reset = call.params.flag("reset").value_or(false);
     const auto selection = readSelection(backend, call);
     if (auto f = call.params.failure()) return std::unexpected(*f);
-    if (!knownDatabase(databaseId)) return fail(Code::NotionQueryFailed, "Database query failed");
+    if (auto known = checkDatabase(backend, *sync, databaseId); !known) return std::unexpected(known.error());
     const auto now = store::nowMs();
     if (reset && !store::resetAllowed(sync->collections.resetTime, now)) {
       return fail(Code::BadRequest, "A sync can be reset once in 30 days.");
@@ -230,7 +300,7 @@ void registerNotion(http::Router& router, http::Server& server, Backend& backend
     const auto databaseId = call.params.required("databaseId", 100);
     const bool reset = call.params.flag("reset").value_or(false);
     if (auto f = call.params.failure()) return std::unexpected(*f);
-    if (!knownDatabase(databaseId)) return fail(Code::NotionQueryFailed, "Database query failed");
+    if (auto known = checkDatabase(backend, *sync, databaseId); !known) return std::unexpected(known.error());
     const auto now = store::nowMs();
     if (reset && !store::resetAllowed(sync->annotations.resetTime, now)) {
       return fail(Code::BadRequest, "A sync can be reset once in 30 days.");

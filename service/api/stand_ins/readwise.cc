@@ -1,5 +1,6 @@
-// Readwise stand-in: the access token is checked for its published shape, kept sealed and never
-// shown again; connecting and resetting queue a sync of the user's marks for the sync worker.
+// Readwise's connection routes: the access token is checked for its published shape (and by
+// Readwise itself when the deployment configures it, otherwise the service plays Readwise), kept
+// sealed and never shown again; connecting and resetting queue a sync of the user's marks.
 #include <algorithm>
 #include <cctype>
 
@@ -50,6 +51,11 @@ void registerReadwise(http::Router& router, Backend& backend) {
     const auto first = token.find_first_not_of(" \t\r\n");
     token = first == std::string::npos ? "" : token.substr(first, token.find_last_not_of(" \t\r\n") - first + 1);
     if (!wellFormedToken(token)) return fail(Code::ReadwiseInvalidToken, "Invalid token, please try again");
+    if (backend.readwise) {
+      auto valid = backend.readwise->tokenValid(token);
+      if (!valid) return fail(Code::Unknown, valid.error());
+      if (!*valid) return fail(Code::ReadwiseInvalidToken, "Invalid token, please try again");
+    }
     store::connectReadwise(backend.db, call.session.userId, backend.sealer.seal(token), store::nowMs());
     backend.syncs.enqueue(call.session.userId, store::SyncTarget::Readwise);
     return ok();

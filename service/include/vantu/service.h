@@ -23,6 +23,20 @@ struct SmtpSettings {
   std::string from;  // sender address
 };
 
+// Notion and Readwise themselves, when a deployment configures them; otherwise the service
+// plays both on its own (nothing leaves it).
+struct NotionSettings {
+  std::string clientId;  // of the deployment's public Notion integration; empty: the stand-in
+  std::string clientSecret;
+  // Registered with that integration: this service's public address + "/c/api/notion/callback".
+  std::string redirectUri;
+  std::string api = "https://api.notion.com";
+};
+
+struct ReadwiseSettings {
+  std::string api;  // e.g. "https://readwise.io"; empty: the stand-in
+};
+
 struct ServiceOptions {
   std::filesystem::path dataDir;
   std::string host = "127.0.0.1";
@@ -38,6 +52,8 @@ struct ServiceOptions {
   // fetched. The desktop's embedded service allows it (a user may save an intranet page); a
   // server deployment refuses, so its users cannot reach into its own network.
   bool fetchInternalAddresses = false;
+  NotionSettings notion;
+  ReadwiseSettings readwise;
   // The account (e-mail address) that owns the whole library: it alone may see where the library
   // lives, back it up and restore it. Empty: nobody may.
   std::string libraryOwner;
