@@ -94,6 +94,27 @@ std::string ServiceTest::addCard(const std::string& token, const Fields& fields)
   return reply.data().value("userSearchEngineID", "");
 }
 
+Reply ServiceTest::addMark(const std::string& token, const std::string& cardId, const std::string& text,
+                           const std::string& note) {
+  auto reply = post("/articleMark/new",
+                    {{"cardId", cardId},
+                     {"startParentIndex", "0"},
+                     {"startParentTagName", "P"},
+                     {"startTextOffset", "0"},
+                     {"endParentIndex", "0"},
+                     {"endParentTagName", "P"},
+                     {"endTextOffset", "1"},
+                     {"text", text},
+                     {"seq", "0"},
+                     {"links", "[]"},
+                     {"colorType", "1"},
+                     {"type", "0"},
+                     {"noteText", note}},
+                    token);
+  EXPECT_EQ(reply.code(), 200) << reply.body;
+  return reply;
+}
+
 std::string cardRefs(std::initializer_list<std::string> ids) {
   json refs = json::array();
   for (const auto& id : ids) refs.push_back({{"userSearchEngineID", id}});

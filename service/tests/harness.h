@@ -42,6 +42,9 @@ class ServiceTest : public ::testing::Test {
   [[nodiscard]] std::string lastCode(const std::string& address) const;
   // Creates a card and returns its id.
   [[nodiscard]] std::string addCard(const std::string& token, const Fields& fields);
+  // Marks the first character of a card's first paragraph, with this text and note; the reply.
+  Reply addMark(const std::string& token, const std::string& cardId, const std::string& text,
+                const std::string& note = "");
 
   std::filesystem::path dataDir_;
   std::unique_ptr<Service> service_;

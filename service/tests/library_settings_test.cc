@@ -24,23 +24,7 @@ TEST_F(LibrarySettingsTest, StatisticsCountTheLibrary) {
   ASSERT_EQ(post("/bookmarks/visit/" + page, {}, token_).code(), 200);
   ASSERT_EQ(post("/group/new", {{"groupName", "F"}}, token_).code(), 200);
   ASSERT_EQ(post("/v2/tag/new", {{"linkedName", "a/b"}}, token_).code(), 200);
-  ASSERT_EQ(post("/articleMark/new",
-                 {{"cardId", page},
-                  {"startParentIndex", "0"},
-                  {"startParentTagName", "P"},
-                  {"startTextOffset", "0"},
-                  {"endParentIndex", "0"},
-                  {"endParentTagName", "P"},
-                  {"endTextOffset", "1"},
-                  {"text", "t"},
-                  {"seq", "0"},
-                  {"links", "[]"},
-                  {"colorType", "1"},
-                  {"type", "0"},
-                  {"noteText", "笔记四字"}},
-                 token_)
-                .code(),
-            200);
+  ASSERT_EQ(addMark(token_, page, "t", "笔记四字").code(), 200);
   (void)addCard(signIn("other@example.org"), {{"targetURL", "https://site.example/c"}});
 
   const json s = get("/v2/statistical", {}, token_).data();

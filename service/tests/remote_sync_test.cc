@@ -3,6 +3,7 @@
 // written, replaced and archived, highlights sent and taken back, rate limits waited out, and
 // refusals recorded as the sync's error.
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -215,25 +216,6 @@ class RemoteSyncTest : public ServiceTest {
     return addCard(token_, {{"type", "2"}, {"title", title}, {"content", "memo"}, {"description", description}});
   }
 
-  void mark(const std::string& cardId, const std::string& text, const std::string& note) {
-    const auto made = post("/articleMark/new",
-                           {{"cardId", cardId},
-                            {"startParentIndex", "0"},
-                            {"startParentTagName", "P"},
-                            {"startTextOffset", "0"},
-                            {"endParentIndex", "0"},
-                            {"endParentTagName", "P"},
-                            {"endTextOffset", "1"},
-                            {"text", text},
-                            {"seq", "0"},
-                            {"links", "[]"},
-                            {"colorType", "1"},
-                            {"type", "0"},
-                            {"noteText", note}},
-                           token_);
-    ASSERT_EQ(made.code(), 200) << made.body;
-  }
-
   FakeServices fake_;
 };
 
@@ -342,8 +324,8 @@ TEST_F(RemoteSyncTest, NotionGetsAPagePerCardAndLaterRunsSendOnlyWhatChanged) {
 
 TEST_F(RemoteSyncTest, ReadwiseChecksTheTokenGetsHighlightsAndAResetTakesThemBack) {
   const auto card = addCard(token_, {{"type", "2"}, {"title", "Deltas"}, {"content", "text"}});
-  mark(card, "Rivers carry sediment.", "why deltas grow");
-  mark(card, "The sea advances.", "");
+  addMark(token_, card, "Rivers carry sediment.", "why deltas grow");
+  addMark(token_, card, "The sea advances.");
 
   // Well formed but unknown to Readwise.
   const std::string unknown(50, 'Z');
@@ -357,14 +339,15 @@ TEST_F(RemoteSyncTest, ReadwiseChecksTheTokenGetsHighlightsAndAResetTakesThemBac
   auto sent = fake_.take("POST", "/api/v2/highlights/");
   ASSERT_EQ(sent.size(), 1U);
   EXPECT_EQ(sent[0].authorization, std::string("Token ") + kReadwiseToken);
-  const auto& highlights = sent[0].body["highlights"];
+  std::map<std::string, json> highlights;  // by text: marks have no order
+  for (const auto& highlight : sent[0].body["highlights"]) highlights[highlight["text"]] = highlight;
   ASSERT_EQ(highlights.size(), 2U);
-  EXPECT_EQ(highlights[0]["text"], "Rivers carry sediment.");
-  EXPECT_EQ(highlights[0]["note"], "why deltas grow");
-  EXPECT_EQ(highlights[0]["title"], "Deltas");
-  EXPECT_EQ(highlights[0]["source_type"], "vantu");
-  EXPECT_FALSE(highlights[1].contains("note"));
-  EXPECT_TRUE(highlights[0]["highlighted_at"].get<std::string>().ends_with("Z"));
+  const auto& noted = highlights["Rivers carry sediment."];
+  EXPECT_EQ(noted["note"], "why deltas grow");
+  EXPECT_EQ(noted["title"], "Deltas");
+  EXPECT_EQ(noted["source_type"], "vantu");
+  EXPECT_TRUE(noted["highlighted_at"].get<std::string>().ends_with("Z"));
+  EXPECT_FALSE(highlights["The sea advances."].contains("note"));
 
   // A reset deletes the highlights made before, then sends again.
   ASSERT_EQ(post("/readwiseSync/reset", {}, token_).code(), 200);

@@ -58,25 +58,6 @@ class SyncJobTest : public ServiceTest {
     extra.insert({{"type", "2"}, {"content", "memo text"}, {"title", title}});
     return addCard(token, extra);
   }
-
-  void mark(const std::string& token, const std::string& cardId, const std::string& text) {
-    ASSERT_EQ(post("/articleMark/new",
-                   {{"cardId", cardId},
-                    {"startParentIndex", "0"},
-                    {"startParentTagName", "P"},
-                    {"startTextOffset", "0"},
-                    {"endParentIndex", "0"},
-                    {"endParentTagName", "P"},
-                    {"endTextOffset", "1"},
-                    {"text", text},
-                    {"seq", "0"},
-                    {"links", "[]"},
-                    {"colorType", "1"},
-                    {"type", "0"}},
-                   token)
-                  .code(),
-              200);
-  }
 };
 
 TEST_F(SyncJobTest, NotionCardSyncGoesFromPendingToDoneWithTheSelectedOwnCardsOnly) {
@@ -122,9 +103,9 @@ TEST_F(SyncJobTest, NotionCardSyncGoesFromPendingToDoneWithTheSelectedOwnCardsOn
 
 TEST_F(SyncJobTest, MarksReachNotionAndReadwiseAndAResetReplacesWhatReadwiseHeld) {
   const std::string other = signIn("other@example.org");
-  mark(other, memo(other, "their card"), "their passage");
+  addMark(other, memo(other, "their card"), "their passage");
   const auto card = memo(token_, "my card");
-  mark(token_, card, "first passage");
+  addMark(token_, card, "first passage");
 
   connectNotion(token_);
   ASSERT_EQ(post("/notionSync/annotation/database/bindAndSync",
