@@ -1,3 +1,4 @@
+import { writeImportTask } from '../model/keys';
 import { resetSetting } from '../model/persisted';
 import { VerificationCodeType, type UserInfo } from '../model/records';
 import { translate } from '../presentation/i18n/translate';
@@ -38,6 +39,7 @@ export async function signOut(): Promise<void> {
 async function endLocalSession(): Promise<void> {
   await announceSignOut();
   clearToken();
+  writeImportTask(null);
   resetSetting('vantu_openai_options');
   leavePage(
     environment.target === 'desktop'

@@ -283,3 +283,26 @@ export const readSigninAuth = () => sessionStorage.getItem('vantu_signin_auth');
 export const writeSigninAuth = (query: string) =>
   sessionStorage.setItem('vantu_signin_auth', query);
 export const clearSigninAuth = () => sessionStorage.removeItem('vantu_signin_auth');
+
+// ── Import ───────────────────────────────────────────────────────────────────
+
+/** The import this window started last; `announced` once its end was told to the user. */
+export interface ImportTask {
+  taskId: string;
+  announced: boolean;
+}
+
+/** Kept for this window, so a reload finds a running import again; sign-out forgets it. */
+export function readImportTask(): ImportTask | null {
+  const task = parseJSON(sessionStorage.getItem('vantu_import_task'));
+  return isPlainObject(task) &&
+    typeof task.taskId === 'string' &&
+    typeof task.announced === 'boolean'
+    ? { taskId: task.taskId, announced: task.announced }
+    : null;
+}
+
+export function writeImportTask(task: ImportTask | null): void {
+  if (task) sessionStorage.setItem('vantu_import_task', JSON.stringify(task));
+  else sessionStorage.removeItem('vantu_import_task');
+}

@@ -1,14 +1,20 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { setLanguage } from '../../presentation/i18n/translate';
+import { queryClient } from '../../model/queryCache';
 import { currentToasts, removeToast } from '../../presentation/toast/toast';
 import { Providers } from '../../test/library';
 import { SettingDialogStore } from '../blocks/settingDialogStore';
 
-const client = vi.hoisted(() => ({ ImportBookmarkReady: vi.fn(), ImportBookmark: vi.fn() }));
+const client = vi.hoisted(() => ({
+  ImportBookmarkReady: vi.fn(),
+  ImportBookmark: vi.fn(),
+  ImportBookmarkResult: vi.fn(),
+}));
 vi.mock('../../client', async (original) => ({ ...(await original()), ...client }));
 
 const { ImportSection } = await import('./ImportSection');
+const { startImport } = await import('./importTask');
 
 const reply = (code: number, data?: unknown) => ({
   status: 200,
@@ -99,5 +105,21 @@ describe('sending the file', () => {
     await waitFor(() => expect(toastTexts()).toEqual(toasts));
     if (dialog) expect(await screen.findByText(dialog)).toBeTruthy();
     expect(screen.queryByRole('progressbar')).toBeNull();
+  });
+});
+
+describe('a running import', () => {
+  it('is found again after the window reloads', async () => {
+    client.ImportBookmark.mockResolvedValue(reply(200, { taskId: '7', over: false }));
+    client.ImportBookmarkResult.mockResolvedValue(
+      reply(200, { over: false, result: '', found: 10, imported: 3, skipped: 0 }),
+    );
+    expect(await startImport(file('bookmarks.html', ''), 10)).toEqual({ outcome: 'started' });
+    // A reload starts with an empty cache; only the window's session store is left.
+    queryClient.clear();
+    render(<ImportSection />, { wrapper: Providers });
+    expect(await screen.findByText('Importing 3 of 10')).toBeTruthy();
+    expect(client.ImportBookmarkResult).toHaveBeenCalledWith('7');
+    expect(screen.getByRole('progressbar', { name: 'Import progress' })).toBeTruthy();
   });
 });

@@ -3,6 +3,7 @@ import { Button, Progress } from 'antd';
 import { useEffect, useRef, useState } from 'react';
 import { environment, ImportBookmarkReady, isSuccess } from '../../client';
 import { reloadForRoute } from '../../model/changePoll';
+import type { ImportTask } from '../../model/keys';
 import { queryClient, queryKeys } from '../../model/queryCache';
 import { ConfirmDialog } from '../../presentation/components/ConfirmDialog';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
@@ -17,7 +18,6 @@ import {
   markAnnounced,
   progressPercent,
   startImport,
-  type ImportTask,
 } from './importTask';
 
 const NS = 'settings/import-export';

@@ -10,19 +10,17 @@ import {
   unwrapData,
   type ImportProgress,
 } from '../../client';
+import { readImportTask, writeImportTask, type ImportTask } from '../../model/keys';
 import { queryClient } from '../../model/queryCache';
 import { sendsInForm, storedImportName } from './importFile';
 
-/* The running import, kept in the query cache so the page finds it again when it comes back. */
+/*
+ * The running import, kept in the query cache so the page finds it again when it comes back, and
+ * in the window's session store so a reload does too.
+ */
 
 /** How often a running import is asked for its progress. */
 export const IMPORT_POLL_MS = 1500;
-
-/** The import this page started last; `announced` once its end was told to the user. */
-export interface ImportTask {
-  taskId: string;
-  announced: boolean;
-}
 
 const taskKey = ['importTask'] as const;
 
@@ -30,8 +28,8 @@ const taskKey = ['importTask'] as const;
 export const importTaskQuery = () =>
   queryOptions({
     queryKey: taskKey,
-    queryFn: () => queryClient.getQueryData<ImportTask | null>(taskKey) ?? null,
-    initialData: null,
+    queryFn: () => queryClient.getQueryData<ImportTask | null>(taskKey) ?? readImportTask(),
+    initialData: readImportTask,
     staleTime: Infinity,
     gcTime: Infinity,
   });
@@ -46,8 +44,12 @@ export const importProgressQuery = (taskId: string) =>
       query.state.status === 'error' || query.state.data?.over ? false : IMPORT_POLL_MS,
   });
 
-export const markAnnounced = (taskId: string) =>
-  queryClient.setQueryData<ImportTask | null>(taskKey, { taskId, announced: true });
+function rememberTask(task: ImportTask): void {
+  writeImportTask(task);
+  queryClient.setQueryData<ImportTask | null>(taskKey, task);
+}
+
+export const markAnnounced = (taskId: string) => rememberTask({ taskId, announced: true });
 
 /** Links handled so far in percent (imported and skipped over those found). */
 export function progressPercent(progress: ImportProgress | undefined): number {
@@ -97,6 +99,6 @@ export async function startImport(file: File, found: number): Promise<ImportStar
     imported: 0,
     skipped: 0,
   });
-  queryClient.setQueryData<ImportTask | null>(taskKey, { taskId, announced: false });
+  rememberTask({ taskId, announced: false });
   return { outcome: 'started' };
 }
