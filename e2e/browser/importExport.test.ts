@@ -90,7 +90,7 @@ const cardNamed = (page: Page, title: string) =>
 test.describe("import and export", () => {
   test.describe.configure({ timeout: 120_000 });
 
-  test("a bookmark file of 2 000 links imports with a bar that survives leaving the page", async ({
+  test("a bookmark file of 2 000 links imports with a bar that survives leaving the page and a reload", async ({
     page,
     appOrigin,
     freshToken,
@@ -132,6 +132,13 @@ test.describe("import and export", () => {
     ).toBeVisible();
     await expect(page.getByText("Bookmark imported successfully")).toBeVisible();
     await snapshot("import-finished-light");
+
+    // A reload of the window still shows how it ended, without telling it again.
+    await page.reload();
+    await expect(
+      region.getByRole("status").filter({ hasText: "Imported 2000, skipped 0" }),
+    ).toBeVisible();
+    await expect(page.getByText("Bookmark imported successfully")).toHaveCount(0);
 
     // The folders and tags of the file are in the sidebar.
     await page.goto(`${appOrigin}/inbox`);
