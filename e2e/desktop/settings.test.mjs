@@ -77,3 +77,23 @@ for (const theme of ["light", "dark"]) {
     }
   });
 }
+
+test("the owner, who has no password yet, is sent from the bookmarklets to set one", async () => {
+  await session.execute(`location.assign("/settings/extensions")`);
+  await waitFor(
+    () => session.execute(`return !!document.querySelector('[role="note"]')?.innerText.includes("请先设置密码")`),
+    "the note that a bookmarklet needs a password",
+  );
+  await session.execute(
+    `[...document.querySelectorAll('[role="note"] button')].find((b) => b.textContent.trim() === "设置密码").click()`,
+  );
+  await waitFor(
+    () =>
+      session.execute(
+        `return location.pathname === "/settings/account" &&
+           [...document.querySelectorAll('[role="dialog"]')].some((d) => d.innerText.includes("确认新密码"))`,
+      ),
+    "the dialog that sets the password",
+  );
+  writeFileSync(new URL("desktop-settings-set-password.png", artifacts), await session.screenshot());
+});

@@ -19,6 +19,9 @@ import { DestroyAccountDialog } from './dialogs/DestroyAccountDialog';
 import { reloadUser } from './reloadUser';
 import './account.css';
 
+/** Queries other pages send here with, and the dialog each opens. */
+const DIALOG_QUERIES = { bindEmail: 'ChangeEmail', setPassword: 'ChangePassword' } as const;
+
 /** "My Account" ("/settings/account"): profile, bindings, shares, and their dialogs. */
 export default function AccountPage() {
   const { t } = useTranslation('settings/account');
@@ -29,17 +32,19 @@ export default function AccountPage() {
     // A binding finished in its pop-up.
     const onBound = () => void reloadUser();
     appEvents.on('BindAccount', onBound);
-    // Sent here to add an e-mail address: the dialog opens and the query leaves the address.
+    // Sent here to add an e-mail address or set a password: the dialog opens and the query
+    // leaves the address.
     const query = new URLSearchParams(window.location.search);
-    if (query.has('bindEmail')) {
-      query.delete('bindEmail');
+    const asked = Object.entries(DIALOG_QUERIES).find(([name]) => query.has(name));
+    if (asked) {
+      query.delete(asked[0]);
       const rest = query.toString();
       window.history.replaceState(
         window.history.state,
         '',
         `${window.location.pathname}${rest ? `?${rest}` : ''}`,
       );
-      openSettingDialog('ChangeEmail');
+      openSettingDialog(asked[1]);
     }
     return () => appEvents.off('BindAccount', onBound);
   }, []);

@@ -1,10 +1,12 @@
-import { useQueryClient } from '@tanstack/react-query';
+import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { Button, Input, Select, Switch } from 'antd';
 import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
-import { environment } from '../../client';
+import { environment, isPasswordSet } from '../../client';
 import { foldersQuery, tagsQuery } from '../../model/libraryQueries';
 import { useLibraryFolders } from '../../model/libraryData';
+import { userInfoQuery } from '../../model/serviceQueries';
 import { useTranslation } from '../../presentation/i18n/useTranslation';
+import { navigateTo } from '../../shell/navigation';
 import type { ChosenTag } from '../../workspace/tags/TagInput';
 import { SectionTabCard } from '../blocks/SectionTabCard';
 import { openSettingDialog } from '../blocks/settingDialogStore';
@@ -33,6 +35,21 @@ function BookmarkletLink({ address, children }: { address: string; children: Rea
   );
 }
 
+/** The quick-save page signs in with a password, which an account made by code or the app lacks. */
+function PasswordNeeded() {
+  const { t } = useTranslation('settings/extensions');
+  const user = useQuery(userInfoQuery()).data;
+  if (!user || isPasswordSet(user)) return null;
+  return (
+    <div className="bookmarklet__password" role="note">
+      <p>{t('sqgjxymm书签工具需要密码')}</p>
+      <Button onClick={() => navigateTo('/settings/account?setPassword=true')}>
+        {t('szmm设置密码')}
+      </Button>
+    </div>
+  );
+}
+
 function QuickSaveTab() {
   const { t } = useTranslation('settings/extensions');
   const address = buildBookmarklet({
@@ -42,6 +59,7 @@ function QuickSaveTab() {
   });
   return (
     <div className="bookmarklet">
+      <PasswordNeeded />
       <p>{t('wxazcjjkscll无需安装插件即可收藏浏览')}</p>
       <p>{t('tjff添加方法')}</p>
       <BookmarkletLink address={address}>★ {t('kssc快速收藏')}</BookmarkletLink>
@@ -84,6 +102,7 @@ function CustomTab({ tags }: { tags: ChosenTag[] }) {
   );
   return (
     <div className="bookmarklet">
+      <PasswordNeeded />
       <p>{t('yszbqhwjj预设标签和文件夹')}</p>
       <div className="setting-row">
         <span className="setting-row__label extensions-label">{t('wjj文件夹')}</span>

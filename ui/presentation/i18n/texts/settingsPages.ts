@@ -136,6 +136,11 @@ export const settingsExtensions: Texts = {
   ],
   kssc快速收藏: ['快速收藏', 'Quick Save'],
   yjbcdsjx一键保存到收集箱: ['一键将网页保存到收集箱。', 'One click to save the page to Inbox.'],
+  sqgjxymm书签工具需要密码: [
+    '书签工具首次保存时需用邮箱和密码登录，请先设置密码。',
+    'The first save through a bookmarklet signs in with your e-mail and password: set a password first.',
+  ],
+  szmm设置密码: ['设置密码', 'Set Password'],
   yszbqhwjj预设标签和文件夹: [
     '预设标签和文件夹位置，保存时无需再编辑。',
     "Preset tags and a folder location, so that you won't worry about editing them on saving.",
