@@ -90,8 +90,13 @@ test("the owner, who has no password yet, is sent from the bookmarklets to set o
   await waitFor(
     () =>
       session.execute(
-        `return location.pathname === "/settings/account" &&
-           [...document.querySelectorAll('[role="dialog"]')].some((d) => d.innerText.includes("确认新密码"))`,
+        // Shown to a person: the dialog is what lies at its own centre (not still fading in).
+        `const dialog = [...document.querySelectorAll('[role="dialog"]')].find((d) => d.innerText.includes("确认新密码"));
+         if (location.pathname !== "/settings/account" || !dialog) return false;
+         const box = dialog.getBoundingClientRect();
+         let opacity = 1;
+         for (let el = dialog; el; el = el.parentElement) opacity *= Number(getComputedStyle(el).opacity);
+         return opacity === 1 && dialog.contains(document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2));`,
       ),
     "the dialog that sets the password",
   );
