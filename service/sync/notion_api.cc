@@ -155,9 +155,9 @@ std::expected<std::vector<NotionDatabase>, std::string> NotionApi::databases(con
 }
 
 std::expected<NotionShape, std::string> NotionApi::shape(const std::string& token, const std::string& databaseId,
-                                                         const Wait* wait) const {
+                                                         work::WorkQueue* queue) const {
   if (!validNotionId(databaseId)) return std::unexpected("Notion has no such database.");
-  auto reply = api_.call({"GET", "/v1/databases/" + databaseId, std::nullopt, headers(token)}, wait);
+  auto reply = api_.call({"GET", "/v1/databases/" + databaseId, std::nullopt, headers(token)}, queue);
   if (!reply) return std::unexpected(reply.error());
   if (reply->status == 404) return std::unexpected("The Notion database is gone or no longer shared with Vantu.");
   if (!reply->ok()) return std::unexpected(api_.failure(*reply));
@@ -174,8 +174,8 @@ std::expected<NotionShape, std::string> NotionApi::shape(const std::string& toke
 
 std::expected<std::string, std::string> NotionApi::createPage(const std::string& token, const std::string& databaseId,
                                                               const NotionShape& shape, const store::SyncItem& item,
-                                                              const Wait* wait) const {
-  auto reply = api_.call({"POST", "/v1/pages", notionPage(databaseId, shape, item), headers(token)}, wait);
+                                                              work::WorkQueue* queue) const {
+  auto reply = api_.call({"POST", "/v1/pages", notionPage(databaseId, shape, item), headers(token)}, queue);
   if (!reply) return std::unexpected(reply.error());
   if (!reply->ok()) return std::unexpected(api_.failure(*reply));
   std::string id = stringField(reply->body, "id");
@@ -184,9 +184,9 @@ std::expected<std::string, std::string> NotionApi::createPage(const std::string&
 }
 
 std::expected<void, std::string> NotionApi::archivePage(const std::string& token, const std::string& pageId,
-                                                        const Wait* wait) const {
+                                                        work::WorkQueue* queue) const {
   if (!validNotionId(pageId)) return {};  // never one of ours
-  auto reply = api_.call({"PATCH", "/v1/pages/" + pageId, json{{"archived", true}}, headers(token)}, wait);
+  auto reply = api_.call({"PATCH", "/v1/pages/" + pageId, json{{"archived", true}}, headers(token)}, queue);
   if (!reply) return std::unexpected(reply.error());
   if (!reply->ok() && reply->status != 404) return std::unexpected(api_.failure(*reply));
   return {};

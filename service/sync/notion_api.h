@@ -47,15 +47,16 @@ class NotionApi {
   [[nodiscard]] std::expected<NotionGrant, std::string> exchangeCode(const std::string& code) const;
   [[nodiscard]] std::expected<std::vector<NotionDatabase>, std::string> databases(const std::string& token) const;
   [[nodiscard]] std::expected<NotionShape, std::string> shape(const std::string& token, const std::string& databaseId,
-                                                              const Wait* wait = nullptr) const;
+                                                              work::WorkQueue* queue = nullptr) const;
   // The new page's id.
   [[nodiscard]] std::expected<std::string, std::string> createPage(const std::string& token,
                                                                    const std::string& databaseId,
                                                                    const NotionShape& shape,
-                                                                   const store::SyncItem& item, const Wait* wait) const;
+                                                                   const store::SyncItem& item,
+                                                                   work::WorkQueue* queue) const;
   // A page the user removed already counts as archived.
   [[nodiscard]] std::expected<void, std::string> archivePage(const std::string& token, const std::string& pageId,
-                                                             const Wait* wait) const;
+                                                             work::WorkQueue* queue) const;
 
  private:
   [[nodiscard]] std::vector<std::string> headers(const std::string& token) const;

@@ -59,9 +59,9 @@ std::expected<bool, std::string> ReadwiseApi::tokenValid(const std::string& toke
 
 std::expected<std::vector<std::string>, std::string> ReadwiseApi::sendHighlights(const std::string& token,
                                                                                  const std::vector<json>& highlights,
-                                                                                 const Wait* wait) const {
+                                                                                 work::WorkQueue* queue) const {
   auto reply =
-      api_.call({"POST", "/api/v2/highlights/", json{{"highlights", highlights}}, {authorisation(token)}}, wait);
+      api_.call({"POST", "/api/v2/highlights/", json{{"highlights", highlights}}, {authorisation(token)}}, queue);
   if (!reply) return std::unexpected(reply.error());
   if (!reply->ok()) return std::unexpected(api_.failure(*reply));
   // One entry per book, each naming the highlights it made or updated.
@@ -77,9 +77,9 @@ std::expected<std::vector<std::string>, std::string> ReadwiseApi::sendHighlights
 }
 
 std::expected<void, std::string> ReadwiseApi::deleteHighlight(const std::string& token, const std::string& id,
-                                                              const Wait* wait) const {
+                                                              work::WorkQueue* queue) const {
   if (id.empty() || !std::ranges::all_of(id, [](unsigned char c) { return std::isdigit(c) != 0; })) return {};
-  auto reply = api_.call({"DELETE", "/api/v2/highlights/" + id + "/", std::nullopt, {authorisation(token)}}, wait);
+  auto reply = api_.call({"DELETE", "/api/v2/highlights/" + id + "/", std::nullopt, {authorisation(token)}}, queue);
   if (!reply) return std::unexpected(reply.error());
   if (!reply->ok() && reply->status != 404) return std::unexpected(api_.failure(*reply));
   return {};

@@ -23,10 +23,10 @@ class ReadwiseApi {
   // The ids of the highlights Readwise made or updated; it keeps one of each passage per source.
   [[nodiscard]] std::expected<std::vector<std::string>, std::string> sendHighlights(const std::string& token,
                                                                                     const std::vector<json>& highlights,
-                                                                                    const Wait* wait) const;
+                                                                                    work::WorkQueue* queue) const;
   // A highlight the user deleted already counts as deleted.
   [[nodiscard]] std::expected<void, std::string> deleteHighlight(const std::string& token, const std::string& id,
-                                                                 const Wait* wait) const;
+                                                                 work::WorkQueue* queue) const;
 
  private:
   WebApi api_;

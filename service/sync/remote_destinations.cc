@@ -22,7 +22,7 @@ std::expected<void, std::string> NotionDestination::send(std::int64_t userId, co
     return std::unexpected(std::string("Notion is not connected to this service.") + kReconnect);
   }
   const std::string databaseId = batch.destination.substr(std::string_view("notion:").size());
-  auto shape = api_.shape(*token, databaseId, &wait_);
+  auto shape = api_.shape(*token, databaseId, &queue_);
   if (!shape) return std::unexpected(shape.error());
 
   std::map<ItemKey, store::RemoteItem> sent;
@@ -31,7 +31,7 @@ std::expected<void, std::string> NotionDestination::send(std::int64_t userId, co
     if (item.kind == batch.kind) sent.emplace(ItemKey{item.kind, item.itemId}, std::move(item));
   }
   const auto archive = [&](const store::RemoteItem& page) -> std::expected<void, std::string> {
-    if (auto archived = api_.archivePage(*token, page.remoteId, &wait_); !archived) return archived;
+    if (auto archived = api_.archivePage(*token, page.remoteId, &queue_); !archived) return archived;
     store::forgetRemoteItem(db_, userId, batch.destination, page.remoteId);
     return {};
   };
@@ -46,7 +46,7 @@ std::expected<void, std::string> NotionDestination::send(std::int64_t userId, co
       sent.erase(previous);
       if (current) continue;
     }
-    auto page = api_.createPage(*token, databaseId, *shape, item, &wait_);
+    auto page = api_.createPage(*token, databaseId, *shape, item, &queue_);
     if (!page) return std::unexpected(page.error());
     store::recordRemoteItem(db_, userId, batch.destination, {*page, item.kind, item.id, item.updateTime});
   }
@@ -65,7 +65,7 @@ std::expected<void, std::string> ReadwiseDestination::send(std::int64_t userId, 
 
   if (batch.replace) {
     for (const auto& highlight : store::remoteItems(db_, userId, batch.destination)) {
-      if (auto deleted = api_.deleteHighlight(*token, highlight.remoteId, &wait_); !deleted) return deleted;
+      if (auto deleted = api_.deleteHighlight(*token, highlight.remoteId, &queue_); !deleted) return deleted;
       store::forgetRemoteItem(db_, userId, batch.destination, highlight.remoteId);
     }
   }
@@ -78,7 +78,7 @@ std::expected<void, std::string> ReadwiseDestination::send(std::int64_t userId, 
     auto ids = api_.sendHighlights(*token,
                                    {highlights.begin() + static_cast<std::ptrdiff_t>(start),
                                     highlights.begin() + static_cast<std::ptrdiff_t>(end)},
-                                   &wait_);
+                                   &queue_);
     if (!ids) return std::unexpected(ids.error());
     for (const auto& id : *ids) store::recordRemoteItem(db_, userId, batch.destination, {id, "", 0, 0});
   }

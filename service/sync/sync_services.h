@@ -15,9 +15,9 @@ namespace vantu::sync {
 
 class SyncServices {
  public:
-  // `wait` is how a sync waits out a rate limit (and learns that the service is stopping).
+  // `queue` runs the sync jobs that call Notion and Readwise.
   SyncServices(store::Database& db, const auth::Sealer& sealer, const NotionSettings& notion,
-               const ReadwiseSettings& readwise, const Wait& wait);
+               const ReadwiseSettings& readwise, work::WorkQueue& queue);
 
   // Nothing when the stand-in plays it.
   [[nodiscard]] const NotionApi* notionApi() const { return notionApi_.get(); }

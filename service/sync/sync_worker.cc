@@ -52,6 +52,8 @@ void SyncWorker::run(std::int64_t userId, store::SyncTarget target, bool replace
   if (!batch) return;  // disconnected meanwhile
   auto& destination = target == store::SyncTarget::Readwise ? readwise_ : notion_;
   if (auto sent = destination.send(userId, *batch); !sent) {
+    // Cut short by a stop: it stays pending and runs again at the next start.
+    if (queue_.stopping()) return;
     store::failSync(db_, userId, target, sent.error(), store::nowMs());
     return;
   }

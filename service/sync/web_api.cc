@@ -1,6 +1,7 @@
 #include "sync/web_api.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "fetch/web_fetch.h"
 
@@ -12,6 +13,7 @@ constexpr long kDefaultRetrySeconds = 2;
 constexpr long kLongestRetrySeconds = 60;
 constexpr long kTimeoutSeconds = 30;
 constexpr std::size_t kMaxReplyBytes = 8 << 20;
+constexpr const char* kInterrupted = "The sync was interrupted; please try again.";
 
 }  // namespace
 
@@ -19,7 +21,7 @@ WebApi::WebApi(std::string service, std::string address) : service_(std::move(se
   while (address_.ends_with('/')) address_.pop_back();
 }
 
-std::expected<ApiReply, std::string> WebApi::call(const ApiCall& call, const Wait* wait) const {
+std::expected<ApiReply, std::string> WebApi::call(const ApiCall& call, work::WorkQueue* queue) const {
   fetch::FetchRequest request;
   request.url = address_ + call.path;
   // The address is the deployment's own setting, not a user's.
@@ -29,6 +31,7 @@ std::expected<ApiReply, std::string> WebApi::call(const ApiCall& call, const Wai
   request.maxRedirects = 0;  // the authorisation must not follow a redirect elsewhere
   request.anyStatus = true;
   request.method = call.method;
+  if (queue) request.cancelled = [queue] { return queue->stopping(); };
   request.headers = call.headers;
   request.headers.emplace_back("Accept: application/json");
   if (call.body) {
@@ -38,8 +41,10 @@ std::expected<ApiReply, std::string> WebApi::call(const ApiCall& call, const Wai
   for (int attempt = 0;; ++attempt) {
     auto response = fetch::fetchUrl(request);
     if (!response) {
-      if (response.error() == fetch::FetchError::TimedOut)
+      if (response.error() == fetch::FetchError::TimedOut) {
         return std::unexpected(service_ + " did not answer in time.");
+      }
+      if (response.error() == fetch::FetchError::Cancelled) return std::unexpected(kInterrupted);
       return std::unexpected(service_ + " cannot be reached; please try again later.");
     }
     const bool limited = response->status == 429 || response->status == 503;
@@ -47,12 +52,12 @@ std::expected<ApiReply, std::string> WebApi::call(const ApiCall& call, const Wai
       json body = json::parse(response->body, nullptr, false);
       return ApiReply{response->status, body.is_discarded() ? json(nullptr) : std::move(body)};
     }
-    if (!wait || attempt == kRateLimitWaits) {
+    if (!queue || attempt == kRateLimitWaits) {
       return std::unexpected(service_ + " is busy; please try again in a moment.");
     }
     const long seconds = response->retryAfterSeconds > 0 ? response->retryAfterSeconds : kDefaultRetrySeconds;
-    if (!(*wait)(std::chrono::seconds(std::min(seconds, kLongestRetrySeconds)))) {
-      return std::unexpected("The sync was interrupted; please try again.");
+    if (!queue->sleepFor(std::chrono::seconds(std::min(seconds, kLongestRetrySeconds)))) {
+      return std::unexpected(kInterrupted);
     }
   }
 }

@@ -2,21 +2,18 @@
 // user sees for a failure. A rate limit (429) is waited out when the caller may wait.
 #pragma once
 
-#include <chrono>
 #include <expected>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "work/work_queue.h"
+
 namespace vantu::sync {
 
 using nlohmann::json;
-
-// Waits the given time; false when the service began stopping meanwhile.
-using Wait = std::function<bool(std::chrono::milliseconds)>;
 
 struct ApiCall {
   std::string method = "GET";
@@ -36,8 +33,9 @@ class WebApi {
   // `service` names it in the texts users see; `address` is its scheme, host and port.
   WebApi(std::string service, std::string address);
 
-  // Any reply but a rate limit that could not be waited out; without `wait`, none is.
-  [[nodiscard]] std::expected<ApiReply, std::string> call(const ApiCall& call, const Wait* wait = nullptr) const;
+  // Any reply but a rate limit that could not be waited out. A call from a job of `queue` waits
+  // out rate limits and ends when the queue stops; a call from a request waits for nothing.
+  [[nodiscard]] std::expected<ApiReply, std::string> call(const ApiCall& call, work::WorkQueue* queue = nullptr) const;
   // What a user reads for a reply that is not a success.
   [[nodiscard]] std::string failure(const ApiReply& reply) const;
 

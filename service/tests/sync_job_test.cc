@@ -3,6 +3,7 @@
 // with its message.
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -157,33 +158,69 @@ class RefusingDestination : public sync::SyncDestination {
   }
 };
 
-TEST(SyncWorkerTest, AFailedRunIsRecordedWithItsMessage) {
-  const auto dir = std::filesystem::temp_directory_path() / ("vantu-sync-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  {
-    auto db = store::Database::create(dir / "library.sqlite3");
-    ASSERT_TRUE(db);
-    const auto user = store::createUser(**db, {"reader@example.org", "", "Reader", ""});
-    ASSERT_TRUE(user);
-    store::connectReadwise(**db, *user, "sealed", store::nowMs());
-    ASSERT_EQ(store::readwiseSync(**db, *user)->lastSyncResult, "pending");
-
-    work::WorkQueue queue("sync", 1, 10);
-    RefusingDestination refusing;
-    sync::SyncWorker worker(**db, queue, refusing, refusing);
-    worker.enqueue(*user, store::SyncTarget::Readwise);
-    std::optional<store::ReadwiseSync> state;
-    for (int i = 0; i < 100; ++i) {
-      state = store::readwiseSync(**db, *user);
-      if (state->lastSyncResult != "pending") break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    queue.stop();
-    EXPECT_EQ(state->lastSyncResult, "fail");
-    EXPECT_EQ(state->lastSyncError, "Readwise refused the token");
-    EXPECT_TRUE(state->lastSyncTime.has_value());
+// A destination still busy when the service stops, as a slow outside service would be.
+class StallingDestination : public sync::SyncDestination {
+ public:
+  explicit StallingDestination(work::WorkQueue& queue) : queue_(queue) {}
+  std::expected<void, std::string> send(std::int64_t, const sync::SyncBatch&) override {
+    started = true;
+    (void)queue_.sleepFor(std::chrono::minutes(1));
+    return std::unexpected("The sync was interrupted; please try again.");
   }
-  std::filesystem::remove_all(dir);
+  std::atomic<bool> started = false;
+
+ private:
+  work::WorkQueue& queue_;
+};
+
+class SyncWorkerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir_);
+    db_ = std::move(*store::Database::create(dir_ / "library.sqlite3"));
+    user_ = *store::createUser(*db_, {"reader@example.org", "", "Reader", ""});
+    store::connectReadwise(*db_, user_, "sealed", store::nowMs());
+    ASSERT_EQ(store::readwiseSync(*db_, user_)->lastSyncResult, "pending");
+  }
+  void TearDown() override {
+    db_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  const std::filesystem::path dir_ =
+      std::filesystem::temp_directory_path() / ("vantu-sync-" + std::to_string(::getpid()));
+  std::unique_ptr<store::Database> db_;
+  std::int64_t user_ = 0;
+};
+
+TEST_F(SyncWorkerTest, AFailedRunIsRecordedWithItsMessage) {
+  work::WorkQueue queue("sync", 1, 10);
+  RefusingDestination refusing;
+  sync::SyncWorker worker(*db_, queue, refusing, refusing);
+  worker.enqueue(user_, store::SyncTarget::Readwise);
+  std::optional<store::ReadwiseSync> state;
+  for (int i = 0; i < 100; ++i) {
+    state = store::readwiseSync(*db_, user_);
+    if (state->lastSyncResult != "pending") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  queue.stop();
+  EXPECT_EQ(state->lastSyncResult, "fail");
+  EXPECT_EQ(state->lastSyncError, "Readwise refused the token");
+  EXPECT_TRUE(state->lastSyncTime.has_value());
+}
+
+TEST_F(SyncWorkerTest, ARunCutShortByAStopStaysPendingForTheNextStart) {
+  work::WorkQueue queue("sync", 1, 10);
+  StallingDestination stalling(queue);
+  sync::SyncWorker worker(*db_, queue, stalling, stalling);
+  worker.enqueue(user_, store::SyncTarget::Readwise);
+  for (int i = 0; i < 200 && !stalling.started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(stalling.started);
+  queue.stop();
+  EXPECT_EQ(store::readwiseSync(*db_, user_)->lastSyncResult, "pending");
+  ASSERT_EQ(store::pendingSyncs(*db_).size(), 1U);
+  EXPECT_EQ(store::pendingSyncs(*db_)[0].target, store::SyncTarget::Readwise);
 }
 
 }  // namespace
