@@ -6,32 +6,33 @@ namespace vantu::api {
 
 using nlohmann::json;
 
+// Field by field: a list builds this for every card, and the brace form builds
+// a two-element array for each field first.
 json cardJson(const store::Card& card) {
   json tags = json::array();
   for (const auto& tag : card.tags) tags.push_back({{"tagID", std::to_string(tag.id)}, {"name", tag.path}});
-  json out = {
-      {"userSearchEngineID", std::to_string(card.id)},
-      {"type", static_cast<int>(card.type)},
-      {"title", card.title},
-      {"description", card.description},
-      {"targetURL", card.targetUrl},
-      {"content", card.content},
-      {"hasContent", card.hasContent},
-      {"articleName", card.articleName},
-      {"archiveName", card.archiveName},
-      {"resourceURL", card.resourceUrl},
-      {"cover", card.cover},
-      {"coverOriginal", card.coverOriginal},
-      {"groupId", std::to_string(card.folderId)},
-      {"tags", std::move(tags)},
-      {"starTarget", card.star},
-      {"archiving", card.archiving},
-      {"finished", card.finished},
-      {"markCount", card.markCount},
-      {"visitCount", card.visitCount},
-      {"createTime", store::wireTime(card.createTime)},
-      {"updateTime", store::wireTime(card.updateTime)},
-  };
+  json out = json::object();
+  out["userSearchEngineID"] = std::to_string(card.id);
+  out["type"] = static_cast<int>(card.type);
+  out["title"] = card.title;
+  out["description"] = card.description;
+  out["targetURL"] = card.targetUrl;
+  out["content"] = card.content;
+  out["hasContent"] = card.hasContent;
+  out["articleName"] = card.articleName;
+  out["archiveName"] = card.archiveName;
+  out["resourceURL"] = card.resourceUrl;
+  out["cover"] = card.cover;
+  out["coverOriginal"] = card.coverOriginal;
+  out["groupId"] = std::to_string(card.folderId);
+  out["tags"] = std::move(tags);
+  out["starTarget"] = card.star;
+  out["archiving"] = card.archiving;
+  out["finished"] = card.finished;
+  out["markCount"] = card.markCount;
+  out["visitCount"] = card.visitCount;
+  out["createTime"] = store::wireTime(card.createTime);
+  out["updateTime"] = store::wireTime(card.updateTime);
   if (card.deletedTime) out["deleteTime"] = store::wireTime(*card.deletedTime);
   return out;
 }

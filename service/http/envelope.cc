@@ -1,19 +1,26 @@
 #include "http/envelope.h"
 
 namespace vantu::http {
+namespace {
 
+std::string text(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+}  // namespace
+
+// Written field by field, names in the sorted order a whole object would give them,
+// so a long list in `data` is serialised where it lies instead of copied first.
 std::string envelope(const Outcome& outcome) {
-  json body;
-  if (outcome) {
-    body = {{"code", static_cast<int>(Code::Ok)}, {"message", outcome->message}, {"data", outcome->data}};
-    if (outcome->paging) {
-      body["totalCounts"] = outcome->paging->totalCounts;
-      body["pageCount"] = outcome->paging->pageCount;
-    }
-  } else {
-    body = {{"code", static_cast<int>(outcome.error().code)}, {"message", outcome.error().message}, {"data", nullptr}};
+  const int code = outcome ? static_cast<int>(Code::Ok) : static_cast<int>(outcome.error().code);
+  std::string out = "{\"code\":" + std::to_string(code) + ",\"data\":";
+  out += outcome ? text(outcome->data) : "null";
+  out += ",\"message\":";
+  out += text(outcome ? outcome->message : outcome.error().message);
+  if (outcome && outcome->paging) {
+    out += ",\"pageCount\":" + std::to_string(outcome->paging->pageCount);
+    out += ",\"totalCounts\":" + std::to_string(outcome->paging->totalCounts);
   }
-  return body.dump(-1, ' ', false, json::error_handler_t::replace);
+  out += "}";
+  return out;
 }
 
 }  // namespace vantu::http

@@ -164,6 +164,24 @@ class Connection : public std::enable_shared_from_this<Connection> {
     return true;
   }
 
+  // Called from a worker with a whole reply: queued and finished in one hand-off to
+  // the I/O thread rather than two (a wake-up each under load).
+  void reply(std::string bytes, bool keepAlive) {
+    bool open = false;
+    {
+      std::lock_guard lock(transport_.sendMutex);
+      open = !closed_ && !transport_.stopping;
+      if (open) unsent_ += bytes.size();
+    }
+    asio::post(stream_.get_executor(),
+               [self = shared_from_this(), bytes = std::move(bytes), keepAlive, open]() mutable {
+                 if (open) self->outbox_.push_back(std::move(bytes));
+                 self->replyDone_ = true;
+                 self->keepAlive_ = keepAlive;
+                 if (!self->writing_) self->writeNext();
+               });
+  }
+
   // Called from a worker once the whole reply is queued.
   void finish(bool keepAlive) {
     asio::post(stream_.get_executor(), [self = shared_from_this(), keepAlive] {
@@ -427,8 +445,7 @@ void Connection::dispatch() {
           if (!wanted->satisfiable) {
             res.status = 416;
             res.set_header("Content-Range", "bytes */" + std::to_string(length));
-            self->send(head(res, keepAlive, 0), false);
-            return self->finish(keepAlive);
+            return self->reply(head(res, keepAlive, 0), keepAlive);
           }
           res.status = 206;
           res.set_header("Content-Range", "bytes " + std::to_string(wanted->first) + "-" +
@@ -454,8 +471,7 @@ void Connection::dispatch() {
     }
     std::string bytes = head(res, keepAlive, res.body.size());
     if (!isHead) bytes += res.body;
-    self->send(std::move(bytes), false);
-    self->finish(keepAlive);
+    self->reply(std::move(bytes), keepAlive);
   });
   if (!queued) refuse(503);
 }

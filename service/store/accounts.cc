@@ -159,11 +159,11 @@ void createSession(Database& db, std::int64_t userId, const std::string& tokenHa
 
 std::expected<std::int64_t, SessionError> sessionUser(Database& db, const std::string& tokenHash) {
   return db.reading([&](SQLite::Database& c) -> std::expected<std::int64_t, SessionError> {
-    SQLite::Statement row(c, "SELECT user_id, expire_time FROM sessions WHERE token_hash = ?");
-    row.bind(1, tokenHash.data(), static_cast<int>(tokenHash.size()));
-    if (!row.executeStep()) return std::unexpected(SessionError::Unknown);
-    if (row.getColumn(1).getInt64() <= nowMs()) return std::unexpected(SessionError::Expired);
-    return row.getColumn(0).getInt64();
+    auto row = prepared(c, "SELECT user_id, expire_time FROM sessions WHERE token_hash = ?");
+    row->bind(1, tokenHash.data(), static_cast<int>(tokenHash.size()));
+    if (!row->executeStep()) return std::unexpected(SessionError::Unknown);
+    if (row->getColumn(1).getInt64() <= nowMs()) return std::unexpected(SessionError::Expired);
+    return row->getColumn(0).getInt64();
   });
 }
 
@@ -185,10 +185,10 @@ void endAllSessions(Database& db, std::int64_t userId) {
 
 void touchLibrary(SQLite::Database& db, std::int64_t userId) {
   // Milliseconds, but strictly increasing, so two changes within 1 ms still differ.
-  SQLite::Statement update(db, "UPDATE users SET library_version = MAX(library_version + 1, ?) WHERE id = ?");
-  update.bind(1, static_cast<int64_t>(nowMs()));
-  update.bind(2, static_cast<int64_t>(userId));
-  update.exec();
+  auto update = prepared(db, "UPDATE users SET library_version = MAX(library_version + 1, ?) WHERE id = ?");
+  update->bind(1, static_cast<int64_t>(nowMs()));
+  update->bind(2, static_cast<int64_t>(userId));
+  update->exec();
 }
 
 }  // namespace vantu::store

@@ -182,10 +182,10 @@ std::optional<std::int64_t> keptTotal(SQLite::Database& db, std::int64_t userId,
     sql.add(" AND folder_id = (SELECT id FROM folders WHERE user_id = ? AND is_inbox = 1)", userId);
   }
   if (q.folderId) sql.add(" AND folder_id = ?", *q.folderId);
-  SQLite::Statement total(db, sql.text);
-  sql.bindTo(total);
-  total.executeStep();
-  return total.getColumn(0).getInt64();
+  auto total = prepared(db, sql.text);
+  sql.bindTo(*total);
+  total->executeStep();
+  return total->getColumn(0).getInt64();
 }
 
 // The list rows of `ids`, in that order; a few hundred to a statement, since
@@ -195,10 +195,10 @@ std::vector<Card> rowsInOrder(SQLite::Database& db, const std::vector<std::int64
   std::vector<Card> cards;
   for (std::size_t from = 0; from < ids.size(); from += kChunk) {
     const std::size_t count = std::min(kChunk, ids.size() - from);
-    SQLite::Statement rows(db, std::string("SELECT ") + rows::kListColumns + " FROM cards c WHERE c.id IN (" +
-                                   rows::placeholders(count) + ")");
-    for (std::size_t i = 0; i < count; ++i) rows.bind(static_cast<int>(i + 1), static_cast<int64_t>(ids[from + i]));
-    for (auto& card : rows::readAll(db, rows)) cards.push_back(std::move(card));
+    auto rows = prepared(db, std::string("SELECT ") + rows::kListColumns + " FROM cards c WHERE c.id IN (" +
+                                 rows::placeholders(count) + ")");
+    for (std::size_t i = 0; i < count; ++i) rows->bind(static_cast<int>(i + 1), static_cast<int64_t>(ids[from + i]));
+    for (auto& card : rows::readAll(db, *rows)) cards.push_back(std::move(card));
   }
   std::unordered_map<std::int64_t, std::size_t> position;
   for (std::size_t i = 0; i < ids.size(); ++i) position.emplace(ids[i], i);
@@ -211,10 +211,10 @@ std::int64_t total(SQLite::Database& db, std::int64_t userId, const CardQuery& q
   if (auto kept = keptTotal(db, userId, q)) return *kept;
   Sql count = whereClause(userId, q, match, !match.empty());
   count.text = "SELECT COUNT(*)" + count.text;
-  SQLite::Statement totals(db, count.text);
-  count.bindTo(totals);
-  totals.executeStep();
-  return totals.getColumn(0).getInt64();
+  auto totals = prepared(db, count.text);
+  count.bindTo(*totals);
+  totals->executeStep();
+  return totals->getColumn(0).getInt64();
 }
 
 // Whether the list narrows the user's live cards (archived or not) by more than
@@ -238,13 +238,13 @@ std::optional<std::vector<std::int64_t>> bestMatchFromTopHits(SQLite::Database& 
   const std::int64_t candidates = 2 * wanted + 100;
   // Deep pages would check thousands of ids at once; they rank the list's hits.
   if (candidates > kMostCandidates) return std::nullopt;
-  SQLite::Statement top(db,
-                        "SELECT rowid FROM cards_fts WHERE cards_fts MATCH ? "
-                        "ORDER BY bm25(cards_fts, 10.0, 4.0, 3.0, 1.0), rowid DESC LIMIT ?");
-  top.bind(1, match);
-  top.bind(2, static_cast<int64_t>(candidates));
+  auto top = prepared(db,
+                      "SELECT rowid FROM cards_fts WHERE cards_fts MATCH ? "
+                      "ORDER BY bm25(cards_fts, 10.0, 4.0, 3.0, 1.0), rowid DESC LIMIT ?");
+  top->bind(1, match);
+  top->bind(2, static_cast<int64_t>(candidates));
   std::vector<std::int64_t> ranked;
-  while (top.executeStep()) ranked.push_back(top.getColumn(0).getInt64());
+  while (top->executeStep()) ranked.push_back(top->getColumn(0).getInt64());
   std::vector<std::int64_t> listed;
   if (!ranked.empty()) {
     Sql sql = whereClause(userId, q, "", false);
@@ -330,12 +330,12 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
     const char* direction = q.ascending ? " ASC" : " DESC";
     if (q.afterCardId) {
       // Keyset paging: continue strictly after the cursor card in the same order.
-      SQLite::Statement cursor(
-          c, std::string("SELECT ") + orderColumn(q.order) + " FROM cards c WHERE c.id = ? AND c.user_id = ?");
-      cursor.bind(1, static_cast<int64_t>(*q.afterCardId));
-      cursor.bind(2, static_cast<int64_t>(userId));
-      if (relevance || !cursor.executeStep()) return std::unexpected(QueryError::UnknownCursor);
-      const auto key = cursor.getColumn(0);
+      auto cursor =
+          prepared(c, std::string("SELECT ") + orderColumn(q.order) + " FROM cards c WHERE c.id = ? AND c.user_id = ?");
+      cursor->bind(1, static_cast<int64_t>(*q.afterCardId));
+      cursor->bind(2, static_cast<int64_t>(userId));
+      if (relevance || !cursor->executeStep()) return std::unexpected(QueryError::UnknownCursor);
+      const auto key = cursor->getColumn(0);
       const std::string op = q.ascending ? " > " : " < ";
       const std::string column = orderColumn(q.order);
       if (key.isInteger()) {
@@ -359,10 +359,10 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
     sql.add(" LIMIT ?", q.pageSize);
     if (!q.afterCardId) sql.add(" OFFSET ?", (q.page - 1) * q.pageSize);
     try {
-      SQLite::Statement ids(c, sql.text);
-      sql.bindTo(ids);
+      auto ids = prepared(c, sql.text);
+      sql.bindTo(*ids);
       std::vector<std::int64_t> pageIds;
-      while (ids.executeStep()) pageIds.push_back(ids.getColumn(0).getInt64());
+      while (ids->executeStep()) pageIds.push_back(ids->getColumn(0).getInt64());
       page.cards = rowsInOrder(c, pageIds);
     } catch (const SQLite::Exception&) {
       if (!match.empty()) return std::unexpected(QueryError::BadSearch);

@@ -51,15 +51,15 @@ void attachTags(SQLite::Database& db, std::vector<Card>& cards) {
   if (cards.empty()) return;
   std::map<std::int64_t, Card*> byId;
   for (auto& card : cards) byId[card.id] = &card;
-  SQLite::Statement rows(db,
-                         "SELECT ct.card_id, t.id, t.path FROM card_tags ct JOIN tags t ON t.id = ct.tag_id "
-                         "WHERE ct.card_id IN (" +
-                             placeholders(cards.size()) + ") ORDER BY t.path");
+  auto rows = prepared(db,
+                       "SELECT ct.card_id, t.id, t.path FROM card_tags ct JOIN tags t ON t.id = ct.tag_id "
+                       "WHERE ct.card_id IN (" +
+                           placeholders(cards.size()) + ") ORDER BY t.path");
   int index = 1;
-  for (const auto& card : cards) rows.bind(index++, static_cast<int64_t>(card.id));
-  while (rows.executeStep()) {
-    byId[rows.getColumn(0).getInt64()]->tags.push_back(
-        CardTag{rows.getColumn(1).getInt64(), rows.getColumn(2).getString()});
+  for (const auto& card : cards) rows->bind(index++, static_cast<int64_t>(card.id));
+  while (rows->executeStep()) {
+    byId[rows->getColumn(0).getInt64()]->tags.push_back(
+        CardTag{rows->getColumn(1).getInt64(), rows->getColumn(2).getString()});
   }
 }
 
@@ -75,12 +75,12 @@ std::vector<Card> readAll(SQLite::Database& db, SQLite::Statement& rows) {
 namespace {
 
 std::optional<Card> loadCard(SQLite::Database& db, std::int64_t userId, std::int64_t cardId) {
-  SQLite::Statement row(db, std::string("SELECT ") + rows::kDetailColumns +
-                                " FROM cards c WHERE c.id = ? AND c.user_id = ? AND c.deleted_time IS NULL");
-  row.bind(1, static_cast<int64_t>(cardId));
-  row.bind(2, static_cast<int64_t>(userId));
-  if (!row.executeStep()) return std::nullopt;
-  std::vector<Card> one{rows::read(row)};
+  auto row = prepared(db, std::string("SELECT ") + rows::kDetailColumns +
+                              " FROM cards c WHERE c.id = ? AND c.user_id = ? AND c.deleted_time IS NULL");
+  row->bind(1, static_cast<int64_t>(cardId));
+  row->bind(2, static_cast<int64_t>(userId));
+  if (!row->executeStep()) return std::nullopt;
+  std::vector<Card> one{rows::read(*row)};
   rows::attachTags(db, one);
   return one.front();
 }
@@ -88,13 +88,13 @@ std::optional<Card> loadCard(SQLite::Database& db, std::int64_t userId, std::int
 // The folder a card goes into: the given one if it is the user's, else the inbox.
 std::optional<std::int64_t> resolveFolder(SQLite::Database& db, std::int64_t userId,
                                           std::optional<std::int64_t> folderId) {
-  SQLite::Statement row(db, folderId ? "SELECT id FROM folders WHERE id = ? AND user_id = ?"
-                                     : "SELECT id FROM folders WHERE is_inbox = 1 AND user_id = ?");
+  auto row = prepared(db, folderId ? "SELECT id FROM folders WHERE id = ? AND user_id = ?"
+                                   : "SELECT id FROM folders WHERE is_inbox = 1 AND user_id = ?");
   int index = 1;
-  if (folderId) row.bind(index++, static_cast<int64_t>(*folderId));
-  row.bind(index, static_cast<int64_t>(userId));
-  if (!row.executeStep()) return std::nullopt;
-  return row.getColumn(0).getInt64();
+  if (folderId) row->bind(index++, static_cast<int64_t>(*folderId));
+  row->bind(index, static_cast<int64_t>(userId));
+  if (!row->executeStep()) return std::nullopt;
+  return row->getColumn(0).getInt64();
 }
 
 // Changes the user's listed live cards; `set` may use ?1 (value) and ?2 (now).
@@ -123,30 +123,30 @@ std::expected<Card, CardError> createCard(Database& db, std::int64_t userId, con
     auto folder = resolveFolder(c, userId, card.folderId);
     if (!folder) return std::unexpected(CardError::FolderNotFound);
     const std::int64_t now = nowMs();
-    SQLite::Statement insert(
+    auto insert = prepared(
         c,
         "INSERT INTO cards (user_id, folder_id, type, title, description, target_url, content, "
         "plain_text, cover, cover_original, resource_url, archive_imgs, star, create_time, update_time, "
         "finished, refresh_title, archive_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, static_cast<int64_t>(userId));
-    insert.bind(2, static_cast<int64_t>(*folder));
-    insert.bind(3, static_cast<int>(card.type));
-    insert.bind(4, card.title);
-    insert.bind(5, card.description);
-    insert.bind(6, card.targetUrl);
-    insert.bind(7, card.content);
-    insert.bind(8, plainText);
-    insert.bind(9, card.cover);
-    insert.bind(10, card.coverOriginal);
-    insert.bind(11, card.resourceUrl);
-    insert.bind(12, card.archiveImgs);
-    insert.bind(13, card.star ? 1 : 0);
-    insert.bind(14, static_cast<int64_t>(now));
-    insert.bind(15, static_cast<int64_t>(now));
-    insert.bind(16, card.fetchPage ? 0 : 1);
-    insert.bind(17, card.fetchPage && card.refreshTitle ? 1 : 0);
-    insert.bind(18, card.fetchPage ? kSnapshotLoading : "");
-    insert.exec();
+    insert->bind(1, static_cast<int64_t>(userId));
+    insert->bind(2, static_cast<int64_t>(*folder));
+    insert->bind(3, static_cast<int>(card.type));
+    insert->bind(4, card.title);
+    insert->bind(5, card.description);
+    insert->bind(6, card.targetUrl);
+    insert->bind(7, card.content);
+    insert->bind(8, plainText);
+    insert->bind(9, card.cover);
+    insert->bind(10, card.coverOriginal);
+    insert->bind(11, card.resourceUrl);
+    insert->bind(12, card.archiveImgs);
+    insert->bind(13, card.star ? 1 : 0);
+    insert->bind(14, static_cast<int64_t>(now));
+    insert->bind(15, static_cast<int64_t>(now));
+    insert->bind(16, card.fetchPage ? 0 : 1);
+    insert->bind(17, card.fetchPage && card.refreshTitle ? 1 : 0);
+    insert->bind(18, card.fetchPage ? kSnapshotLoading : "");
+    insert->exec();
     const std::int64_t id = c.getLastInsertRowid();
     addCardTags(c, id, ensureTags(c, userId, card.tagPaths));
     touchLibrary(c, userId);

@@ -43,15 +43,15 @@ bool migrate(SQLite::Database& db) {
 // index pages writes touch; each reader keeps less, as they add up.
 constexpr const char* kWriterCache = "PRAGMA cache_size = -32768";
 constexpr const char* kReaderCache = "PRAGMA cache_size = -8192";
-
-thread_local const Database* leaseOwner = nullptr;
-thread_local SQLite::Database* leaseConnection = nullptr;
+// Statements kept idle per connection: more than the request paths use most.
+constexpr std::size_t kCachedStatements = 64;
 
 }  // namespace
 
 Database::Database(const std::filesystem::path& file, std::size_t readers)
     : file_(file),
       db_(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX),
+      writerStatements_(kCachedStatements),
       maxReaders_(std::max<std::size_t>(1, readers)) {}
 
 std::size_t Database::defaultReaders() { return std::max<std::size_t>(4, 2 * std::thread::hardware_concurrency()); }
@@ -78,25 +78,28 @@ std::expected<std::unique_ptr<Database>, DatabaseError> Database::create(const s
   return database;
 }
 
-SQLite::Database* Database::acquireReader() {
+Database::Reader::Reader(const std::filesystem::path& file)
+    : connection(file.string(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX), statements(kCachedStatements) {
+  connection.exec("PRAGMA busy_timeout = 5000");
+  connection.exec(kReaderCache);
+  // The full-text queries parse their words with the index's tokenizer.
+  if (!registerWordTokenizer(connection.getHandle())) throw std::runtime_error("no full-text search in SQLite");
+}
+
+Database::Reader* Database::acquireReader() {
   std::unique_lock lock(poolMutex_);
   readerFree_.wait(lock, [&] { return !idleReaders_.empty() || readers_.size() < maxReaders_; });
   if (!idleReaders_.empty()) {
-    SQLite::Database* reader = idleReaders_.back();
+    Reader* reader = idleReaders_.back();
     idleReaders_.pop_back();
     return reader;
   }
   // Opened on first need, so an idle service holds one connection's memory.
-  auto reader = std::make_unique<SQLite::Database>(file_.string(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
-  reader->exec("PRAGMA busy_timeout = 5000");
-  reader->exec(kReaderCache);
-  // The full-text queries parse their words with the index's tokenizer.
-  if (!registerWordTokenizer(reader->getHandle())) throw std::runtime_error("no full-text search in SQLite");
-  readers_.push_back(std::move(reader));
+  readers_.push_back(std::make_unique<Reader>(file_));
   return readers_.back().get();
 }
 
-void Database::releaseReader(SQLite::Database* reader) {
+void Database::releaseReader(Reader* reader) {
   {
     std::scoped_lock lock(poolMutex_);
     idleReaders_.push_back(reader);
@@ -104,20 +107,47 @@ void Database::releaseReader(SQLite::Database* reader) {
   readerFree_.notify_one();
 }
 
-Database::Lease::Lease(Database& db) : db_(db), connection_(leaseConnection), owner_(leaseOwner != &db) {
+thread_local const Database* Database::Lease::threadOwner = nullptr;
+thread_local Database::Reader* Database::Lease::threadReader = nullptr;
+
+Database::Lease::Lease(Database& db) : db_(db), reader_(threadReader), owner_(threadOwner != &db) {
   if (!owner_) return;
-  connection_ = db_.acquireReader();
-  previousOwner_ = leaseOwner;
-  previousConnection_ = leaseConnection;
-  leaseOwner = &db_;
-  leaseConnection = connection_;
+  reader_ = db_.acquireReader();
+  previousOwner_ = threadOwner;
+  previousReader_ = threadReader;
+  threadOwner = &db_;
+  threadReader = reader_;
+  scope_.emplace(reader_->connection, reader_->statements);
 }
 
 Database::Lease::~Lease() {
   if (!owner_) return;
-  leaseOwner = previousOwner_;
-  leaseConnection = previousConnection_;
-  db_.releaseReader(connection_);
+  scope_.reset();
+  threadOwner = previousOwner_;
+  threadReader = previousReader_;
+  db_.releaseReader(reader_);
+}
+
+thread_local const Database::StatementScope* Database::StatementScope::innermost = nullptr;
+
+Database::StatementScope::StatementScope(SQLite::Database& connection, StatementCache& statements)
+    : connection_(connection), statements_(statements), outer_(innermost) {
+  innermost = this;
+}
+
+Database::StatementScope::~StatementScope() { innermost = outer_; }
+
+StatementCache* Database::StatementScope::cacheOf(const SQLite::Database& connection) {
+  for (const StatementScope* scope = innermost; scope; scope = scope->outer_) {
+    if (&scope->connection_ == &connection) return &scope->statements_;
+  }
+  return nullptr;
+}
+
+Prepared prepared(SQLite::Database& db, const std::string& sql) {
+  StatementCache* cache = Database::StatementScope::cacheOf(db);
+  if (!cache) return Prepared(std::make_unique<SQLite::Statement>(db, sql), nullptr);
+  return Prepared(cache->take(db, sql), cache);
 }
 
 std::int64_t nowMs() {

@@ -1,6 +1,7 @@
 // A data directory's SQLite database: one writing connection and a pool of
 // reading ones (WAL lets them read while the writer writes). Store functions
-// run their SQL inside locked() or reading(), which hand them a connection.
+// run their SQL inside locked() or reading(), which hand them a connection, and
+// take their statements from prepared(), which reuses them per connection.
 #pragma once
 
 #include <condition_variable>
@@ -9,10 +10,13 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <SQLiteCpp/Database.h>
+
+#include "store/statement_cache.h"
 
 namespace vantu::store {
 
@@ -30,6 +34,7 @@ class Database {
   template <class F>
   decltype(auto) locked(F&& work) {
     std::scoped_lock lock(mutex_);
+    const StatementScope scope(db_, writerStatements_);
     return work(db_);
   }
 
@@ -45,36 +50,72 @@ class Database {
   [[nodiscard]] static std::size_t defaultReaders();
 
  private:
+  struct Reader {
+    explicit Reader(const std::filesystem::path& file);
+    SQLite::Database connection;
+    StatementCache statements;  // declared last: finalised before the connection closes
+  };
+
+  // While it lives, prepared() on this thread takes the connection's statements
+  // from its cache.
+  class StatementScope {
+   public:
+    StatementScope(SQLite::Database& connection, StatementCache& statements);
+    ~StatementScope();
+    StatementScope(const StatementScope&) = delete;
+    StatementScope& operator=(const StatementScope&) = delete;
+
+    // The cache of `connection` if a scope on this thread holds it.
+    [[nodiscard]] static StatementCache* cacheOf(const SQLite::Database& connection);
+
+   private:
+    static thread_local const StatementScope* innermost;
+    SQLite::Database& connection_;
+    StatementCache& statements_;
+    const StatementScope* outer_;
+  };
+  friend Prepared prepared(SQLite::Database& db, const std::string& sql);
+
   class Lease {
    public:
     explicit Lease(Database& db);
     ~Lease();
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
-    SQLite::Database& connection() { return *connection_; }
+    SQLite::Database& connection() { return reader_->connection; }
 
    private:
+    // The reader this thread holds, and whose pool it is from.
+    static thread_local const Database* threadOwner;
+    static thread_local Reader* threadReader;
     Database& db_;
-    SQLite::Database* connection_;
+    Reader* reader_;
     bool owner_;
     // What this thread held before, put back when the lease ends.
     const Database* previousOwner_ = nullptr;
-    SQLite::Database* previousConnection_ = nullptr;
+    Reader* previousReader_ = nullptr;
+    std::optional<StatementScope> scope_;
   };
 
   Database(const std::filesystem::path& file, std::size_t readers);
-  SQLite::Database* acquireReader();
-  void releaseReader(SQLite::Database* reader);
+  Reader* acquireReader();
+  void releaseReader(Reader* reader);
 
   std::filesystem::path file_;
   std::recursive_mutex mutex_;
   SQLite::Database db_;
+  StatementCache writerStatements_;
   std::mutex poolMutex_;
   std::condition_variable readerFree_;
   std::size_t maxReaders_;
-  std::vector<std::unique_ptr<SQLite::Database>> readers_;
-  std::vector<SQLite::Database*> idleReaders_;
+  std::vector<std::unique_ptr<Reader>> readers_;
+  std::vector<Reader*> idleReaders_;
 };
+
+// A statement for `sql` on `db`, reused from the connection's cache when `db` was
+// handed out by locked() or reading() on this thread (else prepared for this use only).
+// It is reset when the handle goes, so keep the handle while reading its rows.
+[[nodiscard]] Prepared prepared(SQLite::Database& db, const std::string& sql);
 
 // Milliseconds since the epoch; every stored time uses it.
 [[nodiscard]] std::int64_t nowMs();

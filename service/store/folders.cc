@@ -37,12 +37,11 @@ void bindParent(SQLite::Statement& statement, int index, std::optional<std::int6
 }
 
 std::optional<Folder> loadFolder(SQLite::Database& c, std::int64_t userId, std::int64_t folderId) {
-  SQLite::Statement row(c,
-                        std::string("SELECT ") + kFolderColumns + " FROM folders f WHERE f.id = ? AND f.user_id = ?");
-  row.bind(1, static_cast<int64_t>(folderId));
-  row.bind(2, static_cast<int64_t>(userId));
-  if (!row.executeStep()) return std::nullopt;
-  return readFolder(row);
+  auto row = prepared(c, std::string("SELECT ") + kFolderColumns + " FROM folders f WHERE f.id = ? AND f.user_id = ?");
+  row->bind(1, static_cast<int64_t>(folderId));
+  row->bind(2, static_cast<int64_t>(userId));
+  if (!row->executeStep()) return std::nullopt;
+  return readFolder(*row);
 }
 
 bool nameTaken(SQLite::Database& c, std::int64_t userId, std::optional<std::int64_t> parentId, const std::string& name,
@@ -88,21 +87,21 @@ bool hasCycle(SQLite::Database& c, std::int64_t folderId) {
 }  // namespace
 
 std::vector<Folder> listFolders(Database& db, std::int64_t userId, bool archived) {
-  return db.locked([&](SQLite::Database& c) {
-    SQLite::Statement rows(
+  return db.reading([&](SQLite::Database& c) {
+    auto rows = prepared(
         c, std::string("SELECT ") + kFolderColumns +
                " FROM folders f WHERE f.user_id = ? AND ((f.is_inbox = 1 AND ?2 = 0) OR "
                "(f.is_inbox = 0 AND f.archiving = ?2)) ORDER BY f.is_inbox DESC, f.parent_id, f.position, f.id");
-    rows.bind(1, static_cast<int64_t>(userId));
-    rows.bind(2, archived ? 1 : 0);
+    rows->bind(1, static_cast<int64_t>(userId));
+    rows->bind(2, archived ? 1 : 0);
     std::vector<Folder> folders;
-    while (rows.executeStep()) folders.push_back(readFolder(rows));
+    while (rows->executeStep()) folders.push_back(readFolder(*rows));
     return folders;
   });
 }
 
 std::optional<Folder> findFolder(Database& db, std::int64_t userId, std::int64_t folderId) {
-  return db.locked([&](SQLite::Database& c) { return loadFolder(c, userId, folderId); });
+  return db.reading([&](SQLite::Database& c) { return loadFolder(c, userId, folderId); });
 }
 
 std::expected<Folder, FolderError> createFolder(Database& db, std::int64_t userId, const std::string& name,

@@ -49,11 +49,11 @@ Mark readMark(SQLite::Statement& row) {
 }
 
 std::optional<Mark> loadMark(SQLite::Database& c, std::int64_t userId, std::int64_t markId) {
-  SQLite::Statement row(c, std::string("SELECT ") + kMarkColumns + kVisibleMarks + " AND m.id = ?");
-  row.bind(1, static_cast<int64_t>(userId));
-  row.bind(2, static_cast<int64_t>(markId));
-  if (!row.executeStep()) return std::nullopt;
-  return readMark(row);
+  auto row = prepared(c, std::string("SELECT ") + kMarkColumns + kVisibleMarks + " AND m.id = ?");
+  row->bind(1, static_cast<int64_t>(userId));
+  row->bind(2, static_cast<int64_t>(markId));
+  if (!row->executeStep()) return std::nullopt;
+  return readMark(*row);
 }
 
 // A random id of exactly 19 decimal digits that no mark has yet.
@@ -113,10 +113,10 @@ Sql whereClause(std::int64_t userId, const MarkQuery& q) {
 }
 
 std::vector<Mark> readMarks(SQLite::Database& c, const Sql& sql) {
-  SQLite::Statement rows(c, sql.text);
-  sql.bindTo(rows);
+  auto rows = prepared(c, sql.text);
+  sql.bindTo(*rows);
   std::vector<Mark> marks;
-  while (rows.executeStep()) marks.push_back(readMark(rows));
+  while (rows->executeStep()) marks.push_back(readMark(*rows));
   return marks;
 }
 
@@ -269,22 +269,22 @@ std::expected<MarkPage, MarkError> listMarks(Database& db, std::int64_t userId, 
     MarkPage page;
     Sql count = whereClause(userId, q);
     count.text = "SELECT COUNT(*)" + count.text;
-    SQLite::Statement totals(c, count.text);
-    count.bindTo(totals);
-    totals.executeStep();
-    page.total = totals.getColumn(0).getInt64();
+    auto totals = prepared(c, count.text);
+    count.bindTo(*totals);
+    totals->executeStep();
+    page.total = totals->getColumn(0).getInt64();
 
     Sql sql = whereClause(userId, q);
     sql.text = std::string("SELECT ") + kMarkColumns + sql.text;
     const char* direction = q.ascending ? " ASC" : " DESC";
     if (q.afterMarkId) {
       // Keyset paging by creation time: continue strictly after the cursor mark.
-      SQLite::Statement cursor(c, "SELECT create_time FROM marks WHERE id = ? AND user_id = ?");
-      cursor.bind(1, static_cast<int64_t>(*q.afterMarkId));
-      cursor.bind(2, static_cast<int64_t>(userId));
-      if (!cursor.executeStep()) return std::unexpected(MarkError::UnknownCursor);
+      auto cursor = prepared(c, "SELECT create_time FROM marks WHERE id = ? AND user_id = ?");
+      cursor->bind(1, static_cast<int64_t>(*q.afterMarkId));
+      cursor->bind(2, static_cast<int64_t>(userId));
+      if (!cursor->executeStep()) return std::unexpected(MarkError::UnknownCursor);
       const std::string op = q.ascending ? " > " : " < ";
-      sql.add(" AND (m.create_time, m.id)" + op + "(?", cursor.getColumn(0).getInt64()).add(", ?)", *q.afterMarkId);
+      sql.add(" AND (m.create_time, m.id)" + op + "(?", cursor->getColumn(0).getInt64()).add(", ?)", *q.afterMarkId);
     }
     sql.add(std::string(" ORDER BY ") + orderColumn(q.order) + direction + ", m.id" + direction);
     sql.add(" LIMIT ?", q.pageSize);

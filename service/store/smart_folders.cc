@@ -67,11 +67,11 @@ SmartFolder readFolder(SQLite::Statement& row) {
 }
 
 std::optional<SmartFolder> load(SQLite::Database& c, std::int64_t userId, std::int64_t id) {
-  SQLite::Statement row(c, std::string("SELECT ") + kColumns + " FROM smart_folders WHERE id = ? AND user_id = ?");
-  row.bind(1, static_cast<int64_t>(id));
-  row.bind(2, static_cast<int64_t>(userId));
-  if (!row.executeStep()) return std::nullopt;
-  return readFolder(row);
+  auto row = prepared(c, std::string("SELECT ") + kColumns + " FROM smart_folders WHERE id = ? AND user_id = ?");
+  row->bind(1, static_cast<int64_t>(id));
+  row->bind(2, static_cast<int64_t>(userId));
+  if (!row->executeStep()) return std::nullopt;
+  return readFolder(*row);
 }
 
 }  // namespace

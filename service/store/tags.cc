@@ -26,11 +26,10 @@ std::string normaliseTagPath(std::string_view path) {
 
 std::vector<std::int64_t> ensureTags(SQLite::Database& db, std::int64_t userId, const std::vector<std::string>& paths) {
   std::vector<std::int64_t> ids;
-  SQLite::Statement find(db, "SELECT id FROM tags WHERE user_id = ? AND path = ?");
-  SQLite::Statement insert(
-      db,
-      "INSERT INTO tags (user_id, parent_id, name, path, rank, create_time) VALUES (?1, ?2, ?3, ?4, "
-      "(SELECT IFNULL(MAX(rank) + 1, 0) FROM tags WHERE user_id = ?1 AND parent_id IS ?2), ?5)");
+  auto find = prepared(db, "SELECT id FROM tags WHERE user_id = ? AND path = ?");
+  auto insert = prepared(db,
+                         "INSERT INTO tags (user_id, parent_id, name, path, rank, create_time) VALUES (?1, ?2, ?3, ?4, "
+                         "(SELECT IFNULL(MAX(rank) + 1, 0) FROM tags WHERE user_id = ?1 AND parent_id IS ?2), ?5)");
   for (const auto& raw : paths) {
     const std::string path = normaliseTagPath(raw);
     if (path.empty()) continue;
@@ -41,23 +40,23 @@ std::vector<std::int64_t> ensureTags(SQLite::Database& db, std::int64_t userId, 
       end = path.find('/', end + 1);
       const std::string prefix = path.substr(0, end);
       const std::string name = prefix.substr(prefix.rfind('/') == std::string::npos ? 0 : prefix.rfind('/') + 1);
-      find.reset();
-      find.bind(1, static_cast<int64_t>(userId));
-      find.bind(2, prefix);
-      if (find.executeStep()) {
-        parent = find.getColumn(0).getInt64();
+      find->reset();
+      find->bind(1, static_cast<int64_t>(userId));
+      find->bind(2, prefix);
+      if (find->executeStep()) {
+        parent = find->getColumn(0).getInt64();
         continue;
       }
-      insert.reset();
-      insert.bind(1, static_cast<int64_t>(userId));
+      insert->reset();
+      insert->bind(1, static_cast<int64_t>(userId));
       if (parent)
-        insert.bind(2, static_cast<int64_t>(*parent));
+        insert->bind(2, static_cast<int64_t>(*parent));
       else
-        insert.bind(2);
-      insert.bind(3, name);
-      insert.bind(4, prefix);
-      insert.bind(5, static_cast<int64_t>(nowMs()));
-      insert.exec();
+        insert->bind(2);
+      insert->bind(3, name);
+      insert->bind(4, prefix);
+      insert->bind(5, static_cast<int64_t>(nowMs()));
+      insert->exec();
       parent = db.getLastInsertRowid();
     }
     if (parent && std::find(ids.begin(), ids.end(), *parent) == ids.end()) ids.push_back(*parent);
@@ -66,18 +65,18 @@ std::vector<std::int64_t> ensureTags(SQLite::Database& db, std::int64_t userId, 
 }
 
 void addCardTags(SQLite::Database& db, std::int64_t cardId, const std::vector<std::int64_t>& tagIds) {
-  SQLite::Statement insert(db, "INSERT OR IGNORE INTO card_tags (card_id, tag_id) VALUES (?, ?)");
-  SQLite::Statement used(db, "UPDATE tags SET use_time = ? WHERE id = ?");
+  auto insert = prepared(db, "INSERT OR IGNORE INTO card_tags (card_id, tag_id) VALUES (?, ?)");
+  auto used = prepared(db, "UPDATE tags SET use_time = ? WHERE id = ?");
   const std::int64_t now = nowMs();
   for (auto tagId : tagIds) {
-    insert.reset();
-    insert.bind(1, static_cast<int64_t>(cardId));
-    insert.bind(2, static_cast<int64_t>(tagId));
-    insert.exec();
-    used.reset();
-    used.bind(1, static_cast<int64_t>(now));
-    used.bind(2, static_cast<int64_t>(tagId));
-    used.exec();
+    insert->reset();
+    insert->bind(1, static_cast<int64_t>(cardId));
+    insert->bind(2, static_cast<int64_t>(tagId));
+    insert->exec();
+    used->reset();
+    used->bind(1, static_cast<int64_t>(now));
+    used->bind(2, static_cast<int64_t>(tagId));
+    used->exec();
   }
 }
 

@@ -1,11 +1,13 @@
 // The connection pool: reads run beside a write and see what was committed
 // before they started; nested reads and more readers than connections finish.
+// Reused statements start clean whatever their last use left behind.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -105,6 +107,108 @@ TEST_F(DatabaseTest, ManyThreadsShareFewReadersBesideAWriter) {
   writer.join();
   for (auto& reader : readers) EXPECT_TRUE(reader.get());
   EXPECT_EQ(db->reading(count), 200);
+}
+
+// A statement put back with a row still pending must not keep its read open:
+// the connection's next read would be stuck at that moment.
+TEST_F(DatabaseTest, AStatementPutBackMidStepLeavesTheReaderCurrent) {
+  auto db = open(1);
+  for (int i = 0; i < 3; ++i) insert(*db, i);
+  const char* kRows = "SELECT v FROM t ORDER BY v";
+  db->reading([&](SQLite::Database& c) {
+    auto rows = store::prepared(c, kRows);
+    EXPECT_TRUE(rows->executeStep());
+  });
+  insert(*db, 3);
+  EXPECT_EQ(db->reading(count), 4);
+  // And its next use starts from the first row.
+  EXPECT_EQ(db->reading([&](SQLite::Database& c) {
+    auto rows = store::prepared(c, kRows);
+    rows->executeStep();
+    return rows->getColumn(0).getInt64();
+  }),
+            0);
+}
+
+TEST_F(DatabaseTest, AReusedStatementForgetsItsLastUse) {
+  auto db = open(1);
+  db->locked([](SQLite::Database& c) { c.exec("CREATE TABLE u (k INTEGER UNIQUE, note TEXT)"); });
+  const char* kInsert = "INSERT INTO u (k, note) VALUES (?, ?)";
+  struct Case {
+    const char* name;
+    int key;
+    std::optional<std::string> note;  // unbound when absent
+    bool fails;
+  };
+  const std::vector<Case> cases = {
+      {"first use", 1, "one", false},
+      {"a step that fails", 1, "again", true},
+      {"after the failure", 2, "two", false},
+      {"the note left unbound", 3, std::nullopt, false},
+  };
+  for (const auto& use : cases) {
+    SCOPED_TRACE(use.name);
+    const auto run = [&] {
+      db->locked([&](SQLite::Database& c) {
+        auto insertRow = store::prepared(c, kInsert);
+        insertRow->bind(1, use.key);
+        if (use.note) insertRow->bind(2, *use.note);
+        insertRow->exec();
+      });
+    };
+    if (use.fails) {
+      EXPECT_THROW(run(), SQLite::Exception);
+    } else {
+      EXPECT_NO_THROW(run());
+    }
+  }
+  const auto notes = db->reading([](SQLite::Database& c) {
+    std::vector<std::string> seen;
+    SQLite::Statement rows(c, "SELECT k || ':' || IFNULL(note, 'null') FROM u ORDER BY k");
+    while (rows.executeStep()) seen.push_back(rows.getColumn(0).getString());
+    return seen;
+  });
+  EXPECT_EQ(notes, (std::vector<std::string>{"1:one", "2:two", "3:null"}));
+}
+
+// The same query while its statement is on loan (a row's own lookup) gets
+// a statement of its own.
+TEST_F(DatabaseTest, TheSameQueryNestedRunsOnItsOwnStatement) {
+  auto db = open(1);
+  for (int i = 1; i <= 3; ++i) insert(*db, i);
+  const char* kAtLeast = "SELECT v FROM t WHERE v >= ? ORDER BY v";
+  const auto pairs = db->reading([&](SQLite::Database& c) {
+    std::vector<std::string> seen;
+    auto outer = store::prepared(c, kAtLeast);
+    outer->bind(1, 1);
+    while (outer->executeStep()) {
+      const auto v = outer->getColumn(0).getInt64();
+      auto inner = store::prepared(c, kAtLeast);
+      inner->bind(1, v);
+      while (inner->executeStep()) seen.push_back(std::to_string(v) + std::to_string(inner->getColumn(0).getInt64()));
+    }
+    return seen;
+  });
+  EXPECT_EQ(pairs, (std::vector<std::string>{"11", "12", "13", "22", "23", "33"}));
+}
+
+TEST_F(DatabaseTest, TheCacheKeepsTheStatementsReturnedLast) {
+  auto db = open(1);
+  insert(*db, 7);
+  db->locked([](SQLite::Database& c) {
+    store::StatementCache cache(2);
+    const std::vector<std::string> queries = {"SELECT v FROM t", "SELECT v + 1 FROM t", "SELECT v + 2 FROM t"};
+    for (const auto& sql : queries) cache.giveBack(cache.take(c, sql));
+    EXPECT_EQ(cache.idle(), 2u);
+    // The first was let go (prepared again, nothing idle taken); each still runs.
+    const std::vector<std::size_t> idleAfter = {2, 1, 0};
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+      auto statement = cache.take(c, queries[i]);
+      EXPECT_EQ(cache.idle(), idleAfter[i]) << queries[i];
+      ASSERT_TRUE(statement->executeStep());
+      EXPECT_EQ(statement->getColumn(0).getInt64(), 7 + static_cast<std::int64_t>(i));
+    }
+  });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The HTTP transport on its own: multipart forms, hostile clients (slow heads and bodies,
 // half-closed sockets, too many connections, a full worker queue), kept-alive connections,
-// byte ranges and streamed replies.
+// byte ranges and streamed replies; the reply envelope's text.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "http/envelope.h"
 #include "http/multipart.h"
 #include "http/server.h"
 
@@ -23,6 +24,32 @@ namespace vantu::testing {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The envelope is written by hand; it must read exactly as the whole object dumped would.
+TEST(Envelope, WritesTheSameTextAsTheWholeObject) {
+  struct Case {
+    const char* name;
+    http::Outcome outcome;
+    std::string text;
+  };
+  http::Reply paged = http::ok(nlohmann::json::array({{{"b", 1}, {"a", "x"}}}));
+  paged.paging = http::Paging{41, 3};
+  http::Reply renamed = http::ok({{"title", "caf\xc3"}});
+  renamed.message = "saved \"it\"";
+  const Case cases[] = {
+      {"no data", http::ok(), R"({"code":200,"data":null,"message":"success"})"},
+      {"paged list", paged,
+       R"({"code":200,"data":[{"a":"x","b":1}],"message":"success","pageCount":3,"totalCounts":41})"},
+      {"invalid UTF-8 and quotes", renamed,
+       "{\"code\":200,\"data\":{\"title\":\"caf\xef\xbf\xbd\"},\"message\":\"saved \\\"it\\\"\"}"},
+      {"failure", http::fail(http::Code::TokenUnknown, "Token is invalid"),
+       R"({"code":-1004,"data":null,"message":"Token is invalid"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(http::envelope(c.outcome), c.text);
+  }
+}
 
 TEST(Multipart, ReadsFieldsAndFiles) {
   struct Case {
