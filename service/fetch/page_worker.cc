@@ -4,6 +4,7 @@
 
 #include "fetch/html_text.h"
 #include "files/grants.h"
+#include "http/params.h"
 #include "parse/address.h"
 #include "parse/article.h"
 #include "parse/charset.h"
@@ -52,14 +53,7 @@ bool isHtmlType(std::string_view mime) {
   return mime.empty() || mime == "text/html" || mime == "application/xhtml+xml";
 }
 
-std::string clipTitle(std::string title) {
-  std::size_t chars = 0, i = 0;
-  for (; i < title.size(); ++i) {
-    if ((static_cast<unsigned char>(title[i]) & 0xC0) != 0x80 && chars++ == kMaxTitleChars) break;
-  }
-  title.resize(i);
-  return title;
-}
+std::string clipTitle(const std::string& title) { return std::string(http::firstChars(title, kMaxTitleChars)); }
 
 }  // namespace
 
@@ -181,7 +175,7 @@ store::PageOutcome PageWorker::build(const store::PageJob& job) {
   }
   response->body.clear();
   if (job.refreshTitle) {
-    if (auto title = pageTitle(*html)) outcome.title = clipTitle(std::move(*title));
+    if (auto title = pageTitle(*html)) outcome.title = clipTitle(*title);
   }
   const SiteRule rule = siteRule(db_, job.userId, response->finalUrl);
   if (rule != SiteRule::Never) {

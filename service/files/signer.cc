@@ -39,14 +39,21 @@ bool Signer::verify(std::string_view message, std::string_view signature) const 
   return expected.size() == signature.size() && sodium_memcmp(expected.data(), signature.data(), expected.size()) == 0;
 }
 
-std::string base64Url(std::string_view bytes) {
-  const int variant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
+namespace {
+
+std::string encode(std::string_view bytes, int variant) {
   std::string out(sodium_base64_ENCODED_LEN(bytes.size(), variant), '\0');
   sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                     variant);
   out.resize(out.size() - 1);  // the terminating NUL
   return out;
 }
+
+}  // namespace
+
+std::string base64(std::string_view bytes) { return encode(bytes, sodium_base64_VARIANT_ORIGINAL); }
+
+std::string base64Url(std::string_view bytes) { return encode(bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING); }
 
 std::expected<std::string, std::string> fromBase64(std::string_view text, bool urlSafe) {
   // Padding is accepted either way: encoders differ on it.

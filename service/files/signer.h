@@ -22,7 +22,9 @@ class Signer {
   std::string key_;
 };
 
-// URL-safe Base64 without padding, and its reverse (nullopt-like empty expected on bad input).
+// Base64 with padding, URL-safe Base64 without, and the reverse of either (nullopt-like empty
+// expected on bad input).
+[[nodiscard]] std::string base64(std::string_view bytes);
 [[nodiscard]] std::string base64Url(std::string_view bytes);
 [[nodiscard]] std::expected<std::string, std::string> fromBase64(std::string_view text, bool urlSafe);
 

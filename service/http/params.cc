@@ -12,6 +12,14 @@ std::size_t countChars(std::string_view utf8) {
   return n;
 }
 
+std::string_view firstChars(std::string_view utf8, std::size_t chars) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && count++ == chars) return utf8.substr(0, i);
+  }
+  return utf8;
+}
+
 std::optional<std::int64_t> parseId(std::string_view text) {
   std::int64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

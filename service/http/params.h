@@ -52,5 +52,7 @@ class Params {
 
 [[nodiscard]] std::optional<std::int64_t> parseId(std::string_view text);
 [[nodiscard]] std::size_t countChars(std::string_view utf8);
+// The first `chars` characters of UTF-8 text, cut between sequences.
+[[nodiscard]] std::string_view firstChars(std::string_view utf8, std::size_t chars);
 
 }  // namespace vantu::http

@@ -2,22 +2,19 @@
 
 #include <cctype>
 #include <chrono>
-#include <cstring>
 #include <fstream>
 
 #include <sodium.h>
 #include <spdlog/spdlog.h>
 
+#include "files/signer.h"
 #include "mail/smtp.h"
 
 namespace vantu::mail {
 namespace {
 
 std::string base64Lines(std::string_view bytes) {
-  std::string encoded(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(encoded.data(), encoded.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  encoded.resize(std::strlen(encoded.c_str()));
+  const std::string encoded = files::base64(bytes);
   std::string out;
   for (std::size_t i = 0; i < encoded.size(); i += 76) out += encoded.substr(i, 76) + "\r\n";
   return out;

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include <sodium.h>
-
+#include "files/signer.h"
 #include "parse/address.h"
 #include "parse/dom.h"
 #include "parse/lazy_images.h"
@@ -17,14 +16,6 @@ using namespace std::string_view_literals;
 
 constexpr std::array kRemoved = {"script"sv, "iframe"sv, "frame"sv, "frameset"sv, "object"sv,
                                  "embed"sv,  "applet"sv, "base"sv,  "portal"sv,   "template"sv};
-
-std::string toBase64(std::string_view bytes) {
-  std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  out.pop_back();  // the terminating NUL
-  return out;
-}
 
 bool isUnsafeAddress(std::string_view value) {
   std::string text;
@@ -44,7 +35,7 @@ class Inliner {
   std::optional<std::string> dataUrl(const std::string& address, std::string_view wantedPrefix) {
     auto resource = fetch(address);
     if (!resource || !resource->mime.starts_with(wantedPrefix)) return std::nullopt;
-    return "data:" + resource->mime + ";base64," + toBase64(resource->bytes);
+    return "data:" + resource->mime + ";base64," + files::base64(resource->bytes);
   }
 
   std::optional<Resource> fetch(const std::string& address) {

@@ -5,6 +5,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include "http/params.h"
 #include "store/accounts.h"
 #include "store/cards.h"
 #include "store/marks.h"
@@ -74,15 +75,6 @@ std::int64_t inboxOf(SQLite::Database& c, std::int64_t userId) {
   return row.getColumn(0).getInt64();
 }
 
-// The first `chars` code points with their line breaks, as a passage and its note are written.
-std::string capped(std::string_view text, std::size_t chars) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++count > chars) return std::string(text.substr(0, i));
-  }
-  return std::string(text);
-}
-
 bool alreadySaved(SQLite::Database& c, std::int64_t userId, std::int64_t folderId, const std::string& url) {
   SQLite::Statement row(
       c, "SELECT 1 FROM cards WHERE user_id = ? AND target_url = ? AND folder_id = ? AND deleted_time IS NULL");
@@ -125,8 +117,8 @@ void insertLink(SQLite::Database& c, std::int64_t userId, std::int64_t folderId,
     Mark mark;
     mark.cardId = cardId;
     mark.seq = seq++;
-    mark.text = capped(highlight.text, kDescriptionChars);
-    if (!highlight.note.empty()) mark.noteText = capped(highlight.note, kDescriptionChars);
+    mark.text = http::firstChars(highlight.text, kDescriptionChars);
+    if (!highlight.note.empty()) mark.noteText = std::string(http::firstChars(highlight.note, kDescriptionChars));
     if (!mark.text.empty()) insertMark(c, userId, mark);
   }
 }

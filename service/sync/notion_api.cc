@@ -1,10 +1,10 @@
 #include "sync/notion_api.h"
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <cctype>
 
+#include "files/signer.h"
+#include "http/params.h"
 #include "http/url_text.h"
 
 namespace vantu::sync {
@@ -17,35 +17,14 @@ constexpr std::size_t kMaxTextChars = 2000;
 constexpr std::size_t kMaxBlocks = 100;
 constexpr int kMaxSearchPages = 20;
 
-std::string base64(std::string_view bytes) {
-  std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  out.resize(out.find('\0'));
-  return out;
-}
-
-// Pieces of at most kMaxTextChars characters, cut between UTF-8 sequences.
-std::vector<std::string> textPieces(std::string_view text) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0, chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool leadByte = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (!leadByte) continue;
-    if (chars == kMaxTextChars) {
-      pieces.emplace_back(text.substr(start, i - start));
-      start = i;
-      chars = 0;
-    }
-    ++chars;
-  }
-  if (start < text.size()) pieces.emplace_back(text.substr(start));
-  return pieces;
-}
-
+// Text objects of at most kMaxTextChars characters each.
 json richText(std::string_view text) {
   json parts = json::array();
-  for (auto& piece : textPieces(text)) parts.push_back({{"type", "text"}, {"text", {{"content", std::move(piece)}}}});
+  while (!text.empty()) {
+    const auto piece = http::firstChars(text, kMaxTextChars);
+    parts.push_back({{"type", "text"}, {"text", {{"content", std::string(piece)}}}});
+    text.remove_prefix(piece.size());
+  }
   return parts;
 }
 
@@ -79,6 +58,13 @@ std::string stringField(const json& object, const char* field) {
 }
 
 }  // namespace
+
+std::optional<std::string> notionToken(const auth::Sealer& sealer, const store::NotionSync& connection) {
+  if (connection.sealedToken.empty()) return std::nullopt;
+  auto token = sealer.open(connection.sealedToken);
+  if (!token) return std::nullopt;
+  return *token;
+}
 
 bool validNotionId(std::string_view id) {
   const auto digits = std::ranges::count_if(id, [](unsigned char c) { return std::isxdigit(c) != 0; });
@@ -123,7 +109,7 @@ std::expected<NotionGrant, std::string> NotionApi::exchangeCode(const std::strin
       api_.call({"POST",
                  "/v1/oauth/token",
                  json{{"grant_type", "authorization_code"}, {"code", code}, {"redirect_uri", settings_.redirectUri}},
-                 {"Authorization: Basic " + base64(settings_.clientId + ":" + settings_.clientSecret),
+                 {"Authorization: Basic " + files::base64(settings_.clientId + ":" + settings_.clientSecret),
                   std::string("Notion-Version: ") + kNotionVersion}});
   if (!reply) return std::unexpected(reply.error());
   if (!reply->ok()) return std::unexpected(api_.failure(*reply));

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <vantu/service.h>
 
+#include "auth/credentials.h"
+#include "store/integrations.h"
 #include "store/sync_items.h"
 #include "sync/web_api.h"
 
@@ -30,6 +33,9 @@ struct NotionShape {
   std::string titleProperty;
   std::string urlProperty;
 };
+
+// The workspace's access token at Notion itself; nothing for a workspace the stand-in connected.
+[[nodiscard]] std::optional<std::string> notionToken(const auth::Sealer& sealer, const store::NotionSync& connection);
 
 // Notion's ids are UUIDs, with or without dashes; nothing else is put into an address.
 [[nodiscard]] bool validNotionId(std::string_view id);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <ctime>
 
+#include "http/params.h"
+
 namespace vantu::sync {
 namespace {
 
@@ -14,15 +16,7 @@ constexpr std::size_t kMaxUrl = 2047;
 
 std::string authorisation(const std::string& token) { return "Authorization: Token " + token; }
 
-// The first `limit` characters, cut between UTF-8 sequences.
-std::string cut(const std::string& text, std::size_t limit) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-    if (chars++ == limit) return text.substr(0, i);
-  }
-  return text;
-}
+std::string cut(std::string_view text, std::size_t chars) { return std::string(http::firstChars(text, chars)); }
 
 std::string isoTime(std::int64_t ms) {
   const std::time_t seconds = static_cast<std::time_t>(ms / 1000);

@@ -1,7 +1,6 @@
 #include "sync/remote_destinations.h"
 
 #include <map>
-#include <utility>
 
 namespace vantu::sync {
 namespace {
@@ -9,26 +8,24 @@ namespace {
 constexpr std::size_t kHighlightsPerRequest = 100;
 constexpr const char* kReconnect = " Please connect it again.";
 
-using ItemKey = std::pair<std::string, std::int64_t>;
-
 }  // namespace
 
 std::expected<void, std::string> NotionDestination::send(std::int64_t userId, const SyncBatch& batch) {
   const auto connection = store::notionSync(db_, userId);
   if (!connection) return {};  // disconnected meanwhile
-  // A workspace connected while the service played Notion has no token at Notion itself.
-  auto token = sealer_.open(connection->sealedToken);
-  if (connection->sealedToken.empty() || !token) {
+  const auto token = notionToken(sealer_, *connection);
+  if (!token) {
     return std::unexpected(std::string("Notion is not connected to this service.") + kReconnect);
   }
   const std::string databaseId = batch.destination.substr(std::string_view("notion:").size());
   auto shape = api_.shape(*token, databaseId, &queue_);
   if (!shape) return std::unexpected(shape.error());
 
-  std::map<ItemKey, store::RemoteItem> sent;
-  for (auto& item : store::remoteItems(db_, userId, batch.destination)) {
-    // Cards and marks may share a database; each run looks after its own kind.
-    if (item.kind == batch.kind) sent.emplace(ItemKey{item.kind, item.itemId}, std::move(item));
+  // The pages made before, by item id. Cards and marks may share a database; each run looks
+  // after its own kind.
+  std::map<std::int64_t, store::RemoteItem> sent;
+  for (auto& page : store::remoteItems(db_, userId, batch.destination)) {
+    if (page.kind == batch.kind) sent.emplace(page.itemId, std::move(page));
   }
   const auto archive = [&](const store::RemoteItem& page) -> std::expected<void, std::string> {
     if (auto archived = api_.archivePage(*token, page.remoteId, &queue_); !archived) return archived;
@@ -37,21 +34,18 @@ std::expected<void, std::string> NotionDestination::send(std::int64_t userId, co
   };
 
   for (const auto& item : batch.items) {
-    const auto previous = sent.find({item.kind, item.id});
-    if (previous != sent.end()) {
-      const bool current = previous->second.updateTime == item.updateTime && !batch.replace;
-      if (!current) {
-        if (auto archived = archive(previous->second); !archived) return archived;
-      }
+    if (const auto previous = sent.find(item.id); previous != sent.end()) {
+      const store::RemoteItem page = std::move(previous->second);
       sent.erase(previous);
-      if (current) continue;
+      if (page.updateTime == item.updateTime) continue;  // Notion shows this version already
+      if (auto archived = archive(page); !archived) return archived;
     }
     auto page = api_.createPage(*token, databaseId, *shape, item, &queue_);
     if (!page) return std::unexpected(page.error());
     store::recordRemoteItem(db_, userId, batch.destination, {*page, item.kind, item.id, item.updateTime});
   }
   // Left over: pages of cards and marks no longer synced.
-  for (const auto& [key, page] : sent) {
+  for (const auto& [id, page] : sent) {
     if (auto archived = archive(page); !archived) return archived;
   }
   return {};

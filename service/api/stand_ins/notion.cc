@@ -54,22 +54,14 @@ bool standInDatabase(const std::string& id) {
   return std::ranges::any_of(kDatabases, [&](const auto& db) { return id == db.id; });
 }
 
-// The workspace's token at Notion itself; nothing for a workspace the stand-in connected.
-std::optional<std::string> notionToken(Backend& backend, const store::NotionSync& sync) {
-  if (sync.sealedToken.empty()) return std::nullopt;
-  auto token = backend.sealer.open(sync.sealedToken);
-  if (!token) return std::nullopt;
-  return *token;
-}
-
 // Whether the user's workspace has this database: the stand-in's list, or Notion's answer.
-std::expected<void, http::Failure> checkDatabase(Backend& backend, const store::NotionSync& sync,
+std::expected<void, http::Failure> checkDatabase(Backend& backend, const store::NotionSync& connection,
                                                  const std::string& databaseId) {
   if (!backend.notion) {
     if (standInDatabase(databaseId)) return {};
     return fail(Code::NotionQueryFailed, "Database query failed");
   }
-  const auto token = notionToken(backend, sync);
+  const auto token = sync::notionToken(backend.sealer, connection);
   if (!token) return fail(Code::NotionNotAuthorized, "Notion has not been authorized");
   if (auto shape = backend.notion->shape(*token, databaseId); !shape)
     return fail(Code::NotionQueryFailed, shape.error());
@@ -249,14 +241,14 @@ void registerNotion(http::Router& router, http::Server& server, Backend& backend
   });
 
   router.get("/notionSync/database", Access::Session, [&backend](Call& call) -> Outcome {
-    const auto sync = store::notionSync(backend.db, call.session.userId);
-    if (!sync) return notAuthorized();
+    const auto connection = store::notionSync(backend.db, call.session.userId);
+    if (!connection) return notAuthorized();
     json list = json::array();
     if (!backend.notion) {
       for (const auto& db : kDatabases) list.push_back({{"id", db.id}, {"name", db.name}});
       return ok(list);
     }
-    const auto token = notionToken(backend, *sync);
+    const auto token = sync::notionToken(backend.sealer, *connection);
     if (!token) return notAuthorized();
     auto databases = backend.notion->databases(*token);
     if (!databases) return fail(Code::NotionQueryFailed, databases.error());
