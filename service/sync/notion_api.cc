@@ -52,11 +52,6 @@ std::string plainText(const json& richTexts) {
   return text;
 }
 
-std::string stringField(const json& object, const char* field) {
-  return object.is_object() && object.contains(field) && object[field].is_string() ? object[field].get<std::string>()
-                                                                                   : std::string();
-}
-
 }  // namespace
 
 std::optional<std::string> notionToken(const auth::Sealer& sealer, const store::NotionSync& connection) {

@@ -17,6 +17,11 @@ constexpr const char* kInterrupted = "The sync was interrupted; please try again
 
 }  // namespace
 
+std::string stringField(const json& object, const char* field) {
+  return object.is_object() && object.contains(field) && object[field].is_string() ? object[field].get<std::string>()
+                                                                                   : std::string();
+}
+
 WebApi::WebApi(std::string service, std::string address) : service_(std::move(service)), address_(std::move(address)) {
   while (address_.ends_with('/')) address_.pop_back();
 }
@@ -67,12 +72,8 @@ std::string WebApi::failure(const ApiReply& reply) const {
     return service_ + " no longer accepts this connection; please connect it again.";
   }
   // Notion explains in "message", Readwise in "detail".
-  std::string detail;
-  if (reply.body.is_object()) {
-    for (const char* field : {"message", "detail"}) {
-      if (reply.body.contains(field) && reply.body[field].is_string()) detail = reply.body[field].get<std::string>();
-    }
-  }
+  std::string detail = stringField(reply.body, "message");
+  if (detail.empty()) detail = stringField(reply.body, "detail");
   return service_ + " refused the request (" + std::to_string(reply.status) + ")" +
          (detail.empty() ? "." : ": " + detail);
 }

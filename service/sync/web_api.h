@@ -28,6 +28,9 @@ struct ApiReply {
   [[nodiscard]] bool ok() const { return status >= 200 && status < 300; }
 };
 
+// A text field of a reply's object; empty when it is absent or not text.
+[[nodiscard]] std::string stringField(const json& object, const char* field);
+
 class WebApi {
  public:
   // `service` names it in the texts users see; `address` is its scheme, host and port.
