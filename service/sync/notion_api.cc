@@ -44,11 +44,7 @@ void addBlocks(json& blocks, const char* type, const std::string& text) {
 std::string plainText(const json& richTexts) {
   std::string text;
   if (!richTexts.is_array()) return text;
-  for (const auto& part : richTexts) {
-    if (part.is_object() && part.contains("plain_text") && part["plain_text"].is_string()) {
-      text += part["plain_text"].get<std::string>();
-    }
-  }
+  for (const auto& part : richTexts) text += stringField(part, "plain_text");
   return text;
 }
 
