@@ -586,7 +586,7 @@ std::expected<std::uint16_t, std::string> Server::start(const std::string& host,
     tuning.maxConnections = available > 256 ? available - 128 : available / 2;
   }
   const std::size_t workers =
-      tuning.workers != 0 ? tuning.workers : std::max<std::size_t>(4, 2 * std::thread::hardware_concurrency());
+      tuning.workers != 0 ? tuning.workers : std::max<std::size_t>(8, 6 * std::thread::hardware_concurrency());
   transport_ = std::make_unique<Transport>(*this, tuning, workers);
   Transport* transport = transport_.get();
   auto listener = socket::AsioServer::create(

@@ -27,7 +27,9 @@ struct ServerTuning {
   std::chrono::milliseconds writeDeadline{30'000};
   std::size_t maxConnections = 0;  // 0: from the process's descriptor limit
   std::size_t maxConnectionsPerPeer = 256;
-  std::size_t workers = 0;  // 0: twice the cores, at least four
+  // 0: six per core, at least eight; many wait on a commit's sync rather than
+  // using a core, as grouped writes do.
+  std::size_t workers = 0;
   // Requests waiting for a worker; past this the service answers 503 at once.
   std::size_t maxQueued = 512;
 };

@@ -118,8 +118,8 @@ std::int64_t updateMany(SQLite::Database& db, std::int64_t userId, const std::st
 std::expected<Card, CardError> createCard(Database& db, std::int64_t userId, const NewCard& card) {
   // Derived before taking the lock: converting a large text must not hold up other requests.
   const std::string plainText = fetch::htmlToText(card.content);
-  return db.locked([&](SQLite::Database& c) -> std::expected<Card, CardError> {
-    SQLite::Transaction tx(c, SQLite::TransactionBehavior::IMMEDIATE);
+  // Grouped: under many writers, cards saved at once share one commit.
+  return db.grouped([&](SQLite::Database& c) -> std::expected<Card, CardError> {
     auto folder = resolveFolder(c, userId, card.folderId);
     if (!folder) return std::unexpected(CardError::FolderNotFound);
     const std::int64_t now = nowMs();
@@ -150,7 +150,6 @@ std::expected<Card, CardError> createCard(Database& db, std::int64_t userId, con
     const std::int64_t id = c.getLastInsertRowid();
     addCardTags(c, id, ensureTags(c, userId, card.tagPaths));
     touchLibrary(c, userId);
-    tx.commit();
     return *loadCard(c, userId, id);
   });
 }

@@ -54,7 +54,7 @@ Database::Database(const std::filesystem::path& file, std::size_t readers)
       writerStatements_(kCachedStatements),
       maxReaders_(std::max<std::size_t>(1, readers)) {}
 
-std::size_t Database::defaultReaders() { return std::max<std::size_t>(4, 2 * std::thread::hardware_concurrency()); }
+std::size_t Database::defaultReaders() { return std::max<std::size_t>(8, 6 * std::thread::hardware_concurrency()); }
 
 std::expected<std::unique_ptr<Database>, DatabaseError> Database::create(const std::filesystem::path& file,
                                                                          std::size_t readers) {
@@ -76,6 +76,52 @@ std::expected<std::unique_ptr<Database>, DatabaseError> Database::create(const s
   }
   if (!migrate(database->db_)) return std::unexpected(DatabaseError::MigrationFailed);
   return database;
+}
+
+void Database::runGrouped(GroupedWrite& write) {
+  std::vector<GroupedWrite*> group;
+  {
+    std::unique_lock lock(groupMutex_);
+    waitingWrites_.push_back(&write);
+    groupDone_.wait(lock, [&] { return write.done || !groupCommitting_; });
+    if (!write.done) {
+      groupCommitting_ = true;
+      group.swap(waitingWrites_);
+    }
+  }
+  if (!group.empty()) {
+    commitGroup(group);
+    {
+      std::lock_guard lock(groupMutex_);
+      for (auto* each : group) each->done = true;
+      groupCommitting_ = false;
+    }
+    groupDone_.notify_all();
+  }
+  if (write.failure) std::rethrow_exception(write.failure);
+}
+
+void Database::commitGroup(const std::vector<GroupedWrite*>& group) {
+  std::scoped_lock writer(mutex_);
+  const StatementScope scope(db_, writerStatements_);
+  try {
+    SQLite::Transaction tx(db_, SQLite::TransactionBehavior::IMMEDIATE);
+    for (auto* write : group) {
+      db_.exec("SAVEPOINT grouped_write");
+      try {
+        write->work(db_);
+      } catch (...) {
+        write->failure = std::current_exception();
+        db_.exec("ROLLBACK TO grouped_write");
+      }
+      db_.exec("RELEASE grouped_write");
+    }
+    tx.commit();
+  } catch (...) {
+    // Nothing of the group was committed.
+    for (auto* write : group)
+      if (!write->failure) write->failure = std::current_exception();
+  }
 }
 
 Database::Reader::Reader(const std::filesystem::path& file)

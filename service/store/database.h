@@ -6,12 +6,15 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <SQLiteCpp/Database.h>
@@ -36,6 +39,20 @@ class Database {
     std::scoped_lock lock(mutex_);
     const StatementScope scope(db_, writerStatements_);
     return work(db_);
+  }
+
+  // The writing connection for a short write that shares one transaction, and so
+  // one commit and its sync, with the writes other threads ask for meanwhile. The
+  // work runs in a savepoint of that transaction and must not begin its own;
+  // what it returns is returned once the transaction has committed. If it
+  // throws, its changes alone are undone and the exception is rethrown. Not
+  // from inside locked() or another grouped write.
+  template <class F>
+  auto grouped(F&& work) -> std::invoke_result_t<F&, SQLite::Database&> {
+    std::optional<std::invoke_result_t<F&, SQLite::Database&>> result;
+    GroupedWrite write{[&](SQLite::Database& c) { result.emplace(work(c)); }, nullptr, false};
+    runGrouped(write);
+    return std::move(*result);
   }
 
   // A reading connection of the pool; it sees every write committed before the
@@ -97,6 +114,16 @@ class Database {
     std::optional<StatementScope> scope_;
   };
 
+  struct GroupedWrite {
+    std::function<void(SQLite::Database&)> work;
+    std::exception_ptr failure;
+    bool done = false;
+  };
+  // Queues `write`, then either waits for the thread that commits it or commits
+  // everything queued itself; rethrows its failure.
+  void runGrouped(GroupedWrite& write);
+  void commitGroup(const std::vector<GroupedWrite*>& group);
+
   Database(const std::filesystem::path& file, std::size_t readers);
   Reader* acquireReader();
   void releaseReader(Reader* reader);
@@ -105,6 +132,10 @@ class Database {
   std::recursive_mutex mutex_;
   SQLite::Database db_;
   StatementCache writerStatements_;
+  std::mutex groupMutex_;
+  std::condition_variable groupDone_;
+  std::vector<GroupedWrite*> waitingWrites_;
+  bool groupCommitting_ = false;
   std::mutex poolMutex_;
   std::condition_variable readerFree_;
   std::size_t maxReaders_;

@@ -9,6 +9,8 @@
 #include <future>
 #include <optional>
 #include <random>
+#include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -107,6 +109,68 @@ TEST_F(DatabaseTest, ManyThreadsShareFewReadersBesideAWriter) {
   writer.join();
   for (auto& reader : readers) EXPECT_TRUE(reader.get());
   EXPECT_EQ(db->reading(count), 200);
+}
+
+// Writes queued while a group commits go into the next group together; one that
+// fails is undone alone and its caller gets its exception.
+TEST_F(DatabaseTest, GroupedWritesCommitTogetherAndFailAlone) {
+  auto db = open(2);
+  std::promise<void> firstRunning, othersQueued;
+  auto first = std::async(std::launch::async, [&] {
+    return db->grouped([&](SQLite::Database& c) {
+      c.exec("INSERT INTO t VALUES (0)");
+      firstRunning.set_value();
+      othersQueued.get_future().wait();
+      return 0;
+    });
+  });
+  firstRunning.get_future().wait();
+  std::vector<std::future<std::int64_t>> writes;
+  for (int v = 1; v <= 8; ++v) {
+    writes.push_back(std::async(std::launch::async, [&db, v] {
+      return db->grouped([v](SQLite::Database& c) -> std::int64_t {
+        c.exec("INSERT INTO t VALUES (" + std::to_string(v) + ")");
+        if (v == 4) throw std::runtime_error("refused");
+        return c.getLastInsertRowid();
+      });
+    }));
+  }
+  // Nothing of the queued writes is visible before their group commits.
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(db->reading(count), 0);
+  othersQueued.set_value();
+  EXPECT_EQ(first.get(), 0);
+  std::set<std::int64_t> rowids;
+  for (int v = 1; v <= 8; ++v) {
+    if (v == 4) {
+      EXPECT_THROW(writes[v - 1].get(), std::runtime_error);
+    } else {
+      rowids.insert(writes[v - 1].get());
+    }
+  }
+  EXPECT_EQ(rowids.size(), 7u) << "each write returns its own result";
+  EXPECT_EQ(db->reading(count), 8);
+  EXPECT_EQ(
+      db->reading([](SQLite::Database& c) { return c.execAndGet("SELECT COUNT(*) FROM t WHERE v = 4").getInt(); }), 0);
+}
+
+// A write that fails inside the transaction leaves the group able to commit, and
+// a later group starts clean.
+TEST_F(DatabaseTest, AGroupedWriteThatBreaksItsStatementIsUndone) {
+  auto db = open(1);
+  EXPECT_THROW(db->grouped([](SQLite::Database& c) {
+    c.exec("INSERT INTO t VALUES (1)");
+    c.exec("INSERT INTO no_such_table VALUES (1)");
+    return 0;
+  }),
+               SQLite::Exception);
+  EXPECT_EQ(db->grouped([](SQLite::Database& c) {
+    c.exec("INSERT INTO t VALUES (2)");
+    return 2;
+  }),
+            2);
+  EXPECT_EQ(db->reading([](SQLite::Database& c) { return c.execAndGet("SELECT group_concat(v) FROM t").getString(); }),
+            "2");
 }
 
 // A statement put back with a row still pending must not keep its read open:
