@@ -168,6 +168,17 @@ Sql whereClause(std::int64_t userId, const CardQuery& q, const std::string& matc
   return sql;
 }
 
+// Whether the list narrows the user's live cards (archived or not) by more than
+// a smart folder's keywords.
+bool narrowedBeyondKeywords(const CardQuery& q) {
+  return q.scope != CardScope::All || q.folderId || q.tagIds || q.starred || q.marked || q.viewed || q.createdSince ||
+         !q.types.empty() || !q.keyword.empty();
+}
+
+// Whether the list narrows nothing beyond the user's live cards, so nearly
+// every full-text hit is one of its cards.
+bool onlyLiveCards(const CardQuery& q) { return !narrowedBeyondKeywords(q) && q.keywordConditions.empty(); }
+
 // The total of a list filtered by folder or scope alone, from the kept counts;
 // none when other filters apply.
 std::optional<std::int64_t> keptTotal(SQLite::Database& db, std::int64_t userId, const CardQuery& q) {
@@ -206,9 +217,48 @@ std::vector<Card> rowsInOrder(SQLite::Database& db, const std::vector<std::int64
   return cards;
 }
 
-// The list's total: kept, or counted from the hits (each checked in an index).
-std::int64_t total(SQLite::Database& db, std::int64_t userId, const CardQuery& q, const std::string& match) {
+// The ids of the full-text index's hits for `match`, in id order.
+std::vector<std::int64_t> hitIds(SQLite::Database& db, const std::string& match) {
+  auto rows = prepared(db, "SELECT rowid FROM cards_fts WHERE cards_fts MATCH ? ORDER BY rowid");
+  rows->bind(1, match);
+  std::vector<std::int64_t> ids;
+  while (rows->executeStep()) ids.push_back(rows->getColumn(0).getInt64());
+  return ids;
+}
+
+// How many of `hits` are the user's live cards (archived or not), when the
+// hits are so many that walking the user's cards in id order beside them is
+// cheaper than looking each one up; none otherwise.
+std::optional<std::int64_t> liveHitsWalked(SQLite::Database& db, std::int64_t userId, bool archived,
+                                           const std::vector<std::int64_t>& hits) {
+  CardQuery all;
+  all.archived = archived;
+  const std::int64_t live = keptTotal(db, userId, all).value_or(0);
+  // A lookup costs about what reading eight entries in order does.
+  if (static_cast<std::int64_t>(hits.size()) * 8 < live) return std::nullopt;
+  auto ids = prepared(db,
+                      "SELECT id FROM cards INDEXED BY cards_live_by_id "
+                      "WHERE user_id = ? AND archiving = ? AND deleted_time IS NULL ORDER BY id");
+  ids->bind(1, static_cast<int64_t>(userId));
+  ids->bind(2, archived ? 1 : 0);
+  std::int64_t count = 0;
+  auto hit = hits.begin();
+  while (hit != hits.end() && ids->executeStep()) {
+    const std::int64_t id = ids->getColumn(0).getInt64();
+    while (hit != hits.end() && *hit < id) ++hit;
+    if (hit != hits.end() && *hit == id) ++count;
+  }
+  return count;
+}
+
+// The list's total: kept, or counted from the hits (walked beside the user's
+// cards or each checked in an index). `hits` holds the search's hits, if any.
+std::int64_t total(SQLite::Database& db, std::int64_t userId, const CardQuery& q, const std::string& match,
+                   const std::vector<std::int64_t>& hits) {
   if (auto kept = keptTotal(db, userId, q)) return *kept;
+  if (!match.empty() && onlyLiveCards(q)) {
+    if (auto walked = liveHitsWalked(db, userId, q.archived, hits)) return *walked;
+  }
   Sql count = whereClause(userId, q, match, !match.empty());
   count.text = "SELECT COUNT(*)" + count.text;
   auto totals = prepared(db, count.text);
@@ -216,17 +266,6 @@ std::int64_t total(SQLite::Database& db, std::int64_t userId, const CardQuery& q
   totals->executeStep();
   return totals->getColumn(0).getInt64();
 }
-
-// Whether the list narrows the user's live cards (archived or not) by more than
-// a smart folder's keywords.
-bool narrowedBeyondKeywords(const CardQuery& q) {
-  return q.scope != CardScope::All || q.folderId || q.tagIds || q.starred || q.marked || q.viewed || q.createdSince ||
-         !q.types.empty() || !q.keyword.empty();
-}
-
-// Whether the list narrows nothing beyond the user's live cards, so nearly
-// every full-text hit is one of its cards.
-bool onlyLiveCards(const CardQuery& q) { return !narrowedBeyondKeywords(q) && q.keywordConditions.empty(); }
 
 // A best-match page read from the index's own ranking: the top hits of every
 // user are ranked without looking at their cards, and only those are checked
@@ -303,8 +342,10 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
     CardPage page;
     const bool relevance = q.order == CardOrder::Relevance && !match.empty();
     // The total first; it then chooses how a search's page is read.
+    std::vector<std::int64_t> hits;
     try {
-      page.total = total(c, userId, q, match);
+      if (!match.empty()) hits = hitIds(c, match);
+      page.total = total(c, userId, q, match, hits);
     } catch (const SQLite::Exception&) {
       // A full-text expression the index cannot run (we quote words, so this is rare).
       if (!match.empty()) return std::unexpected(QueryError::BadSearch);
@@ -323,9 +364,12 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
       }
     }
     const bool fromIndex = relevance || (!match.empty() && page.total <= kFewHits);
+    // Many hits in list order: the list is walked in its order and each card
+    // checked against the hits read above, until the page is full.
+    const bool walkAgainstHits = !match.empty() && !fromIndex;
     // The page's ids first, then their rows: sorting and skipping then move
     // ids alone instead of whole rows, whose text can run to many pages.
-    Sql sql = whereClause(userId, q, match, fromIndex);
+    Sql sql = whereClause(userId, q, walkAgainstHits ? "" : match, fromIndex);
     sql.text = "SELECT c.id" + sql.text;
     const char* direction = q.ascending ? " ASC" : " DESC";
     if (q.afterCardId) {
@@ -356,13 +400,25 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
       const std::string key = fewFound ? sortedOnceRead(q.order) : orderColumn(q.order);
       sql.add(" ORDER BY " + key + direction + ", c.id" + direction);
     }
-    sql.add(" LIMIT ?", q.pageSize);
-    if (!q.afterCardId) sql.add(" OFFSET ?", (q.page - 1) * q.pageSize);
+    const std::int64_t skip = q.afterCardId ? 0 : (q.page - 1) * q.pageSize;
+    if (!walkAgainstHits) {
+      sql.add(" LIMIT ?", q.pageSize);
+      if (!q.afterCardId) sql.add(" OFFSET ?", skip);
+    }
     try {
       auto ids = prepared(c, sql.text);
       sql.bindTo(*ids);
       std::vector<std::int64_t> pageIds;
-      while (ids->executeStep()) pageIds.push_back(ids->getColumn(0).getInt64());
+      std::int64_t skipped = 0;
+      while (static_cast<std::int64_t>(pageIds.size()) < q.pageSize && ids->executeStep()) {
+        const std::int64_t id = ids->getColumn(0).getInt64();
+        if (walkAgainstHits && !std::ranges::binary_search(hits, id)) continue;
+        if (walkAgainstHits && skipped < skip) {
+          ++skipped;
+          continue;
+        }
+        pageIds.push_back(id);
+      }
       page.cards = rowsInOrder(c, pageIds);
     } catch (const SQLite::Exception&) {
       if (!match.empty()) return std::unexpected(QueryError::BadSearch);
@@ -375,7 +431,10 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
 std::int64_t countCards(Database& db, std::int64_t userId, const CardQuery& q) {
   const std::string match =
       q.fullTextMode == FullText::None ? "" : fullTextExpression(q.fullText, q.fullTextMode == FullText::Prefix);
-  return db.reading([&](SQLite::Database& c) { return total(c, userId, q, match); });
+  return db.reading([&](SQLite::Database& c) {
+    const auto hits = match.empty() ? std::vector<std::int64_t>{} : hitIds(c, match);
+    return total(c, userId, q, match, hits);
+  });
 }
 
 }  // namespace vantu::store
