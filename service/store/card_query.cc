@@ -8,6 +8,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include "http/params.h"
 #include "store/card_rows.h"
 #include "store/sql.h"
 
@@ -33,16 +34,40 @@ std::string sortedOnceRead(CardOrder order) {
 }
 
 // The ids of cards whose `columns` (of the substring index) contain `keyword`,
-// case aside, as "SELECT … UNION SELECT …". LIKE's own wildcards in the keyword
-// need an ESCAPE clause, which the index cannot use: those scan its copy of the
-// fields instead, as does a keyword under three characters.
+// case aside. From three characters on, the trigram index matches the keyword
+// as a phrase itself (its wildcards are plain characters there); it folds the
+// case of every script where LIKE folds ASCII letters only, so LIKE decides
+// for a keyword beyond ASCII. A shorter keyword, which the index cannot
+// narrow, scans its copy of the fields with LIKE (as "SELECT … UNION SELECT …").
 void addSubstringHits(Sql& sql, std::initializer_list<const char*> columns, const std::string& keyword) {
   const bool plain = keyword.find_first_of("%_\\") == std::string::npos;
   const std::string pattern = plain ? "%" + keyword + "%" : likePattern(keyword);
+  const auto addLike = [&](const char* column) {
+    sql.add(std::string(column) + " LIKE ?", pattern);
+    if (!plain) sql.add(" ESCAPE '\\'");
+  };
+  if (http::countChars(keyword) >= 3) {
+    std::string phrase = "{";
+    for (const char* column : columns) phrase += std::string(column) + " ";
+    phrase += "} : \"";
+    for (char c : keyword) phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
+    phrase += "\"";
+    sql.add("SELECT rowid FROM cards_substrings WHERE cards_substrings MATCH ?", phrase);
+    const bool ascii = std::ranges::none_of(keyword, [](char c) { return static_cast<unsigned char>(c) & 0x80; });
+    if (ascii) return;
+    const char* separator = " AND (";
+    for (const char* column : columns) {
+      sql.add(separator);
+      addLike(column);
+      separator = " OR ";
+    }
+    sql.add(")");
+    return;
+  }
   const char* separator = "";
   for (const char* column : columns) {
-    sql.add(std::string(separator) + "SELECT rowid FROM cards_substrings WHERE " + column + " LIKE ?", pattern);
-    if (!plain) sql.add(" ESCAPE '\\'");
+    sql.add(std::string(separator) + "SELECT rowid FROM cards_substrings WHERE ");
+    addLike(column);
     separator = " UNION ";
   }
 }

@@ -63,7 +63,9 @@ class CardQueryTest : public ::testing::Test {
                                                           {"500 offsale", "no wildcard"},
                                                           {"数据库的设计与实现", "关于数据的一本书"},
                                                           {"iPhone手机评测", "winter 手机"},
-                                                          {"broken \xe6\x95 bytes 字", ""}}) {
+                                                          {"broken \xe6\x95 bytes 字", ""},
+                                                          {"Éclair au café", "pastry"},
+                                                          {"éclair maison", "pastry"}}) {
       store::NewCard card;
       card.type = store::CardType::Website;
       card.title = title;
@@ -278,6 +280,12 @@ TEST_F(CardQueryTest, ListsAndSearchesMatchThePlainReading) {
        " AND (c.title LIKE '%的设计%' OR c.description LIKE '%的设计%' OR "
        "c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH '\"quokka\"'))",
        byDate},
+      // The trigram index folds É to é; LIKE, which decides beyond ASCII, does not.
+      {"smart folder keyword beyond ASCII, case kept",
+       [](CardQuery& q) {
+         q.keywordConditions = {{"Éclair", 5}};
+       },
+       cards, " AND (c.title LIKE '%Éclair%' OR c.description LIKE '%Éclair%')", byDate},
       {"title contains",
        [](CardQuery& q) {
          q.keyword = "den st";
