@@ -72,17 +72,16 @@ void addSubstringHits(Sql& sql, std::initializer_list<const char*> columns, cons
   }
 }
 
-// One keyword condition: a literal substring, except full text, which matches
-// the words through the index (a keyword without words matches nothing). Each
-// condition is a set of ids found through an index, never a test of every card.
-void addKeywordCondition(Sql& sql, std::int64_t userId, const KeywordCondition& condition) {
+// The ids one keyword condition finds, as a SELECT: a literal substring, except
+// full text, which matches the words through the index (a keyword without words
+// matches nothing). Each is found through an index, never a test of every card.
+void addConditionIds(Sql& sql, std::int64_t userId, const KeywordCondition& condition) {
   const std::string words = fullTextExpression(condition.keyword, false);
   const auto addTags = [&] {
     sql.add("SELECT ct.card_id FROM card_tags ct JOIN tags t ON t.id = ct.tag_id WHERE t.user_id = ?", userId)
         .add(" AND t.path LIKE ? ESCAPE '\\'", likePattern(condition.keyword));
   };
   const auto addFullText = [&] { sql.add("SELECT rowid FROM cards_fts WHERE cards_fts MATCH ?", words); };
-  sql.add("c.id IN (");
   switch (condition.filterType) {
     case 3:
       addTags();
@@ -108,7 +107,6 @@ void addKeywordCondition(Sql& sql, std::int64_t userId, const KeywordCondition& 
         addFullText();
       }
   }
-  sql.add(")");
 }
 
 void addKeywordConditions(Sql& sql, std::int64_t userId, const std::vector<KeywordCondition>& conditions, bool all) {
@@ -116,7 +114,9 @@ void addKeywordConditions(Sql& sql, std::int64_t userId, const std::vector<Keywo
   sql.add(" AND (");
   for (std::size_t i = 0; i < conditions.size(); ++i) {
     if (i > 0) sql.add(all ? " AND " : " OR ");
-    addKeywordCondition(sql, userId, conditions[i]);
+    sql.add("c.id IN (");
+    addConditionIds(sql, userId, conditions[i]);
+    sql.add(")");
   }
   sql.add(")");
 }
@@ -242,13 +242,47 @@ std::vector<Card> rowsInOrder(SQLite::Database& db, const std::vector<std::int64
   return cards;
 }
 
-// The ids of the full-text index's hits for `match`, in id order.
-std::vector<std::int64_t> hitIds(SQLite::Database& db, const std::string& match) {
-  auto rows = prepared(db, "SELECT rowid FROM cards_fts WHERE cards_fts MATCH ? ORDER BY rowid");
-  rows->bind(1, match);
+// The ids a statement answers, in id order without repeats.
+std::vector<std::int64_t> sortedIds(SQLite::Statement& rows) {
   std::vector<std::int64_t> ids;
-  while (rows->executeStep()) ids.push_back(rows->getColumn(0).getInt64());
+  while (rows.executeStep()) ids.push_back(rows.getColumn(0).getInt64());
+  // The index's hits and a UNION's rows usually come in order already.
+  if (!std::ranges::is_sorted(ids)) std::ranges::sort(ids);
+  ids.erase(std::ranges::unique(ids).begin(), ids.end());
   return ids;
+}
+
+// The ids the list's search words and keyword conditions find (of any user;
+// the list's other conditions narrow them), in id order; none when it has neither.
+std::optional<std::vector<std::int64_t>> foundIds(SQLite::Database& db, std::int64_t userId, const CardQuery& q,
+                                                  const std::string& match) {
+  if (match.empty() && q.keywordConditions.empty()) return std::nullopt;
+  std::optional<std::vector<std::int64_t>> found;
+  const auto combine = [&](std::vector<std::int64_t> ids, bool all) {
+    if (!found) {
+      found = std::move(ids);
+      return;
+    }
+    std::vector<std::int64_t> both;
+    if (all)
+      std::ranges::set_intersection(*found, ids, std::back_inserter(both));
+    else
+      std::ranges::set_union(*found, ids, std::back_inserter(both));
+    found = std::move(both);
+  };
+  for (const auto& condition : q.keywordConditions) {
+    Sql sql;
+    addConditionIds(sql, userId, condition);
+    auto rows = prepared(db, sql.text);
+    sql.bindTo(*rows);
+    combine(sortedIds(*rows), q.allKeywordConditions);
+  }
+  if (!match.empty()) {
+    auto rows = prepared(db, "SELECT rowid FROM cards_fts WHERE cards_fts MATCH ?");
+    rows->bind(1, match);
+    combine(sortedIds(*rows), true);
+  }
+  return found;
 }
 
 // How many of `hits` are the user's live cards (archived or not), when the
@@ -276,13 +310,13 @@ std::optional<std::int64_t> liveHitsWalked(SQLite::Database& db, std::int64_t us
   return count;
 }
 
-// The list's total: kept, or counted from the hits (walked beside the user's
-// cards or each checked in an index). `hits` holds the search's hits, if any.
+// The list's total: kept, or counted from what its words and keywords found
+// (walked beside the user's cards or each checked in an index).
 std::int64_t total(SQLite::Database& db, std::int64_t userId, const CardQuery& q, const std::string& match,
-                   const std::vector<std::int64_t>& hits) {
+                   const std::optional<std::vector<std::int64_t>>& found) {
   if (auto kept = keptTotal(db, userId, q)) return *kept;
-  if (!match.empty() && onlyLiveCards(q)) {
-    if (auto walked = liveHitsWalked(db, userId, q.archived, hits)) return *walked;
+  if (found && !narrowedBeyondKeywords(q)) {
+    if (auto walked = liveHitsWalked(db, userId, q.archived, *found)) return *walked;
   }
   Sql count = whereClause(userId, q, match, !match.empty());
   count.text = "SELECT COUNT(*)" + count.text;
@@ -367,10 +401,10 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
     CardPage page;
     const bool relevance = q.order == CardOrder::Relevance && !match.empty();
     // The total first; it then chooses how a search's page is read.
-    std::vector<std::int64_t> hits;
+    std::optional<std::vector<std::int64_t>> found;
     try {
-      if (!match.empty()) hits = hitIds(c, match);
-      page.total = total(c, userId, q, match, hits);
+      found = foundIds(c, userId, q, match);
+      page.total = total(c, userId, q, match, found);
     } catch (const SQLite::Exception&) {
       // A full-text expression the index cannot run (we quote words, so this is rare).
       if (!match.empty()) return std::unexpected(QueryError::BadSearch);
@@ -389,12 +423,14 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
       }
     }
     const bool fromIndex = relevance || (!match.empty() && page.total <= kFewHits);
-    // Many hits in list order: the list is walked in its order and each card
-    // checked against the hits read above, until the page is full.
-    const bool walkAgainstHits = !match.empty() && !fromIndex;
+    // Many found in list order: the list is walked in its order and each card
+    // checked against what was found above, until the page is full.
+    const bool walkAgainstFound = found && !fromIndex && page.total > kFewHits;
+    CardQuery walked = q;
+    if (walkAgainstFound) walked.keywordConditions.clear();
     // The page's ids first, then their rows: sorting and skipping then move
     // ids alone instead of whole rows, whose text can run to many pages.
-    Sql sql = whereClause(userId, q, walkAgainstHits ? "" : match, fromIndex);
+    Sql sql = whereClause(userId, walked, walkAgainstFound ? "" : match, fromIndex);
     sql.text = "SELECT c.id" + sql.text;
     const char* direction = q.ascending ? " ASC" : " DESC";
     if (q.afterCardId) {
@@ -426,7 +462,7 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
       sql.add(" ORDER BY " + key + direction + ", c.id" + direction);
     }
     const std::int64_t skip = q.afterCardId ? 0 : (q.page - 1) * q.pageSize;
-    if (!walkAgainstHits) {
+    if (!walkAgainstFound) {
       sql.add(" LIMIT ?", q.pageSize);
       if (!q.afterCardId) sql.add(" OFFSET ?", skip);
     }
@@ -437,8 +473,8 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
       std::int64_t skipped = 0;
       while (static_cast<std::int64_t>(pageIds.size()) < q.pageSize && ids->executeStep()) {
         const std::int64_t id = ids->getColumn(0).getInt64();
-        if (walkAgainstHits && !std::ranges::binary_search(hits, id)) continue;
-        if (walkAgainstHits && skipped < skip) {
+        if (walkAgainstFound && !std::ranges::binary_search(*found, id)) continue;
+        if (walkAgainstFound && skipped < skip) {
           ++skipped;
           continue;
         }
@@ -456,10 +492,7 @@ std::expected<CardPage, QueryError> listCards(Database& db, std::int64_t userId,
 std::int64_t countCards(Database& db, std::int64_t userId, const CardQuery& q) {
   const std::string match =
       q.fullTextMode == FullText::None ? "" : fullTextExpression(q.fullText, q.fullTextMode == FullText::Prefix);
-  return db.reading([&](SQLite::Database& c) {
-    const auto hits = match.empty() ? std::vector<std::int64_t>{} : hitIds(c, match);
-    return total(c, userId, q, match, hits);
-  });
+  return db.reading([&](SQLite::Database& c) { return total(c, userId, q, match, foundIds(c, userId, q, match)); });
 }
 
 }  // namespace vantu::store

@@ -280,6 +280,26 @@ TEST_F(CardQueryTest, ListsAndSearchesMatchThePlainReading) {
        " AND (c.title LIKE '%的设计%' OR c.description LIKE '%的设计%' OR "
        "c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH '\"quokka\"'))",
        byDate},
+      // Past two thousand found, keywords are read once and the list walked against them.
+      {"smart folder keyword, many found",
+       [](CardQuery& q) {
+         q.keywordConditions = {{"plentiful", 0}};
+       },
+       cards,
+       " AND (c.title LIKE '%plentiful%' OR c.description LIKE '%plentiful%' OR c.target_url LIKE '%plentiful%' "
+       "OR c.id IN (SELECT rowid FROM cards_fts WHERE cards_fts MATCH '\"plentiful\"'))",
+       byDate},
+      {"smart folder keywords, all of two, many found, starred, by title",
+       [](CardQuery& q) {
+         q.keywordConditions = {{"plentiful", 5}, {"e.org", 4}};
+         q.allKeywordConditions = true;
+         q.starred = true;
+         q.order = CardOrder::Title;
+       },
+       cards,
+       " AND (c.title LIKE '%plentiful%' OR c.description LIKE '%plentiful%') AND c.target_url LIKE '%e.org%' "
+       "AND c.star = 1",
+       "c.title COLLATE NOCASE DESC, c.id DESC"},
       // The trigram index folds É to é; LIKE, which decides beyond ASCII, does not.
       {"smart folder keyword beyond ASCII, case kept",
        [](CardQuery& q) {
