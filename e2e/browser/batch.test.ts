@@ -117,8 +117,11 @@ test.describe('batch operations', () => {
     await snapshot('archive-all-light');
     await selectEverything(page, '全部归档', 500);
     await batchMenu(page, '恢复到...');
+    // The toast shows for a second: watched from before the choice, so a slow
+    // dialog close cannot hide it.
+    const restored = page.getByText('已恢复到 Cleanup', { exact: true }).waitFor();
     await pickFolder(page, '恢复到...', 'Cleanup');
-    await expect(page.getByText('已恢复到 Cleanup', { exact: true })).toBeVisible();
+    await restored;
     await expect(page.getByText('暂无内容', { exact: true })).toBeVisible();
     await expect(allArchived).toHaveText(/全部归档\s*0$/);
     await expect.poll(folderSize).toBe(500);
