@@ -28,6 +28,8 @@ export default defineConfig({
     },
     viewport: { width: 1280, height: 800 },
     colorScheme: 'light',
+    // No opening animations: a menu item is clicked where it rests, not where it was mid-zoom.
+    reducedMotion: 'reduce',
     trace: 'retain-on-failure',
   },
 });
