@@ -50,7 +50,8 @@ export async function freshAccount(
       "--data",
       fromSetup("VANTU_E2E_DATA"),
     ],
-    { encoding: "utf8" },
+    // Stopped after a minute, so a stuck command fails the test instead of blocking the worker.
+    { encoding: "utf8", timeout: 60_000, killSignal: "SIGKILL" },
   );
   // The interface sends the password's MD5 digest, never the password itself.
   const reply = await fetch(`${serviceOrigin}/c/api/v2/login`, {

@@ -15,12 +15,13 @@ describe('change poll', () => {
     const start = await changeMarker();
     expect(await changeMarker()).toEqual(start);
 
-    await saveCard({ targetURL: 'https://example.com/1' });
+    // Memos: a link's page is fetched afterwards, and its arrival is a change of its own.
+    await saveCard({ type: 2, content: 'first memo' });
     const changed = await changeMarker();
     expect(changed).not.toEqual(start);
 
     await signInNewUser('poll-other');
-    await saveCard({ targetURL: 'https://example.com/2' });
+    await saveCard({ type: 2, content: 'someone else’s memo' });
     await signInAs(owner);
     expect(await changeMarker()).toEqual(changed);
   });

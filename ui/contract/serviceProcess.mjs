@@ -10,6 +10,8 @@ import { clearTimeout, setTimeout } from 'node:timers';
 import { URL } from 'node:url';
 
 const START_LIMIT_MS = 15_000;
+// A service that has not ended this long after SIGTERM is killed, and the run fails on it.
+const STOP_LIMIT_MS = 15_000;
 // The service logs every request on stderr; only the tail is kept, to explain a failed start.
 const LOG_TAIL = 4_000;
 
@@ -52,8 +54,18 @@ export async function startService(program, data, extra = []) {
   });
   const exited = new Promise((resolve) => child.once('exit', resolve));
   const stop = async () => {
-    if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+    if (child.exitCode !== null || child.signalCode !== null) return;
+    child.kill('SIGTERM');
+    let timer;
+    const late = new Promise((resolve) => {
+      timer = setTimeout(() => resolve('late'), STOP_LIMIT_MS);
+    });
+    const outcome = await Promise.race([exited, late]);
+    clearTimeout(timer);
+    if (outcome !== 'late') return;
+    child.kill('SIGKILL');
     await exited;
+    throw new Error(`vantu-service did not end within ${STOP_LIMIT_MS} ms of SIGTERM\n${log}`);
   };
   try {
     const [http, socket] = await boundAddresses(child, () => log);
