@@ -11,6 +11,7 @@ import {
 import { environment, onboarding, onboardingConfig, type SuggestedArticle } from '../client';
 import { queryKeys } from '../model/queryCache';
 import { useTranslation } from '../presentation/i18n/useTranslation';
+import { usePrefersReducedMotion } from '../presentation/reducedMotion';
 import { browserOfAgent } from './browserOfAgent';
 import { useOnboardingActor } from './onboardingActor';
 import { usePlayableAddress } from './usePlayableAddress';
@@ -264,13 +265,14 @@ function useRotation(
     window.addEventListener('mousemove', onMove);
     return () => window.removeEventListener('mousemove', onMove);
   }, [within]);
+  const reduceMotion = usePrefersReducedMotion();
   const order = values.join();
   useEffect(() => {
-    if (!outside || window.matchMedia?.('(prefers-reduced-motion: reduce)').matches) return;
+    if (!outside || reduceMotion) return;
     const list = order.split(',') as Topic[];
     const timer = setInterval(() => {
       setTopic((current) => list[(list.indexOf(current) + 1) % list.length]!);
     }, ROTATE_MS);
     return () => clearInterval(timer);
-  }, [outside, order, setTopic]);
+  }, [outside, reduceMotion, order, setTopic]);
 }
