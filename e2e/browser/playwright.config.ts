@@ -9,7 +9,9 @@ export default defineConfig({
   fullyParallel: false,
   retries: 0,
   forbidOnly: true,
-  timeout: 30_000,
+  // Whole flows (an account, a pop-up, a sync) take 15-25 s here when two cores are busy.
+  timeout: 60_000,
+  expect: { timeout: 10_000 },
   reporter: 'list',
   outputDir: '../artifacts/browser/results',
   use: {
@@ -29,7 +31,8 @@ export default defineConfig({
     viewport: { width: 1280, height: 800 },
     colorScheme: 'light',
     // No opening animations: a menu item is clicked where it rests, not where it was mid-zoom.
-    reducedMotion: 'reduce',
+    // (A context option: Playwright's test options have no field of that name.)
+    contextOptions: { reducedMotion: 'reduce' },
     trace: 'retain-on-failure',
   },
 });
