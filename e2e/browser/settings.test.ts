@@ -110,6 +110,9 @@ test.describe("settings", () => {
     await change.getByLabel("Current password").fill(account.password);
     await change.getByRole("button", { name: "Confirm" }).click();
     await expect(page).toHaveURL(/\/signin/);
+    await expect(
+      page.getByRole("button", { name: "Continue with Apple" }),
+    ).toBeVisible();
     // Every session ended with the change; the new password signs in, the old one no more.
     expect(
       (await call(serviceOrigin, account.token, "/userInfo")).code,

@@ -12,27 +12,25 @@ const MOTION = {
 };
 
 /**
- * Opening and closing effects that end at once. Turning the toolkit's motion off instead would
- * mount a dialog's content before its layer is in the page, so no field in it could take focus.
+ * Layers (dialogs, menus) go straight into the page's body. In a layer of its own the toolkit
+ * would mount a dialog's content before that layer is in the page when motion is off, and no
+ * field in it could take focus.
  */
-const INSTANT_MOTION = {
-  motionDurationFast: '0.01s',
-  motionDurationMid: '0.01s',
-  motionDurationSlow: '0.01s',
-};
+const intoBody = () => document.body;
 
 /**
  * The component toolkit's defaults for the whole interface: no space pushed between two CJK
  * characters of a button, no browser autocomplete in inputs, the language's own locale, and
- * the durations of menus' and dialogs' effects (instant when the system asks for less motion);
- * the palette's nested themes inherit them.
+ * the durations of menus' and dialogs' effects, none when the system asks for less motion (the
+ * palette's nested themes inherit them).
  */
 export function ComponentSettings({ children }: { children: ReactNode }) {
   const { language } = useTranslation();
   const reduceMotion = usePrefersReducedMotion();
   return (
     <ConfigProvider
-      theme={{ token: reduceMotion ? INSTANT_MOTION : MOTION }}
+      theme={{ token: { ...MOTION, motion: !reduceMotion } }}
+      getPopupContainer={intoBody}
       locale={language.startsWith('en') ? enUS : zhCN}
       button={{ autoInsertSpace: false }}
       input={{ autoComplete: 'off' }}
