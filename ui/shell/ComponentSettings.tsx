@@ -5,12 +5,6 @@ import type { ReactNode } from 'react';
 import { useTranslation } from '../presentation/i18n/useTranslation';
 import { usePrefersReducedMotion } from '../presentation/reducedMotion';
 
-const MOTION = {
-  motionDurationFast: '0.15s',
-  motionDurationMid: '0.2s',
-  motionDurationSlow: '0.25s',
-};
-
 /**
  * Layers (dialogs, menus) go straight into the page's body. In a layer of its own the toolkit
  * would mount a dialog's content before that layer is in the page when motion is off, and no
@@ -20,16 +14,15 @@ const intoBody = () => document.body;
 
 /**
  * The component toolkit's defaults for the whole interface: no space pushed between two CJK
- * characters of a button, no browser autocomplete in inputs, the language's own locale, and
- * the durations of menus' and dialogs' effects, none when the system asks for less motion (the
- * palette's nested themes inherit them).
+ * characters of a button, no browser autocomplete in inputs, the language's own locale, and no
+ * opening or closing animations when the system asks for less motion.
  */
 export function ComponentSettings({ children }: { children: ReactNode }) {
   const { language } = useTranslation();
   const reduceMotion = usePrefersReducedMotion();
   return (
     <ConfigProvider
-      theme={{ token: { ...MOTION, motion: !reduceMotion } }}
+      theme={{ token: { motion: !reduceMotion } }}
       getPopupContainer={intoBody}
       locale={language.startsWith('en') ? enUS : zhCN}
       button={{ autoInsertSpace: false }}

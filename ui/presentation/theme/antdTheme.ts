@@ -61,6 +61,9 @@ export function paletteTheme(dark: boolean, read: ReadVariable = fromDocument): 
       marginSM: 12,
       margin: 16,
       marginLG: 24,
+      motionDurationFast: '0.15s',
+      motionDurationMid: '0.2s',
+      motionDurationSlow: '0.25s',
       boxShadowSecondary: dark
         ? '0 6px 24px rgb(0 0 0 / 45%)'
         : '0 6px 24px rgb(31 36 48 / 12%), 0 1px 3px rgb(31 36 48 / 8%)',
